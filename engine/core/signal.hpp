@@ -1,0 +1,267 @@
+#pragma once
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/message_queue.hpp"
+#include "engine/core/object_ref.hpp"
+
+namespace engine {
+
+enum ConnectFlags : unsigned {
+    kConnectDefault = 0,
+    kOneShot = 1u << 0,   // disconnects itself before its first call
+    kDeferred = 1u << 1,  // the call is queued to the end of the frame, with copies of the arguments
+};
+
+// Anything that can be a signal receiver: it hands out a handle that goes stale when it dies.
+template <class R>
+concept Receiver = requires(const R* r) {
+    { r->object_ref() } -> std::same_as<ObjectRef>;
+};
+
+namespace detail {
+
+struct SignalStateBase {
+    virtual ~SignalStateBase() = default;
+    virtual void disconnect_id(std::uint64_t id) = 0;
+    virtual bool has_id(std::uint64_t id) const = 0;
+};
+
+// A comparable identity for "this method of this object", for is_connected/disconnect by method.
+struct MethodKey {
+    const void* object = nullptr;
+    std::array<unsigned char, 16> bytes{};
+    bool set = false;
+    friend bool operator==(const MethodKey&, const MethodKey&) = default;
+
+    template <class T, class M>
+    static MethodKey of(const T* object, M method) {
+        static_assert(sizeof(M) <= 16, "member pointer larger than expected");
+        MethodKey key;
+        key.object = object;
+        std::memcpy(key.bytes.data(), &method, sizeof(M));
+        key.set = true;
+        return key;
+    }
+};
+
+inline std::uint64_t next_connection_id() {
+    static std::uint64_t id = 0;
+    return ++id;
+}
+
+}  // namespace detail
+
+// A handle to one connection; disconnecting through it is safe after the signal is gone.
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::SignalStateBase> state, std::uint64_t id) : state_(std::move(state)), id_(id) {}
+
+    void disconnect() {
+        if (auto s = state_.lock()) s->disconnect_id(id_);
+        state_.reset();
+    }
+    bool connected() const {
+        auto s = state_.lock();
+        return s && s->has_id(id_);
+    }
+    std::uint64_t id() const { return id_; }
+
+private:
+    std::weak_ptr<detail::SignalStateBase> state_;
+    std::uint64_t id_ = 0;
+};
+
+// Disconnects when it goes out of scope (for awaiters and short-lived listeners).
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : c_(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+    ScopedConnection(ScopedConnection&& o) noexcept : c_(std::exchange(o.c_, Connection{})) {}
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            c_.disconnect();
+            c_ = std::exchange(o.c_, Connection{});
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { c_.disconnect(); }
+    void disconnect() { c_.disconnect(); }
+    bool connected() const { return c_.connected(); }
+
+private:
+    Connection c_;
+};
+
+// A typed signal. Receivers are called in the order they connected. Connecting during an emit
+// does not call the new receiver in that emit; disconnecting during an emit skips a receiver not
+// yet called. A receiver bound to an object (a node) is dropped once that object is freed, and a
+// signal destroyed by one of its own receivers finishes the emit safely.
+template <class... Args>
+class Signal {
+public:
+    using Function = std::function<void(Args...)>;
+
+    Signal() : state_(std::make_shared<State>()) {}
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    Connection connect(Function fn, unsigned flags = kConnectDefault) {
+        return add(std::move(fn), ObjectRef{}, false, {}, flags);
+    }
+
+    template <Receiver R, class F>
+        requires std::invocable<F&, Args...>
+    Connection connect(const R* receiver, F&& fn, unsigned flags = kConnectDefault) {
+        return add(Function(std::forward<F>(fn)), receiver->object_ref(), true, {}, flags);
+    }
+
+    template <class T, class Base>
+        requires std::derived_from<T, Base>
+    Connection connect(T* receiver, void (Base::*method)(Args...), unsigned flags = kConnectDefault) {
+        auto fn = [receiver, method](Args... a) { (receiver->*method)(std::forward<Args>(a)...); };
+        if constexpr (Receiver<T>) {
+            return add(fn, receiver->object_ref(), true, detail::MethodKey::of(receiver, method), flags);
+        } else {
+            return add(fn, ObjectRef{}, false, detail::MethodKey::of(receiver, method), flags);
+        }
+    }
+
+    template <class T, class Base>
+    bool is_connected(const T* receiver, void (Base::*method)(Args...)) const {
+        auto key = detail::MethodKey::of(receiver, method);
+        for (const auto& s : state_->slots)
+            if (s.alive && s.key == key) return true;
+        return false;
+    }
+    bool is_connected(const Connection& c) const { return state_->has_id(c.id()); }
+
+    template <class T, class Base>
+    void disconnect(const T* receiver, void (Base::*method)(Args...)) {
+        auto key = detail::MethodKey::of(receiver, method);
+        for (auto& s : state_->slots)
+            if (s.alive && s.key == key) state_->kill(s);
+        state_->compact();
+    }
+    void disconnect(Connection& c) { c.disconnect(); }
+    void disconnect_all() {
+        for (auto& s : state_->slots) state_->kill(s);
+        state_->compact();
+    }
+
+    std::size_t connection_count() const {
+        std::size_t n = 0;
+        for (const auto& s : state_->slots)
+            if (s.alive && (!s.bound || s.receiver.valid())) ++n;
+        return n;
+    }
+
+    void emit(Args... args) const {
+        std::shared_ptr<State> keep = state_;  // survives the signal's own destruction mid-emit
+        State& st = *keep;
+        ++st.emitting;
+        const std::size_t n = st.slots.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Slot& s = st.slots[i];
+            if (!s.alive) continue;
+            if (s.bound && !s.receiver.valid()) {
+                st.kill(s);
+                continue;
+            }
+            if (s.flags & kDeferred) {
+                queue_deferred(keep, s, args...);
+                if (s.flags & kOneShot) st.kill(s);
+                continue;
+            }
+            Function fn = (s.flags & kOneShot) ? std::move(s.fn) : s.fn;
+            if (s.flags & kOneShot) st.kill(s);
+            fn(args...);
+        }
+        --st.emitting;
+        st.compact();
+    }
+    void operator()(Args... args) const { emit(std::forward<Args>(args)...); }
+
+private:
+    struct Slot {
+        std::uint64_t id = 0;
+        Function fn;
+        ObjectRef receiver;
+        bool bound = false;
+        bool alive = true;
+        unsigned flags = 0;
+        detail::MethodKey key;
+    };
+
+    struct State : detail::SignalStateBase {
+        std::vector<Slot> slots;
+        int emitting = 0;
+        bool dirty = false;
+
+        void kill(Slot& s) {
+            if (!s.alive) return;
+            s.alive = false;
+            dirty = true;
+        }
+        void compact() {
+            if (emitting > 0 || !dirty) return;
+            std::erase_if(slots, [](const Slot& s) { return !s.alive; });
+            dirty = false;
+        }
+        void disconnect_id(std::uint64_t id) override {
+            for (auto& s : slots)
+                if (s.id == id) kill(s);
+            compact();
+        }
+        bool has_id(std::uint64_t id) const override {
+            for (const auto& s : slots)
+                if (s.id == id) return s.alive && (!s.bound || s.receiver.valid());
+            return false;
+        }
+    };
+
+    Connection add(Function fn, ObjectRef receiver, bool bound, detail::MethodKey key, unsigned flags) {
+        Slot s;
+        s.id = detail::next_connection_id();
+        s.fn = std::move(fn);
+        s.receiver = receiver;
+        s.bound = bound;
+        s.flags = flags;
+        s.key = key;
+        state_->slots.push_back(std::move(s));
+        return Connection(std::weak_ptr<detail::SignalStateBase>(state_), state_->slots.back().id);
+    }
+
+    static void queue_deferred(const std::shared_ptr<State>& st, const Slot& s, const Args&... args) {
+        std::weak_ptr<State> weak = st;
+        const std::uint64_t id = s.id;
+        const bool oneshot = s.flags & kOneShot;
+        ObjectRef receiver = s.receiver;
+        bool bound = s.bound;
+        Function fn = s.fn;
+        call_deferred([weak, id, oneshot, receiver, bound, fn = std::move(fn),
+                       tuple = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
+            if (bound && !receiver.valid()) return;
+            if (!oneshot) {  // a deferred call still needs its connection when it runs
+                auto live = weak.lock();
+                if (!live || !live->has_id(id)) return;
+            }
+            std::apply(fn, tuple);
+        });
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
