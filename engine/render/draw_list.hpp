@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/math/rect2.hpp"
+#include "engine/math/transform2d.hpp"
+#include "engine/math/vec2.hpp"
+
+namespace engine {
+
+// Handles into the engine's texture and font tables (see resources). 0 is "none".
+using TextureId = std::uint32_t;
+using FontId = std::uint32_t;
+
+enum class BlendMode : std::uint8_t { Mix, Add, Multiply, Premultiplied };
+
+enum class DrawKind : std::uint8_t {
+    Rect,         // rect, filled or outlined with width
+    Circle,       // centre a, radius, filled or outlined
+    Line,         // a to b, width
+    Polyline,     // points, width, antialiased; closed when kDrawClosed
+    Polygon,      // filled convex or concave polygon (points), per-item colour
+    TextureRect,  // texture region src drawn into rect, flip flags, tint in colour
+    NinePatch,    // texture region src, margins, drawn into rect
+    Text,         // UTF-8 text at a (baseline-left), font, size, outline
+    ClipPush,     // clip later items of this canvas item to rect (in its space) until ClipPop
+    ClipPop,
+};
+
+enum DrawFlags : std::uint8_t {
+    kDrawFilled = 1u << 0,
+    kDrawAntialiased = 1u << 1,
+    kDrawFlipH = 1u << 2,
+    kDrawFlipV = 1u << 3,
+    kDrawClosed = 1u << 4,
+    kDrawTileCenter = 1u << 5,  // nine-patch: tile the centre instead of stretching
+};
+
+// One command. Coordinates are in the space of `xform`, which the collector sets to the
+// drawing item's global (canvas) transform. Variable-length data (points, text) lives in the
+// owning list's arrays, addressed by offset and count.
+struct DrawItem {
+    DrawKind kind = DrawKind::Rect;
+    BlendMode blend = BlendMode::Mix;
+    std::uint8_t flags = kDrawFilled;
+    std::int32_t layer = 0;   // canvas layer
+    std::int32_t z = 0;       // z index (absolute after collection)
+    std::uint32_t order = 0;  // tree order, then order of drawing
+    Transform2D xform;
+    Color color;              // modulate already applied
+    Rect2 rect;
+    Rect2 src;                // texture region in pixels; size 0 means the whole texture
+    Vec2 a, b;
+    float width = 1.0f;       // line width, or -1 for a one-pixel hairline
+    float radius = 0.0f;
+    TextureId texture = 0;
+    FontId font = 0;
+    std::uint16_t font_size = 16;
+    float outline = 0.0f;     // text outline size in pixels
+    Color outline_color{0, 0, 0, 1};
+    float margins[4] = {0, 0, 0, 0};  // nine-patch: left, top, right, bottom
+    std::uint32_t data_offset = 0;
+    std::uint32_t data_count = 0;
+};
+
+// A back-end-neutral list of what to draw in one frame, sorted by layer, then z, then order.
+class DrawList {
+public:
+    std::vector<DrawItem> items;
+    std::vector<Vec2> points;
+    std::vector<Color> point_colors;  // parallel to points where a polygon has per-vertex colours
+    std::string text;
+
+    void clear() {
+        items.clear();
+        points.clear();
+        point_colors.clear();
+        text.clear();
+    }
+    std::string_view text_of(const DrawItem& item) const { return std::string_view(text).substr(item.data_offset, item.data_count); }
+    const Vec2* points_of(const DrawItem& item) const { return points.data() + item.data_offset; }
+    // Stable sort by (layer, z, order).
+    void sort();
+    // Appends another list's items, rebasing their data offsets.
+    void append(const DrawList& other, const Transform2D& xform, const Color& modulate, std::int32_t layer,
+                std::int32_t z, std::uint32_t order);
+};
+
+}  // namespace engine
