@@ -103,6 +103,8 @@ bool prepare(std::string_view in, std::string& out, SaveParseError* error) {
 void restore(Json& v) {
     if (v.is_object() || v.is_array()) {
         for (auto& child : v) restore(child);
+    } else if (v.is_number_integer()) {
+        v = v.get<double>();  // every number of a save reads back as a real, whatever wrote it
     } else if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         if (s == kInfMarker) v = std::numeric_limits<double>::infinity();
