@@ -51,17 +51,17 @@ struct PhysicsEmitter : Node {
 
 // --- time ---------------------------------------------------------------------------------
 
-struct ClockCase {
+struct TaskClockCase {
     const char* name;
     double time_scale;
     bool real;
     int expected_frames;  // -1: never within the limit
 };
 
-class TaskClock : public TaskFixture, public ::testing::WithParamInterface<ClockCase> {};
+class TaskClock : public TaskFixture, public ::testing::WithParamInterface<TaskClockCase> {};
 
 TEST_P(TaskClock, WaitResumesAfterItsClockPassed) {
-    const ClockCase& c = GetParam();
+    const TaskClockCase& c = GetParam();
     tree.set_time_scale(c.time_scale);
     Node* owner = tree.root()->make_child<Node>("owner");
     bool done = false;
@@ -75,12 +75,12 @@ TEST_P(TaskClock, WaitResumesAfterItsClockPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TaskClock,
-                         ::testing::Values(ClockCase{"GameNormal", 1.0, false, 30},
-                                           ClockCase{"GameDouble", 2.0, false, 15},
-                                           ClockCase{"GameHalf", 0.5, false, 60},
-                                           ClockCase{"GameFrozen", 0.0, false, -1},
-                                           ClockCase{"RealDouble", 2.0, true, 30},
-                                           ClockCase{"RealFrozenGame", 0.0, true, 30}),
+                         ::testing::Values(TaskClockCase{"GameNormal", 1.0, false, 30},
+                                           TaskClockCase{"GameDouble", 2.0, false, 15},
+                                           TaskClockCase{"GameHalf", 0.5, false, 60},
+                                           TaskClockCase{"GameFrozen", 0.0, false, -1},
+                                           TaskClockCase{"RealDouble", 2.0, true, 30},
+                                           TaskClockCase{"RealFrozenGame", 0.0, true, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskFixture, ZeroWaitAndNextFrameResumeInTheFollowingFrame) {
@@ -99,17 +99,17 @@ TEST_F(TaskFixture, ZeroWaitAndNextFrameResumeInTheFollowingFrame) {
     EXPECT_EQ(frames_seen, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
-struct PauseCase {
+struct TaskPauseCase {
     const char* name;
     ProcessMode parent;
     ProcessMode owner;
     bool runs_while_paused;
 };
 
-class TaskPause : public TaskFixture, public ::testing::WithParamInterface<PauseCase> {};
+class TaskPause : public TaskFixture, public ::testing::WithParamInterface<TaskPauseCase> {};
 
 TEST_P(TaskPause, WaitFollowsTheOwnersProcessMode) {
-    const PauseCase& c = GetParam();
+    const TaskPauseCase& c = GetParam();
     Node* parent = tree.root()->make_child<Node>("parent");
     parent->set_process_mode(c.parent);
     Node* owner = parent->make_child<Node>("owner");
@@ -134,11 +134,11 @@ TEST_P(TaskPause, WaitFollowsTheOwnersProcessMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TaskPause,
-                         ::testing::Values(PauseCase{"Pausable", ProcessMode::Inherit, ProcessMode::Pausable, false},
-                                           PauseCase{"InheritsRoot", ProcessMode::Inherit, ProcessMode::Inherit, false},
-                                           PauseCase{"Always", ProcessMode::Inherit, ProcessMode::Always, true},
-                                           PauseCase{"InheritsAlways", ProcessMode::Always, ProcessMode::Inherit, true},
-                                           PauseCase{"PausableUnderAlways", ProcessMode::Always, ProcessMode::Pausable,
+                         ::testing::Values(TaskPauseCase{"Pausable", ProcessMode::Inherit, ProcessMode::Pausable, false},
+                                           TaskPauseCase{"InheritsRoot", ProcessMode::Inherit, ProcessMode::Inherit, false},
+                                           TaskPauseCase{"Always", ProcessMode::Inherit, ProcessMode::Always, true},
+                                           TaskPauseCase{"InheritsAlways", ProcessMode::Always, ProcessMode::Inherit, true},
+                                           TaskPauseCase{"PausableUnderAlways", ProcessMode::Always, ProcessMode::Pausable,
                                                      false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
