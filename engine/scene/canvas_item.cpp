@@ -1,5 +1,7 @@
 #include "engine/scene/canvas_item.hpp"
 
+#include "engine/scene/canvas_layer.hpp"
+
 namespace engine {
 
 void CanvasItem::set_visible(bool visible) {
@@ -25,8 +27,11 @@ void CanvasItem::set_visible(bool visible) {
 CanvasItem* CanvasItem::parent_item() const { return dynamic_cast<CanvasItem*>(parent()); }
 
 bool CanvasItem::is_visible_in_tree() const {
-    for (const CanvasItem* c = this; c; c = c->parent_item())
-        if (!c->visible_) return false;
+    // Same rule as the frame collector: anything hidden above hides this, whatever lies between.
+    for (const Node* n = this; n; n = n->parent()) {
+        if (auto* c = dynamic_cast<const CanvasItem*>(n); c && !c->visible_) return false;
+        if (auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->is_visible()) return false;
+    }
     return is_inside_tree();
 }
 
