@@ -30,8 +30,7 @@ void CPUParticles2D::restart() {
     active_ = 0;
     for (auto& p : particles_) p = Particle{};
     next_birth_.assign(particles_.size(), 0.0);
-    const double gap = spacing();
-    for (std::size_t i = 0; i < next_birth_.size(); ++i) next_birth_[i] = static_cast<double>(i) * gap;
+    reschedule();
     emitting_ = true;
     finish_pending_ = false;
     queue_redraw();
@@ -49,8 +48,7 @@ void CPUParticles2D::set_emitting(bool on) {
         return;
     }
     // Resume the cycle from now; living particles keep going until their slot is reborn.
-    const double gap = spacing();
-    for (std::size_t i = 0; i < next_birth_.size(); ++i) next_birth_[i] = time_ + static_cast<double>(i) * gap;
+    reschedule();
     emitting_ = true;
     finish_pending_ = false;
 }
@@ -60,9 +58,20 @@ void CPUParticles2D::set_amount(int amount) {
     restart();
 }
 
-void CPUParticles2D::set_lifetime(double seconds) { lifetime_ = std::max(0.001, seconds); }
+void CPUParticles2D::reschedule() {
+    const double gap = spacing();
+    for (std::size_t i = 0; i < next_birth_.size(); ++i) next_birth_[i] = time_ + static_cast<double>(i) * gap;
+}
 
-void CPUParticles2D::set_explosiveness(float e) { explosiveness_ = std::clamp(e, 0.0f, 1.0f); }
+void CPUParticles2D::set_lifetime(double seconds) {
+    lifetime_ = std::max(0.001, seconds);
+    if (emitting_) reschedule();
+}
+
+void CPUParticles2D::set_explosiveness(float e) {
+    explosiveness_ = std::clamp(e, 0.0f, 1.0f);
+    if (emitting_) reschedule();
+}
 
 void CPUParticles2D::spawn(Particle& p, double age) {
     const Emission& e = emission_;

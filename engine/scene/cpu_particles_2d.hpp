@@ -56,6 +56,7 @@ public:
     bool is_emitting() const { return emitting_; }
     void set_amount(int amount);  // restarts
     int amount() const { return static_cast<int>(particles_.size()); }
+    // Changing the cycle while emitting schedules the births anew from now.
     void set_lifetime(double seconds);
     double lifetime() const { return lifetime_; }
     void set_one_shot(bool on) { one_shot_ = on; }
@@ -87,6 +88,7 @@ private:
     void spawn(Particle& p, double age);
     static void integrate(Particle& p, const Emission& e, float dt);
     double spacing() const;
+    void reschedule();  // births of the cycle from now on
 
     Emission emission_;
     std::vector<Particle> particles_;
