@@ -19,9 +19,9 @@ bool under_canvas_layer(const Node* n) {
 
 }  // namespace
 
-void CanvasCollector::push(Node* node, const Context& parent) {
+void CanvasCollector::push(Node* node, CanvasItem* item, const Context& parent) {
     Frame f{node, nullptr, parent, 0, 0, 0, false};
-    if (auto* item = dynamic_cast<CanvasItem*>(node)) {
+    if (item) {
         if (!item->is_visible()) return;
         f.item = item;
         f.ctx.xform = parent.xform * item->local_transform();
@@ -36,20 +36,24 @@ void CanvasCollector::push(Node* node, const Context& parent) {
     }
 
     f.child_begin = static_cast<std::uint32_t>(children_.size());
-    for (const auto& c : node->children()) children_.push_back(c.get());
+    for (const auto& c : node->children()) children_.push_back({c.get(), CanvasItem::from_node(c.get())});
     f.child_end = static_cast<std::uint32_t>(children_.size());
     f.next = f.child_begin;
 
-    auto* ysort = dynamic_cast<YSortNode*>(node);
-    if (ysort && ysort->y_sort_enabled() && f.child_end - f.child_begin > 1) {
-        y_keys_.clear();
-        for (std::uint32_t i = f.child_begin; i < f.child_end; ++i) {
-            auto* ci = dynamic_cast<CanvasItem*>(children_[i]);
-            y_keys_.emplace_back(ci ? ci->local_transform().origin.y : 0.0f, i);
+    if (item && f.child_end - f.child_begin > 1) {
+        auto* ysort = dynamic_cast<YSortNode*>(item);
+        if (ysort && ysort->y_sort_enabled()) {
+            y_keys_.clear();
+            for (std::uint32_t i = f.child_begin; i < f.child_end; ++i) {
+                CanvasItem* ci = children_[i].item;
+                y_keys_.emplace_back(ci ? ci->local_transform().origin.y : 0.0f, i - f.child_begin);
+            }
+            std::sort(y_keys_.begin(), y_keys_.end());  // the index breaks ties: tree order
+            for (std::size_t k = 0; k < y_keys_.size(); ++k) {
+                Node* c = node->children()[y_keys_[k].second].get();
+                children_[f.child_begin + k] = {c, CanvasItem::from_node(c)};
+            }
         }
-        std::sort(y_keys_.begin(), y_keys_.end());  // the index breaks ties: tree order
-        for (std::size_t k = 0; k < y_keys_.size(); ++k)
-            children_[f.child_begin + k] = node->children()[y_keys_[k].second - f.child_begin].get();
     }
     stack_.push_back(f);
 }
@@ -76,24 +80,51 @@ Camera2D* CanvasCollector::find_camera(SceneTree& tree) {
     return nullptr;
 }
 
+// DrawList::append's placement, done in place (no temporary copies of the large items) and with
+// clip rectangles taken to canvas space.
+void CanvasCollector::place(const DrawList& src, const Transform2D& xform, const Entry& e, DrawList& out) {
+    const auto point_base = static_cast<std::uint32_t>(out.points.size());
+    const auto text_base = static_cast<std::uint32_t>(out.text.size());
+    out.points.insert(out.points.end(), src.points.begin(), src.points.end());
+    out.point_colors.insert(out.point_colors.end(), src.point_colors.begin(), src.point_colors.end());
+    out.text += src.text;
+    const Color outline_modulate{1, 1, 1, e.modulate.a};
+    for (const DrawItem& from : src.items) {
+        DrawItem& d = out.items.emplace_back(from);
+        d.xform = xform * from.xform;
+        d.color = from.color * e.modulate;
+        d.outline_color = from.outline_color * outline_modulate;
+        d.layer = e.layer;
+        d.z = e.z;
+        d.order = e.order;
+        if (d.kind == DrawKind::Text) {
+            d.data_offset += text_base;
+        } else if (d.kind == DrawKind::Polyline || d.kind == DrawKind::Polygon) {
+            d.data_offset += point_base;
+        } else if (d.kind == DrawKind::ClipPush) {
+            d.rect = d.xform.xform_rect(d.rect);
+            d.xform = Transform2D{};
+        }
+    }
+}
+
 void CanvasCollector::collect(SceneTree& tree, DrawList& out) {
     entries_.clear();
     stack_.clear();
     children_.clear();
     order_ = 0;
 
-    push(tree.root(), Context{});
+    push(tree.root(), CanvasItem::from_node(tree.root()), Context{});
     while (!stack_.empty()) {
         const std::size_t top = stack_.size() - 1;
         Frame& f = stack_[top];
         bool descended = false;
         while (f.next < f.child_end) {
-            Node* child = children_[f.next++];
-            auto* ci = dynamic_cast<CanvasItem*>(child);
-            const bool behind = f.item && ci && ci->show_behind_parent();
+            const Child child = children_[f.next++];
+            const bool behind = f.item && child.item && child.item->show_behind_parent();
             if (behind != f.front) {
                 const Context ctx = f.ctx;
-                push(child, ctx);  // may reallocate the stack: `f` is not used after this
+                push(child.node, child.item, ctx);  // may reallocate the stack: `f` is not used after this
                 descended = true;
                 break;
             }
@@ -114,27 +145,26 @@ void CanvasCollector::collect(SceneTree& tree, DrawList& out) {
         stack_.pop_back();
     }
 
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.z != b.z) return a.z < b.z;
-        return a.order < b.order;
+    // Sort small keys rather than the entries themselves.
+    keys_.clear();
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const std::int64_t layer_z = (static_cast<std::int64_t>(e.layer) << 32) +
+                                     (static_cast<std::int64_t>(e.z) + 0x80000000LL);
+        keys_.push_back({layer_z, e.order, i});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.layer_z != b.layer_z ? a.layer_z < b.layer_z : a.order < b.order;
     });
 
     Camera2D* cam = find_camera(tree);
     const Transform2D view = cam ? cam->canvas_transform() : Transform2D{};
 
     out.clear();
-    for (const Entry& e : entries_) {
+    for (const SortKey& key : keys_) {
+        const Entry& e = entries_[key.entry];
         const Transform2D xform = e.world ? view * e.xform : e.xform;
-        const std::size_t first = out.items.size();
-        out.append(e.item->draw_cache(), xform, e.modulate, e.layer, e.z, e.order);
-        for (std::size_t i = first; i < out.items.size(); ++i) {
-            DrawItem& d = out.items[i];
-            if (d.kind == DrawKind::ClipPush) {
-                d.rect = d.xform.xform_rect(d.rect);
-                d.xform = Transform2D{};
-            }
-        }
+        place(e.item->draw_cache(), xform, e, out);
     }
 }
 

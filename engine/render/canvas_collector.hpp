@@ -55,13 +55,25 @@ private:
         bool front;        // past the children drawn behind it
     };
 
-    void push(Node* node, const Context& parent);
+    struct Child {
+        Node* node;
+        CanvasItem* item;
+    };
+    struct SortKey {
+        std::int64_t layer_z;
+        std::uint32_t order;
+        std::uint32_t entry;
+    };
+
+    void push(Node* node, CanvasItem* item, const Context& parent);
     void emit(CanvasItem* item, const Context& ctx);
+    static void place(const DrawList& src, const Transform2D& xform, const Entry& e, DrawList& out);
     Camera2D* find_camera(SceneTree& tree);
 
     std::vector<Entry> entries_;
     std::vector<Frame> stack_;
-    std::vector<Node*> children_;
+    std::vector<Child> children_;
+    std::vector<SortKey> keys_;
     std::vector<std::pair<float, std::uint32_t>> y_keys_;
     Weak<Camera2D> camera_;
     std::uint32_t order_ = 0;

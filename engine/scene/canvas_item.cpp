@@ -3,6 +3,32 @@
 #include "engine/scene/canvas_layer.hpp"
 
 namespace engine {
+namespace {
+// Canvas items by object slot. A slot is cleared before the node releases it, so a reused slot
+// never reads as the old item.
+std::vector<CanvasItem*>& items_by_slot() {
+    static std::vector<CanvasItem*> table;
+    return table;
+}
+}  // namespace
+
+CanvasItem::CanvasItem() : CanvasItem(std::string{}) {}
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    auto& table = items_by_slot();
+    const std::uint32_t slot = object_ref().slot;
+    if (slot >= table.size()) table.resize(slot + 1, nullptr);
+    table[slot] = this;
+}
+
+CanvasItem::~CanvasItem() { items_by_slot()[object_ref().slot] = nullptr; }
+
+CanvasItem* CanvasItem::from_node(Node* node) {
+    if (!node) return nullptr;
+    const auto& table = items_by_slot();
+    const std::uint32_t slot = node->object_ref().slot;
+    return slot < table.size() ? table[slot] : nullptr;
+}
 
 void CanvasItem::set_visible(bool visible) {
     if (visible_ == visible) return;
