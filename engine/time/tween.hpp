@@ -39,7 +39,7 @@ T tween_add(const T& a, const T& b) {
 }
 }  // namespace detail
 
-// One piece of a tween's step. Tweeners are owned by their tween; the references that the
+// One member of a tween's step. Tweeners are owned by their tween; the references that the
 // tween_* calls return are for configuring them right away.
 class Tweener {
 public:
