@@ -27,7 +27,10 @@ std::string flags_of(const Spec& s) {
     if (s.plus) f += '+';
     if (s.space) f += ' ';
     if (s.width >= 0) f += std::to_string(s.width);
-    if (s.precision >= 0) f += "." + std::to_string(s.precision);
+    if (s.precision >= 0) {
+        f += '.';
+        f += std::to_string(s.precision);
+    }
     return f;
 }
 
