@@ -82,6 +82,7 @@ TEST(ActionMap, ReleasesNeverLeaveAnActionStuck) {
     // Ctrl let go before S: the release carries no modifier.
     map.feed(key_event('s', true, kCtrl));
     ASSERT_TRUE(map.pressed("save"));
+    EXPECT_TRUE(map.is_release(key_event('s', false), "save"));
     map.feed(key_event('s', false));
     EXPECT_FALSE(map.pressed("save"));
 
