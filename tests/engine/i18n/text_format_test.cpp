@@ -31,7 +31,7 @@ TEST(TextFormat, Conversions) {
         {"%x/%X", {255, 255}, "ff/FF"},
         {"%c", {65}, "A"},
         {"%i", {4}, "4"},
-        {"no specs", {}, "no specs"},
+        {"plain words", {}, "plain words"},
         {"Ünïcödé %s", {"ß"}, "Ünïcödé ß"},
     };
     for (const auto& c : cases) {
