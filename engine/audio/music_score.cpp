@@ -22,6 +22,14 @@ std::vector<std::string> split_words(std::string_view line) {
     return words;
 }
 
+// A comment starts at a '#' that begins a word, so sharps ("F#4") stay notes.
+std::string_view strip_comment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    return line;
+}
+
 bool parse_number(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
@@ -62,7 +70,7 @@ ScoreParseResult parse_music_score(std::string_view text, std::string_view file_
     while (std::getline(in, raw)) {
         ++line_number;
         std::string_view line = raw;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = strip_comment(line);
         std::vector<std::string> words = split_words(line);
         if (words.empty()) continue;
         const std::string& head = words[0];

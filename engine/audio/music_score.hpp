@@ -11,7 +11,7 @@ namespace engine {
 // A chip-music score: instruments are sound-effect parameter sets, patterns are rows of notes,
 // the order plays patterns one after another and loops back to `loop_start`.
 //
-// Text format, one statement a line ('#' starts a comment):
+// Text format, one statement a line ('#' at the start of a word begins a comment):
 //   tempo 120                 beats per minute (20 to 300)
 //   rows_per_beat 4           pattern rows in one beat (1 to 16)
 //   volume 0.8                master volume (0 to 1)
