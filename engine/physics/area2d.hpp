@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +79,13 @@ private:
     std::size_t world_index_ = 0;
     std::vector<Contact> contacts_;   // the areas this one has reported, by instance id
     std::vector<Area2D*> watchers_;   // the areas that have reported this one
+    // The CanvasItem ancestors, outermost first, fixed while the area is in the tree (moving any
+    // of them takes the area out). Deeper chains keep the nearest ones, the first standing in
+    // for everything above it.
+    static constexpr std::size_t kChainMax = 8;
+    std::array<const CanvasItem*, kChainMax> chain_{};
+    std::uint8_t chain_size_ = 0;
+    bool chain_cut_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/area2d.hpp"
@@ -23,19 +24,32 @@ struct Proxy {
 };
 
 // The detectable areas of one layer value, bucketed by cell (counting sort). Grouping by layer
-// means a probe never walks past areas its mask rejects.
-struct LayerGrid {
-    std::uint32_t layer = 0;
-    std::vector<std::uint32_t> members;
-    std::vector<std::uint32_t> cell_start;
-    std::vector<std::uint32_t> items;
-    std::vector<std::uint32_t> large;
+// means a probe never walks past areas its mask rejects; keeping the bounds in the cells means
+// rejecting a neighbour touches no other memory.
+struct CellItem {
+    Vec2 lo;
+    Vec2 hi;
+    std::uint32_t index;
 };
 
 struct CellRange {
     int x0, y0, x1, y1;
     int span() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
 };
+
+struct LayerGrid {
+    std::uint32_t layer = 0;
+    std::vector<std::uint32_t> members;
+    std::vector<CellRange> ranges;  // the members' cells
+    std::vector<std::uint32_t> cell_start;
+    std::vector<CellItem> items;
+    std::vector<std::uint32_t> large;
+};
+
+// One branch instead of four: most neighbours in a cell miss, and the misses are unpredictable.
+bool bounds_meet(Vec2 lo, Vec2 hi, Vec2 lo2, Vec2 hi2) {
+    return (lo.x <= hi2.x) & (lo2.x <= hi.x) & (lo.y <= hi2.y) & (lo2.y <= hi.y);
+}
 
 }  // namespace
 
@@ -81,20 +95,26 @@ struct PhysicsWorld::State {
         }
     }
 
-    // Calls f for each area of the grid whose cells meet [lo, hi], once each.
+    // Calls f once for each area of the grid whose bounds meet [lo, hi].
     template <class F>
     void visit(const LayerGrid& g, Vec2 lo, Vec2 hi, F&& f) {
-        for (std::uint32_t i : g.large) f(i);
+        for (std::uint32_t i : g.large)
+            if (bounds_meet(lo, hi, proxies[i].shape.lo, proxies[i].shape.hi)) f(i);
         if (g.items.empty()) return;
         CellRange r = cells(lo, hi);
+        const bool one_cell = r.x0 == r.x1 && r.y0 == r.y1;
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
                 const std::size_t c = static_cast<std::size_t>(y) * cols + x;
-                for (std::uint32_t k = g.cell_start[c]; k < g.cell_start[c + 1]; ++k) {
-                    std::uint32_t i = g.items[k];
-                    if (stamp[i] == stamp_now) continue;
-                    stamp[i] = stamp_now;
-                    f(i);
+                const CellItem* it = g.items.data() + g.cell_start[c];
+                const CellItem* end = g.items.data() + g.cell_start[c + 1];
+                for (; it != end; ++it) {
+                    if (!bounds_meet(lo, hi, it->lo, it->hi)) continue;
+                    if (!one_cell) {
+                        if (stamp[it->index] == stamp_now) continue;
+                        stamp[it->index] = stamp_now;
+                    }
+                    f(it->index);
                 }
             }
         }
@@ -109,11 +129,10 @@ struct PhysicsWorld::State {
         for (std::size_t g = 0; g < grid_count; ++g) {
             if (!(grids[g].layer & mask)) continue;
             visit(grids[g], shape.lo, shape.hi, [&](std::uint32_t i) {
-                if (i != self && detail::bounds_overlap(shape, proxies[i].shape)) out.push_back(i);
+                if (i != self && detail::shapes_overlap(shape, proxies[i].shape)) out.push_back(i);
             });
         }
-        std::sort(out.begin(), out.end());
-        std::erase_if(out, [&](std::uint32_t i) { return !detail::shapes_overlap(shape, proxies[i].shape); });
+        if (out.size() > 1) std::sort(out.begin(), out.end());
     }
 
     void build_grids(float cell_size) {
@@ -142,9 +161,11 @@ struct PhysicsWorld::State {
         for (std::size_t g = 0; g < grid_count; ++g) {
             LayerGrid& grid = grids[g];
             grid.large.clear();
+            grid.ranges.clear();
             grid.cell_start.assign(n_cells + 1, 0);
             for (std::uint32_t i : grid.members) {
                 CellRange r = cells(proxies[i].shape.lo, proxies[i].shape.hi);
+                grid.ranges.push_back(r);
                 if (r.span() > kLargeSpan) continue;
                 for (int y = r.y0; y <= r.y1; ++y)
                     for (int x = r.x0; x <= r.x1; ++x) ++grid.cell_start[static_cast<std::size_t>(y) * cols + x + 1];
@@ -152,14 +173,16 @@ struct PhysicsWorld::State {
             for (std::size_t c = 0; c < n_cells; ++c) grid.cell_start[c + 1] += grid.cell_start[c];
             grid.items.resize(grid.cell_start[n_cells]);
             std::vector<std::uint32_t> cursor(grid.cell_start.begin(), grid.cell_start.end() - 1);
-            for (std::uint32_t i : grid.members) {
-                CellRange r = cells(proxies[i].shape.lo, proxies[i].shape.hi);
+            for (std::size_t m = 0; m < grid.members.size(); ++m) {
+                const std::uint32_t i = grid.members[m];
+                const CellRange& r = grid.ranges[m];
                 if (r.span() > kLargeSpan) {
                     grid.large.push_back(i);
                     continue;
                 }
+                const CellItem item{proxies[i].shape.lo, proxies[i].shape.hi, i};
                 for (int y = r.y0; y <= r.y1; ++y)
-                    for (int x = r.x0; x <= r.x1; ++x) grid.items[cursor[static_cast<std::size_t>(y) * cols + x]++] = i;
+                    for (int x = r.x0; x <= r.x1; ++x) grid.items[cursor[static_cast<std::size_t>(y) * cols + x]++] = item;
             }
         }
     }
@@ -187,6 +210,18 @@ void PhysicsWorld::set_cell_size(float pixels) {
 }
 
 void PhysicsWorld::add_area(Area2D* area) {
+    std::array<const CanvasItem*, Area2D::kChainMax> nearest{};
+    std::size_t n = 0;
+    area->chain_cut_ = false;
+    for (const CanvasItem* p = area->parent_item(); p; p = p->parent_item()) {
+        if (n == nearest.size()) {
+            area->chain_cut_ = true;
+            break;
+        }
+        nearest[n++] = p;
+    }
+    for (std::size_t k = 0; k < n; ++k) area->chain_[k] = nearest[n - 1 - k];
+    area->chain_size_ = static_cast<std::uint8_t>(n);
     area->world_ = this;
     area->world_index_ = areas_.size();
     areas_.push_back(area);
@@ -245,6 +280,13 @@ void PhysicsWorld::compact() {
 void PhysicsWorld::place_areas() {
     State& st = *state_;
     st.proxies.resize(areas_.size());
+    // Areas in a row mostly share their outer ancestors (the field above every bullet): each
+    // depth remembers the last ancestor seen there and its global transform.
+    struct Known {
+        const CanvasItem* item = nullptr;
+        Transform2D global;
+    };
+    std::array<Known, Area2D::kChainMax> known{};
     for (std::size_t i = 0; i < areas_.size(); ++i) {
         const Area2D* a = areas_[i];
         Proxy& p = st.proxies[i];
@@ -255,7 +297,23 @@ void PhysicsWorld::place_areas() {
         p.monitorable = a->monitorable_;
         p.active = false;
         if (a->shape_) {
-            p.shape = detail::place_shape(*a->shape_, a->shape_global_transform());
+            Transform2D xf;
+            bool same = true;
+            for (std::size_t k = 0; k < a->chain_size_; ++k) {
+                const CanvasItem* item = a->chain_[k];
+                if (same && known[k].item == item) {
+                    xf = known[k].global;
+                    continue;
+                }
+                same = false;
+                if (k == 0) xf = a->chain_cut_ ? item->global_transform() : item->local_transform();
+                else xf = xf * item->local_transform();
+                known[k] = {item, xf};
+            }
+            xf = a->chain_size_ ? xf * a->local_transform() : a->local_transform();
+            if (a->shape_rotation_ != 0.0f || a->shape_offset_ != Vec2{})
+                xf = xf * Transform2D::make(a->shape_rotation_, a->shape_offset_);
+            p.shape = detail::place_shape(*a->shape_, xf);
             p.active = p.shape.finite;
         }
     }

@@ -344,3 +344,25 @@ TEST_F(AreaScene, NonFiniteOrFarAwayAreasDoNotDisturbTheRest) {
     step();
     EXPECT_EQ(take(), (Log{"a-lost", "b-lost", "lost-a", "lost-b", "lost-huge"}));
 }
+
+TEST_F(AreaScene, DeeplyNestedAreaIsPlacedByItsWholeChain) {
+    Node* parent = tree.root();
+    for (int depth = 0; depth < 12; ++depth) {
+        auto* n = parent->make_child<Node2D>("n" + std::to_string(depth));
+        n->set_position({10, float(depth)});
+        n->set_rotation(0.1f);
+        n->set_scale({1.05f, 1.05f});
+        parent = n;
+    }
+    Area2D* deep = make("deep", {3, 4}, Shape2D::rectangle({2, 1}), parent);
+    deep->set_shape_rotation(0.5f);
+    Area2D* probe = make("probe", {}, Shape2D::circle(0.05f));
+    probe->set_collision_mask(0);
+    const Transform2D xf = deep->shape_global_transform();
+    probe->set_position(xf.xform({1.8f, 0.8f}));  // just inside a corner, wherever the chain put it
+    step();
+    EXPECT_EQ(take(), Log{"deep+probe"});
+    probe->set_position(xf.xform({2.3f, 1.3f}));
+    step();
+    EXPECT_EQ(take(), Log{"deep-probe"});
+}
