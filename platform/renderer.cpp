@@ -98,6 +98,8 @@ std::uint64_t glyph_key(engine::FontId font, int px, int outline, char32_t cp) {
 
 Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design_size)
     : renderer_(renderer), fonts_(fonts), design_(design_size), atlas_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (auto w = atlas_.white()) custom_blend_ = SDL_SetTextureBlendMode(w->first, premultiplied_mode()) == 0;
     if (auto w = atlas_.white()) SDL_SetTextureBlendMode(w->first, SDL_BLENDMODE_BLEND);
 }
@@ -197,6 +199,16 @@ void Renderer::flush() {
     const SDL_BlendMode mode = sdl_blend(batch_blend_, custom_blend_);
     if (batch_texture_) SDL_SetTextureBlendMode(batch_texture_, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (software_ && batch_blend_ != BlendMode::Mix) {
+        // SDL's software renderer draws triangle pairs that form an upright rectangle as a
+        // rectangle copy, which drops additive and multiplying blends. An empty triangle after
+        // each one keeps every pair from looking like a rectangle.
+        std::vector<int> apart;
+        apart.reserve(indices_.size() * 2);
+        for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
+            apart.insert(apart.end(), {indices_[i], indices_[i + 1], indices_[i + 2], indices_[i], indices_[i], indices_[i]});
+        indices_.swap(apart);
+    }
     SDL_RenderGeometry(renderer_, batch_texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.draw_calls;

@@ -99,6 +99,7 @@ private:
     engine::Transform2D xform_;   // current item to output
     float xform_scale_ = 1.0f;
     bool custom_blend_ = true;
+    bool software_ = false;
 
     SDL_Texture* batch_texture_ = nullptr;
     engine::BlendMode batch_blend_ = engine::BlendMode::Mix;
