@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/audio/null_audio_device.hpp"
 
@@ -90,6 +91,8 @@ std::string SdlAudioDevice::start_music(const std::string& file, float fade_in_s
         Mix_FreeMusic(music_);
         music_ = nullptr;
     }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return "no such file";
     music_ = Mix_LoadMUS(file.c_str());
     if (!music_) return Mix_GetError();
     apply_levels();
@@ -165,8 +168,9 @@ std::optional<int> SdlAudioDevice::start_effect_file(const std::string& key, con
     auto it = chunks_.find(key);
     if (it == chunks_.end()) {
         Cached c;
-        c.chunk = Mix_LoadWAV(file.c_str());
-        if (!c.chunk) c.error = Mix_GetError();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) c.error = "no such file";
+        else if (!(c.chunk = Mix_LoadWAV(file.c_str()))) c.error = Mix_GetError();
         it = chunks_.emplace(key, c).first;
     }
     if (!it->second.chunk) {
