@@ -16,11 +16,6 @@ std::optional<AudioBus> audio_bus_from_name(std::string_view name) {
 
 const char* audio_bus_name(AudioBus bus) { return bus == AudioBus::BGM ? "BGM" : "SFX"; }
 
-double SampleBuffer::seconds() const {
-    if (sample_rate <= 0 || channels <= 0) return 0.0;
-    return static_cast<double>(samples.size()) / channels / sample_rate;
-}
-
 void AudioDevice::set_bus_volume(AudioBus bus, float linear) {
     buses_[index(bus)].volume = std::clamp(linear, 0.0f, 1.0f);
     apply_levels();
