@@ -72,7 +72,9 @@ std::string number(double n, bool show_int, bool add_tail, bool scientific) {
             n /= DIVIDER;
             ++step;
         }
-        suffix = "e" + std::to_string(3 * step);
+        char power[16];
+        std::snprintf(power, sizeof power, "e%d", 3 * step);
+        suffix = power;
     }
     const double rounded = std::round(n);
     const std::string whole = format("%.0f", rounded) + suffix;
