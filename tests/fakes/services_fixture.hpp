@@ -8,13 +8,15 @@
 
 #include "engine/core/message_queue.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/io/error_report.hpp"
 #include "engine/util/random.hpp"
 #include "game/core/log.hpp"
 #include "game/core/services.hpp"
 
 namespace game::fakes {
 
-// Records every console line while alive and puts the previous sink back afterwards.
+// Records every console line (and every error the engine reports) while alive and puts the
+// previous sinks back afterwards.
 class LogCapture {
 public:
     struct Line {
@@ -26,8 +28,13 @@ public:
         previous_ = log::set_sink([this](log::Level level, std::string_view text) {
             lines_.push_back({level, std::string(text)});
         });
+        previous_engine_ = engine::set_error_sink(
+            [this](std::string_view text) { lines_.push_back({log::Level::Error, std::string(text)}); });
     }
-    ~LogCapture() { log::set_sink(std::move(previous_)); }
+    ~LogCapture() {
+        engine::set_error_sink(std::move(previous_engine_));
+        log::set_sink(std::move(previous_));
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -49,6 +56,7 @@ public:
 
 private:
     log::Sink previous_;
+    engine::ErrorSink previous_engine_;
     std::vector<Line> lines_;
 };
 

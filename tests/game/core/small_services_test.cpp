@@ -111,7 +111,9 @@ TEST_F(NotificationFeed, FilterBySettingAndKind) {
         n.emit(c.battle ? "BOSS_APPEARS" : "NEW_DAY", c.battle, c.battle);
         EXPECT_EQ(n.count() - before, c.emitted ? 1 : 0);
         ASSERT_EQ(seen.size(), c.emitted ? 1u : 0u);
-        if (c.emitted) EXPECT_EQ(std::get<1>(seen[0]), c.battle);
+        if (c.emitted) {
+            EXPECT_EQ(std::get<1>(seen[0]), c.battle);
+        }
         conn.disconnect();
     }
 }
