@@ -24,6 +24,12 @@ public:
     bool notifications = true;
     bool other_notifications = true;
 
+    // The save slot in play, the interface language ("" = the system's) and whether a game is
+    // running (nothing is saved before).
+    int save_slot = 0;
+    std::string locale;
+    bool real_game = false;
+
     // A debug build with the debug display on: gates debug printing, debug keys and the "debug"
     // node group.
     bool debug() const { return debug_build && show_debug; }
