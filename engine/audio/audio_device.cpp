@@ -16,11 +16,6 @@ std::optional<AudioBus> audio_bus_from_name(std::string_view name) {
 
 const char* audio_bus_name(AudioBus bus) { return bus == AudioBus::BGM ? "BGM" : "SFX"; }
 
-double SampleBuffer::seconds() const {
-    if (sample_rate <= 0 || channels <= 0) return 0.0;
-    return static_cast<double>(samples.size()) / channels / sample_rate;
-}
-
 void AudioDevice::set_bus_volume(AudioBus bus, float linear) {
     buses_[index(bus)].volume = std::clamp(linear, 0.0f, 1.0f);
     apply_levels();
@@ -126,7 +121,7 @@ PlayResult AudioDevice::play_samples(std::string_view key_view, const SampleBuff
                                      float pitch) {
     const std::string key(key_view);
     if (!may_play_effect(key)) return {};
-    if (buffer.samples.empty() || buffer.sample_rate <= 0 || buffer.channels < 1 || buffer.channels > 2) {
+    if (buffer.samples.empty() || buffer.sample_rate <= 0) {
         PlayResult r{0, "cannot play sound '" + key + "': empty or malformed sample buffer"};
         log_once(r.error);
         return r;

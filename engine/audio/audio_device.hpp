@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/sample_buffer.hpp"
 #include "engine/core/signal.hpp"
 
 namespace engine {
@@ -14,15 +15,6 @@ namespace engine {
 enum class AudioBus : std::uint8_t { BGM, SFX };
 std::optional<AudioBus> audio_bus_from_name(std::string_view name);  // "BGM", "SFX"
 const char* audio_bus_name(AudioBus bus);
-
-// Sound made in code (the retro effect synthesiser writes one): float samples in -1..1,
-// interleaved when there are two channels.
-struct SampleBuffer {
-    std::vector<float> samples;
-    int sample_rate = 44100;
-    int channels = 1;
-    double seconds() const;
-};
 
 using VoiceId = std::uint32_t;  // 0 is "nothing playing"
 
