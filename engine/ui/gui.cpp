@@ -279,7 +279,12 @@ bool Gui::route_button(const InputEvent& event, const MouseButtonEvent& b) {
         last_press_time_ = eb->double_click ? -10.0 : clock_;
         last_press_pos_ = b.position;
 
-        if (auto it = captures_.find(0); it != captures_.end() && it->second.valid()) return route_captured(0, ev);
+        // Another button while one is held goes where the first went; a second press of the held
+        // button means its release was lost (the window lost focus), so it starts afresh.
+        if (auto it = captures_.find(0); it != captures_.end() && it->second.valid() && b.button != capture_button_)
+            return route_captured(0, ev);
+        captures_.erase(0);
+        capture_button_ = b.button;
         if (close_popups_outside(b.position)) return true;
         Control* target = pick(b.position, false);
         if (!target) return unhandled(ev);
@@ -287,7 +292,7 @@ bool Gui::route_button(const InputEvent& event, const MouseButtonEvent& b) {
         if (target->focus_mode() != FocusMode::None) set_focus(target);
         return route_captured(0, ev) || unhandled(ev);
     }
-    if (auto it = captures_.find(0); it != captures_.end()) {
+    if (auto it = captures_.find(0); it != captures_.end() && b.button == capture_button_) {
         bool taken = route_captured(0, event);
         captures_.erase(0);
         // The pointer may have left the control while it was held.
@@ -316,6 +321,7 @@ bool Gui::route_motion(const InputEvent& event, const MouseMotionEvent& m) {
 bool Gui::route_touch(const InputEvent& event, const TouchEvent& t) {
     const int slot = 1 + t.index;
     if (t.pressed) {
+        captures_.erase(slot);
         touches_[t.index] = t.position;
         if (touches_.size() == 2) pinch_distance_ = touches_.begin()->second.distance_to(std::next(touches_.begin())->second);
         if (t.index == 0) pointer_ = t.position;

@@ -127,6 +127,7 @@ private:
     ObjectRef tooltip_;
     // Pointer captures: slot 0 is the mouse, 1 + n the touch with index n.
     std::map<int, ObjectRef> captures_;
+    MouseButton capture_button_ = MouseButton::None;
     std::map<int, Vec2> touches_;
     std::vector<Popup*> popups_;
     std::vector<ObjectRef> sort_queue_;

@@ -151,6 +151,7 @@ void fill_default(Theme& t) {
         t.set_color(type, "font_hover_color", {1, 1, 1});
         t.set_color(type, "font_pressed_color", accent);
         t.set_constant(type, "h_separation", 6);
+        t.set_constant(type, "min_side", 0);
     }
     t.set_constant("OptionButton", "arrow_margin", 6);
     StyleBox plain = StyleBox::empty();
