@@ -44,7 +44,12 @@ void Control::refresh_anchor_rect() {
 void Control::apply_rect(Vec2 p, Vec2 s) {
     const Vec2 min = combined_minimum_size();
     s = {std::max(s.x, min.x), std::max(s.y, min.y)};
-    position_ = p;
+    if (p != position_) {
+        position_ = p;
+        // Clipped drawing depends on where the item sits under its clipping ancestor.
+        Rect2 unused;
+        if (ancestor_clip(unused)) redraw_subtree();
+    }
     if (s == size_) return;
     size_ = s;
     queue_redraw();
@@ -250,7 +255,7 @@ void Control::accept_event() {
 
 void Control::set_clip_contents(bool on) {
     clip_contents_ = on;
-    queue_redraw();
+    redraw_subtree();
 }
 
 void Control::deliver_gui_input(const InputEvent& local_event) {
@@ -481,11 +486,40 @@ void Control::on_notification(int what) {
     }
 }
 
+bool Control::ancestor_clip(Rect2& local_clip) const {
+    // Each item's drawing clips itself to what its clipping ancestors show, so a scrolled list
+    // never draws outside its window.
+    bool any = false;
+    Rect2 clip;
+    for (const Control* a = parent_control(); a; a = a->parent_control()) {
+        if (!a->clip_contents_) continue;
+        const Rect2 r = a->global_rect();
+        clip = any ? clip.intersection(r) : r;
+        any = true;
+    }
+    if (any) local_clip = global_transform().affine_inverse().xform_rect(clip);
+    return any;
+}
+
+void Control::redraw_subtree() {
+    std::vector<CanvasItem*> stack{this};
+    while (!stack.empty()) {
+        CanvasItem* c = stack.back();
+        stack.pop_back();
+        c->queue_redraw();
+        for (const auto& k : c->children())
+            if (auto* item = CanvasItem::from_node(k.get())) stack.push_back(item);
+    }
+}
+
 void Control::draw() {
-    if (clip_contents_) draw_clip_begin(Rect2({}, size_));
+    Rect2 clip;
+    const bool clipped = ancestor_clip(clip);
+    if (clipped && !clip.intersects(Rect2({}, size_))) return;  // scrolled out of sight
+    if (clipped) draw_clip_begin(clip);
     draw_control();
-    if (clip_contents_) draw_clip_end();
     if (draws_focus_box() && has_focus()) theme_stylebox("focus").draw(*this, Rect2({}, size_));
+    if (clipped) draw_clip_end();
 }
 
 }  // namespace engine

@@ -192,6 +192,9 @@ public:
     // Lets an ancestor take a pointer gesture from a descendant; true takes it (see ScrollContainer).
     virtual bool intercept_pointer(Control* /*target*/, const InputEvent& /*canvas_event*/) { return false; }
     Gui* gui() const;
+    // The rectangle (local) that clipping ancestors leave visible; false when none clips.
+    bool ancestor_clip(Rect2& local_clip) const;
+    void redraw_subtree();
 
 protected:
     // The minimum size that the content needs (text, icons, style margins, children).
