@@ -33,6 +33,7 @@ void BaseButton::set_repeat(double delay, double interval) {
 }
 
 BaseButton::DrawMode BaseButton::draw_mode() const {
+    if (forced_mode_) return *forced_mode_;
     if (disabled_) return DrawMode::Disabled;
     if (held_ && inside_) return DrawMode::Pressed;
     if (toggle_mode_ && pressed_) return is_hovered() ? DrawMode::HoverPressed : DrawMode::Pressed;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/ui/control.hpp"
 
 namespace engine {
@@ -27,6 +29,11 @@ public:
     void set_repeat(double delay, double interval);
 
     DrawMode draw_mode() const;
+    // Draws in a fixed state whatever the pointer does (galleries and screenshots).
+    void set_draw_mode_override(std::optional<DrawMode> mode) {
+        forced_mode_ = mode;
+        queue_redraw();
+    }
 
     Signal<> pressed;
     Signal<bool> toggled;
@@ -46,6 +53,7 @@ private:
     void activate();
     void release_hold();
 
+    std::optional<DrawMode> forced_mode_;
     bool disabled_ = false;
     bool toggle_mode_ = false;
     bool pressed_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/ui/container.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/ui_translation.hpp"
 
@@ -180,9 +181,11 @@ void Control::update_minimum_size() {
     queue_redraw();
     if (now == old) return;
     minimum_size_changed.emit();
-    if (Control* p = parent_control(); p && is_visible()) p->child_layout_changed(this);
-    // Outside a container the control still never stays below its minimum.
-    if (size_.x < now.x || size_.y < now.y) apply_rect(position_, size_);
+    Control* p = parent_control();
+    if (p && is_visible()) p->child_layout_changed(this);
+    // Outside a container the anchors place the control again: it grows to a larger minimum and
+    // returns to its anchored size when the minimum shrinks.
+    if (!dynamic_cast<Container*>(p)) refresh_anchor_rect();
 }
 
 void Control::notify_parent_layout() {
@@ -317,7 +320,6 @@ std::optional<T> Control::lookup(std::string_view name, std::string_view type, G
     int chain_len = 0;
     for (const Control* c = this; c && chain_len < 31; c = c->parent_control())
         if (c->theme_) chain[chain_len++] = c->theme_.get();
-    const bool custom = chain_len > 0;
     chain[chain_len++] = &default_theme();
 
     // The types: the variation (or the asked type) and the bases it names, the control's own type,
@@ -341,10 +343,7 @@ std::optional<T> Control::lookup(std::string_view name, std::string_view type, G
 
     for (int i = 0; i < chain_len; ++i)
         for (int k = 0; k < type_len; ++k)
-            if (const T* v = get(*chain[i], types[k], name)) {
-                if (custom && i == chain_len - 1) warn_missing("item", types[0], name);
-                return *v;
-            }
+            if (const T* v = get(*chain[i], types[k], name)) return *v;
     return std::nullopt;
 }
 
@@ -469,6 +468,8 @@ void Control::propagate_translation_changed() {
 // --- Tree -----------------------------------------------------------------------------------
 
 void Control::enter_tree() {
+    // The theme (and so every measure) may differ where the control now sits.
+    on_theme_changed();
     min_valid_ = false;
     refresh_anchor_rect();
     notify_parent_layout();
