@@ -1,0 +1,160 @@
+#include "engine/io/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+BeforeRenameHook& before_rename_hook() {
+    static BeforeRenameHook hook;
+    return hook;
+}
+
+Error os_error(const fs::path& file, std::string_view what, int err) {
+    return make_error(err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io,
+                      "cannot " + std::string(what) + " '" + file.string() + "': " + std::strerror(err));
+}
+
+// Closes the descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+Result<void> write_all(int fd, std::span<const std::uint8_t> bytes, const fs::path& file) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_error(file, "write", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Result<void> write_temporary(const fs::path& tmp, std::span<const std::uint8_t> bytes) {
+    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return os_error(tmp, "create", errno);
+    if (auto w = write_all(fd.get(), bytes, tmp); !w) return w;
+    // The data must be on the disk before the rename makes it the file; otherwise a crash can
+    // leave the new name pointing at an empty or partial file.
+    if (::fsync(fd.get()) != 0) return os_error(tmp, "sync", errno);
+    if (::close(fd.release()) != 0) return os_error(tmp, "close", errno);
+    return {};
+}
+
+}  // namespace
+
+fs::path temporary_path(const fs::path& file) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    return tmp;
+}
+
+void set_before_rename_hook(BeforeRenameHook hook) { before_rename_hook() = std::move(hook); }
+
+Result<Bytes> read_bytes(const fs::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return os_error(file, "open", errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return os_error(file, "read", errno);
+    if (S_ISDIR(st.st_mode)) return make_error(ErrorCode::Io, "cannot read '" + file.string() + "': it is a folder");
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return os_error(file, "read", errno);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    return out;
+}
+
+Result<std::string> read_text(const fs::path& file) {
+    auto bytes = read_bytes(file);
+    if (!bytes) return bytes.error();
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool file_exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+Result<bool> remove_file(const fs::path& file) {
+    std::error_code ec;
+    bool removed = fs::remove(file, ec);
+    if (ec) return make_error(ErrorCode::Io, "cannot remove '" + file.string() + "': " + ec.message());
+    return removed;
+}
+
+Result<std::vector<std::string>> list_folder(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return make_error(ec == std::errc::no_such_file_or_directory ? ErrorCode::NotFound : ErrorCode::Io,
+                          "cannot list '" + folder.string() + "': " + ec.message());
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    if (ec) return make_error(ErrorCode::Io, "cannot list '" + folder.string() + "': " + ec.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<void> write_atomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
+    const fs::path tmp = temporary_path(file);
+    Result<void> step = write_temporary(tmp, bytes);
+    if (step && before_rename_hook()) step = before_rename_hook()(tmp);
+    if (!step) {
+        ::unlink(tmp.c_str());
+        return step;
+    }
+    // rename() replaces the old file in one step: a reader sees the old content or the new one.
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        Error e = os_error(file, "replace", errno);
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    // The rename lives in the folder's entries; until the folder is synced a power loss can
+    // bring back the old entry (or none at all) even though the new data is on the disk.
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) return os_error(folder, "sync folder", errno);
+    return {};
+}
+
+Result<void> write_atomic(const fs::path& file, std::string_view text) {
+    return write_atomic(file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/io/result.hpp"
+
+namespace engine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Plain file access. Paths are full paths (from user_path or a developer's file dialog); every
+// failure names the file.
+Result<Bytes> read_bytes(const std::filesystem::path& file);
+Result<std::string> read_text(const std::filesystem::path& file);
+bool file_exists(const std::filesystem::path& file);
+// Removes a file; true when one was removed, false when there was none.
+Result<bool> remove_file(const std::filesystem::path& file);
+// The names of the entries of a folder, sorted.
+Result<std::vector<std::string>> list_folder(const std::filesystem::path& folder);
+
+// Replaces the file's content as a whole: either the new content is there or the old one is
+// still whole, even after a crash or power loss in the middle. The file's folder must exist.
+Result<void> write_atomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+Result<void> write_atomic(const std::filesystem::path& file, std::string_view text);
+
+// The name the content is written to before it takes the file's place ("s" -> "s.tmp").
+std::filesystem::path temporary_path(const std::filesystem::path& file);
+
+// Test hook: called after the temporary file is complete and synced, just before the rename.
+// Returning an error aborts the write there, as a crash would.
+using BeforeRenameHook = std::function<Result<void>(const std::filesystem::path& temporary)>;
+void set_before_rename_hook(BeforeRenameHook hook);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/signal.hpp"
+#include "game/battle/monsters.hpp"
+
+namespace game {
+
+class Monster;
+class Status;
+
+// Wave composition and the monster table: which monsters a wave brings, how many are left, and
+// the signals of kills and the wave's end.
+class MonsterManager {
+public:
+    // Rows of the "monster" table by monster key.
+    nlohmann::json monster_configs = nlohmann::json::object();
+
+    // Monsters of the current wave summoned and still on the field.
+    int left() const { return left_; }
+
+    engine::Signal<Status*, double> die;  // the last hitter and the kill's experience
+    engine::Signal<Monster*> boss_killed;
+    engine::Signal<> wave_finished;
+
+    // The specials table: nothing for an unknown key.
+    static const Monsters::Special* special(std::string_view key) { return Monsters::find_special(key); }
+    // The special's lowest level; 1.0 for an unknown key.
+    static double min_special(std::string_view key);
+    // Whether the level is rounded; true for an unknown key.
+    static bool need_round(std::string_view key);
+    // The display name: the row's own, else the key in capitalised words ("hp_regeneration" ->
+    // "Hp Regeneration").
+    static std::string buff_name(std::string_view key);
+
+    // A monster's row value by column, false when absent.
+    bool config_flag(std::string_view monster_key, std::string_view column) const;
+
+private:
+    int left_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,192 @@
+#include "game/core/errors.hpp"
+#include "game/core/log.hpp"
+#include "game/core/files.hpp"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/io/crypto.hpp"
+#include "engine/io/csv.hpp"
+#include "engine/io/error_report.hpp"
+#include "engine/io/files.hpp"
+#include "engine/io/paths.hpp"
+#include "engine/resources/resource_root.hpp"
+#include "game/core/data_table.hpp"
+
+namespace game::Files {
+namespace {
+
+
+void log_error(const engine::Error& e) { Errors::log_error_message(e.message); }
+
+std::string first_line(std::string_view text) {
+    auto end = text.find('\n');
+    std::string line(text.substr(0, end));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+SaveFileRead parse_content(std::string_view text, const std::filesystem::path& file) {
+    SaveFileRead out;
+    SaveParseError err;
+    auto parsed = parse_save_line(first_line(text), &err);
+    if (!parsed) {
+        out.state = SaveFileState::Unreadable;
+        out.detail = file.string() + ": " + err.message;
+    } else if (!parsed->is_object()) {
+        // Only a dictionary is a save; a list, number or text in a save file is damage.
+        out.state = SaveFileState::Unreadable;
+        out.detail = file.string() + ": not a save (no JSON object)";
+    } else if (parsed->empty()) {
+        out.state = SaveFileState::Missing;  // an empty save is no save, as before
+    } else {
+        out.state = SaveFileState::Ok;
+        out.value = std::move(*parsed);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path data_path(std::string_view name) {
+    auto p = engine::user_path(engine::UserFolder::Data, name);
+    if (!p) {
+        log_error(p.error());
+        return {};
+    }
+    return *p;
+}
+
+bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key) {
+    if (file.empty()) return false;
+    std::string line = dump_save_line(object) + "\n";
+    engine::Result<void> written = key.empty() ? engine::write_atomic(file, line)
+                                               : engine::write_encrypted(file, line, key);
+    if (!written) {
+        log_error(written.error());
+        return false;
+    }
+    return true;
+}
+
+bool save(std::string_view name, const Json& object, std::string_view key) {
+    return save_to(data_path(name), object, key);
+}
+
+SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key) {
+    SaveFileRead out;
+    if (file.empty() || !engine::file_exists(file)) return out;
+    if (!key.empty()) {
+        auto text = engine::read_encrypted_text(file, key);
+        if (text) return parse_content(*text, file);
+        // Not ours, another key, or damaged: try it as plain text, as developer copies are.
+    }
+    auto plain = engine::read_text(file);
+    if (!plain) {
+        out.state = SaveFileState::Unreadable;
+        out.detail = plain.error().message;
+        return out;
+    }
+    return parse_content(*plain, file);
+}
+
+SaveFileRead read_save(std::string_view name, std::string_view key) { return read_save_from(data_path(name), key); }
+
+Json load_save(std::string_view name, const Json& empty, std::string_view key) {
+    SaveFileRead r = read_save(name, key);
+    return r.state == SaveFileState::Ok ? std::move(r.value) : empty;
+}
+
+std::string move_aside(std::string_view name) {
+    auto from = data_path(name);
+    if (from.empty() || !engine::file_exists(from)) return {};
+    std::string aside = std::string(name) + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    std::filesystem::rename(from, data_path(aside), ec);
+    if (ec) {
+        Errors::log_error_message("cannot move damaged file " + from.string() + " aside: " + ec.message());
+        return {};
+    }
+    log::print("moved unreadable file " + std::string(name) + " to " + aside);
+    return aside;
+}
+
+Json special_check(std::string_view value) { return game::special_check(value); }
+
+Json load_csv(std::string_view type, const std::vector<std::string>& split) {
+    std::string rel(CSV_PATH);
+    rel.replace(rel.find("%s"), 2, type);
+    auto table = engine::load_csv(engine::resource_path(rel));
+    if (!table) {
+        log_error(table.error());
+        return Json::object();
+    }
+    std::vector<TextRow> rows;
+    rows.reserve(table->rows.size());
+    for (const auto& r : table->rows) {
+        TextRow row;
+        for (std::size_t i = 0; i < r.header().size(); ++i) row.emplace_back(r.header()[i], r.cells()[i]);
+        rows.push_back(std::move(row));
+    }
+    std::vector<int> skipped;
+    Json out = build_table(rows, split, &skipped);
+    for (int n : skipped) Errors::log_error_message(rel + ": data row " + std::to_string(n) + " has no key");
+    return out;
+}
+
+bool save_string(const std::filesystem::path& file, std::string_view text) {
+    auto written = engine::write_atomic(file, text);
+    if (!written) {
+        log::print("cannot export " + std::to_string(static_cast<int>(written.code())) + " " + written.error().message);
+        return false;
+    }
+    return true;
+}
+
+void remove(std::string_view name) {
+    log::print("delete file " + std::string(name));
+    auto path = data_path(name);
+    if (path.empty()) return;
+    auto removed = engine::remove_file(path);
+    if (!removed) log_error(removed.error());
+}
+
+void write_log(std::string_view message) {
+    auto path = data_path(LOG);
+    if (path.empty()) return;
+    auto written = engine::write_atomic(path, message);
+    if (!written) log_error(written.error());
+}
+
+std::string read_log() {
+    auto path = data_path(LOG);
+    if (path.empty() || !engine::file_exists(path)) return {};
+    auto text = engine::read_text(path);
+    if (!text) {
+        log_error(text.error());
+        return {};
+    }
+    return *text;
+}
+
+void remove_log() { remove(LOG); }
+
+std::string copy_file_encrypted(std::string_view source, std::string_view destination, std::string_view key) {
+    auto from = data_path(source);
+    auto to = data_path(destination);
+    log::print("copy " + from.string() + " to " + to.string());
+    auto text = key.empty() ? engine::read_text(from) : engine::read_encrypted_text(from, key);
+    if (!text) {
+        log::print("Failed to copy the file, cannot read " + std::to_string(static_cast<int>(text.code())));
+        return {};
+    }
+    auto written = key.empty() ? engine::write_atomic(to, *text) : engine::write_encrypted(to, *text, key);
+    if (!written) {
+        log::print("Failed to copy the file, cannot write " + std::to_string(static_cast<int>(written.code())));
+        return {};
+    }
+    std::error_code ec;
+    return std::filesystem::absolute(to, ec).string();
+}
+
+}  // namespace game::Files

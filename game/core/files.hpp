@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/save_json.hpp"
+
+namespace game {
+
+// How reading a save file went. Missing and Unreadable are kept apart so that a damaged file is
+// never mistaken for "no save yet" and overwritten.
+enum class SaveFileState { Ok, Missing, Unreadable };
+
+struct SaveFileRead {
+    SaveFileState state = SaveFileState::Missing;
+    Json value;          // the save (a non-empty JSON object) when Ok
+    std::string detail;  // why it was unreadable
+};
+
+// The file functions everything persistent goes through. Names without a folder are files in the
+// user data folder ("s", "s_0", "save.back"); they may not leave it.
+namespace Files {
+
+inline constexpr std::string_view CSV_PATH = "csv/skills/%s-Table 1.csv";  // under the resource root
+inline constexpr std::string_view LOG = "log";
+
+// The full path of a name in the user data folder; empty when the name would leave it.
+std::filesystem::path data_path(std::string_view name);
+
+// Writes `object` as one line of JSON plus a line break, encrypted with `key` (plain when the key
+// is empty), through a temporary file that then replaces the old one. On any failure the old
+// file is left whole, no temporary file is left behind, the error is logged and false returned.
+bool save(std::string_view name, const Json& object, std::string_view key = {});
+bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key = {});
+
+// Reads a save file's first line. With a key the file is opened encrypted first and, when that
+// fails, as plain text, so plain developer copies load with or without the key. Only a non-empty
+// JSON object counts as content.
+SaveFileRead read_save(std::string_view name, std::string_view key = {});
+SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key = {});
+// The content, or `empty` when the file is missing or holds no save.
+Json load_save(std::string_view name, const Json& empty = Json::array(), std::string_view key = {});
+
+// Moves an unreadable file aside ("s" -> "s.corrupt-<unix time>") before it would be
+// overwritten, so a damaged save can still be rescued by hand. Returns the new name or "".
+std::string move_aside(std::string_view name);
+
+// Data tables: see data_table.hpp for the typing rules.
+Json load_csv(std::string_view type, const std::vector<std::string>& split = {});
+Json special_check(std::string_view value);
+
+// Plain text files at a full path (the export text): replaces the content, no line break added.
+bool save_string(const std::filesystem::path& file, std::string_view text);
+// Removes a file in the user data folder; a missing file is no error.
+void remove(std::string_view name);
+
+// The one-file text log in the user data folder.
+void write_log(std::string_view message);
+std::string read_log();
+void remove_log();
+
+// Copies an encrypted file to another name with the same key; returns the destination's full
+// path, or "" after a warning.
+std::string copy_file_encrypted(std::string_view source, std::string_view destination, std::string_view key = {});
+
+}  // namespace Files
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/core/global.hpp"
+
+namespace game {
+
+Global::Global() : engine::Node("Global") { set_process_mode(engine::ProcessMode::Always); }
+
+}  // namespace game
+
+namespace game {
+
+bool Global::setting(std::string_view name) const {
+    auto it = switches_.find(name);
+    return it != switches_.end() && it->second;
+}
+
+void Global::set_setting(std::string_view name, bool on) { switches_.insert_or_assign(std::string(name), on); }
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// Save data and open-ended tables: JSON objects that keep their insertion order.
+using Json = nlohmann::ordered_json;
+
+// The save's one-line JSON form. Infinite numbers are written as the bare words inf and -inf and
+// read back as infinities; NaN is written as 0. Strings are never altered on the way in or out.
+std::string dump_save_line(const Json& value);
+
+struct SaveParseError {
+    std::string message;
+};
+
+// Parses one line written by dump_save_line (or any plain JSON). Nesting deeper than
+// kMaxSaveDepth is refused, so a hostile import cannot exhaust the stack.
+inline constexpr int kMaxSaveDepth = 512;
+std::optional<Json> parse_save_line(std::string_view text, SaveParseError* error = nullptr);
+
+}  // namespace game

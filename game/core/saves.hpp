@@ -1,0 +1,91 @@
+#pragma once
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/signal.hpp"
+#include "game/core/files.hpp"
+#include "game/core/save_exporter.hpp"
+#include "game/core/save_settings.hpp"
+
+namespace game {
+
+// The save store: the whole game state as one dictionary whose top-level sections belong to one
+// owner each. It broadcasts the save and load protocol to the owners and reads and writes the
+// save files (working save, backup, one file per slot, the hint file).
+class Saves {
+public:
+    static constexpr std::string_view NAME = "s";
+    static constexpr std::string_view SLOT_NAME = "s_%d";
+    static constexpr std::string_view BACKUP = "save.back";
+    static constexpr std::string_view HINT_FILE = "do_not_delete_files_in_this_folder_XD";
+    static constexpr std::string_view BACK = "Back Path";
+    static constexpr std::string_view NO_BACK = "no back up";
+    static constexpr std::string_view BACKUP_FOLDER = "backup";  // developer copies live here
+
+    explicit Saves(SaveSettings settings = {});
+
+    // The protocol. Owners connect in start-up order and are called in that order.
+    engine::Signal<> save_all_signal;    // "save_all": every owner writes its section now
+    engine::Signal<> load_all_signal;    // "load_all": every owner reads its section now
+    engine::Signal<> load_backup_signal; // "load_backup": a backup or held-back save was adopted
+    engine::Signal<> reset_all;          // after delete_all
+    engine::Signal<> old_save;           // a save being loaded is older than the one in memory
+    engine::Signal<> old_version;        // a save written by an older build was loaded
+
+    // Sections. `l` gives a copy of the section, or `def` when it is absent or not a dictionary;
+    // `section` gives the stored dictionary itself for in-place changes (made when missing).
+    Json l(std::string_view key, const Json& def = Json::object()) const;
+    Json& section(std::string_view key);
+    void s(std::string_view key, Json dict, bool immediate_save = false);
+    void clear(std::string_view key);
+    bool has(std::string_view key) const;
+
+    // Writing. Each returns false when a file could not be written (the old one stays whole).
+    bool save_all();
+    bool save();
+    bool save_current();
+    // Developer copies: `file` is a name inside the data folder's "backup" folder (or the backup
+    // file itself); names that leave it are refused.
+    bool back_up(std::string_view file, std::string_view key = {});
+
+    // Reading.
+    void load_all();
+    void load_backup(std::string_view file = BACKUP, std::string_view key = {});
+    void force_load();
+    // Makes a slot the working save; the caller then reloads the loader scene.
+    void load_slot(std::string_view file, int id);
+    bool handle_save(const Json& save);
+
+    // The import of an export text into slot `id`: on success the current slot is written first
+    // (so nothing since the last save is lost), then the slot file, then the slot is made the
+    // working save; the caller sets the hub's slot and reloads the loader scene.
+    SaveExporter::ImportResult import_into_slot(std::string_view text, int id);
+
+    void save_settings(std::string_view key, const Json& value);
+    void delete_all();
+    std::string back_name() const;
+
+    static std::string slot_name(int id);
+    const SaveSettings& settings() const { return settings_; }
+    const Json& data() const { return save_; }
+    // The state of the slot file last read by load_slot (a damaged slot is moved aside first).
+    const Json& held_back() const { return old_save_; }
+
+    int save_version = 0;
+    int save_version_1 = 0;
+    SaveExporter exporter;
+
+private:
+    // Where a developer copy named by the player lives; empty when the name is refused.
+    std::filesystem::path backup_file(std::string_view file) const;
+    bool write(std::string_view name, const Json& object);
+    void load_end();
+    bool adopt_backup(std::string_view file, std::string_view key, bool at_start);
+
+    SaveSettings settings_;
+    Json save_ = Json::object();
+    Json old_save_ = Json::object();
+};
+
+}  // namespace game

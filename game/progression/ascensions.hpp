@@ -1,0 +1,49 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <array>
+
+#include "engine/core/signal.hpp"
+
+namespace game {
+
+// The ascension layer: ascensions and new worlds, badges, the ball of space-time.
+class Ascensions {
+public:
+    int ascension = 0;
+    int new_world = 0;
+    // Badge key -> times gained.
+    std::map<std::string, int, std::less<>> badges;
+    int ball_level = 0;
+    // Boost key -> value per ball level.
+    static constexpr std::array<std::pair<std::string_view, double>, 6> BALL_BOOSTS = {{
+        {"ALL_SKILL_POWER", 1.0},
+        {"ALL_ELEMENT", 0.1},
+        {"ELEMENT_RESISTANCE_REDUCE", 0.025},
+        {"MATERIAL_DROP_CHANCE", 0.05},
+        {"MONSTER_PAPER_BOOST", 0.2},
+        {"MONSTER_GOLD_BOOST", 0.2},
+    }};
+
+    bool ascensioned() const { return ascension > 0 || new_world > 0; }
+    // The stars that raise every hero's highest rank: 10 in test mode, from ascension 5 or in a new
+    // world; 5 from ascension 1; else 0.
+    int max_stars() const;
+    // Records the sin boss of the badge as beaten and raises the badge by one; an empty key does
+    // nothing.
+    void defeat(std::string_view badge_key);
+    bool defeated(std::string_view badge_key) const { return defeated_.contains(std::string(badge_key)); }
+
+    engine::Signal<> badge_changed;
+    engine::Signal<> start_ascension;
+
+    static constexpr std::string_view SECTION = "ascensions";
+
+private:
+    std::set<std::string> defeated_;
+};
+
+}  // namespace game

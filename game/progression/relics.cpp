@@ -1,0 +1,13 @@
+#include "game/progression/relics.hpp"
+
+#include "game/core/services.hpp"
+#include "game/progression/global_tree.hpp"
+
+namespace game {
+
+void Relics::drop_material(std::string_view, int, bool, bool) {
+    if (!svc().global_tree.relic()) return;
+    // The material table decides what drops; with no table loaded nothing does.
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.hpp"
+
+namespace game {
+
+// The shop's purchases. Its save section is the one a full reset keeps.
+class Shops {
+public:
+    static constexpr std::string_view SECTION = "SHOP_ITEM";
+
+    std::vector<std::string> purchased;
+    bool start_pack_ruby = false;
+
+    // Passed on when the save store resets everything.
+    engine::Signal<> reset_all;
+};
+
+}  // namespace game

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/io/base64.hpp"
+#include "engine/io/compression.hpp"
+#include "engine/io/crypto.hpp"
+#include "engine/io/files.hpp"
+#include "engine/os/os.hpp"
+#include "fakes/temp_user_dirs.hpp"
+#include "game/core/files.hpp"
+#include "game/core/saves.hpp"
+
+using game::Json;
+using game::Saves;
+
+namespace {
+
+class SavesTest : public ::testing::Test {
+protected:
+    fakes::TempUserDirs dirs;
+    Saves saves;
+
+    bool exists(const std::string& name) const { return std::filesystem::exists(dirs.file(name)); }
+    Json read(const std::string& name, bool with_key = true) const {
+        return game::Files::load_save(name, Json::object(), with_key ? saves.settings().save_key : "");
+    }
+    void write_plain(const std::string& name, const std::string& text) const {
+        std::ofstream(dirs.file(name)) << text;
+    }
+    std::string raw(const std::string& name) const {
+        std::ifstream in(dirs.file(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+}  // namespace
+
+TEST_F(SavesTest, FirstStartThenFirstSaveWritesAllFiles) {
+    int loads = 0;
+    std::vector<std::string> order;
+    saves.load_all_signal.connect([&] { ++loads; });
+    saves.save_all_signal.connect([&] { order.push_back("wallet"); saves.s("Currencies", {{"gold", 5}}); });
+    saves.save_all_signal.connect([&] { order.push_back("records"); saves.s("Records", {{"misc", Json::object()}}); });
+    saves.load_all();
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(saves.data().empty());
+
+    ASSERT_TRUE(saves.save_all());
+    EXPECT_EQ(order, (std::vector<std::string>{"wallet", "records"}));
+    for (const char* f : {"s", "save.back", "s_0"}) EXPECT_TRUE(exists(f)) << f;
+    EXPECT_EQ(raw("do_not_delete_files_in_this_folder_XD"), "{}\n");
+    Json s = read("s");
+    EXPECT_EQ(s["save_version"], 1);
+    EXPECT_EQ(s["save_version_1"], 0);
+    EXPECT_EQ(s["author"], saves.settings().author);
+    EXPECT_EQ(s["version"], 1010300);
+    EXPECT_EQ(s["locale"], "");
+    EXPECT_EQ(s["Currencies"]["gold"], 5.0);
+    EXPECT_EQ(read("s_0"), read("save.back"));
+    // The password is never in the file.
+    EXPECT_EQ(raw("s").find(saves.settings().save_key), std::string::npos);
+}
+
+TEST_F(SavesTest, ImmediateSectionWriteTouchesOnlyTheWorkingFile) {
+    saves.s("times", {{"day", 3}}, true);
+    EXPECT_TRUE(exists("s"));
+    EXPECT_FALSE(exists("save.back"));
+    EXPECT_FALSE(exists("s_0"));
+    EXPECT_EQ(read("s")["times"]["day"], 3.0);
+}
+
+TEST_F(SavesTest, EncryptedFilesReadOnlyWithTheirKeyAndPlainFilesWithOrWithout) {
+    Json save = {{"a", 1}, {"map", {{"3", "x"}}}, {"best", INFINITY}};
+    ASSERT_TRUE(game::Files::save("enc", save, "k1"));
+    EXPECT_EQ(game::Files::read_save("enc", "k1").state, game::SaveFileState::Ok);
+    // Another key falls back to plain text, which is not JSON: unreadable, never garbage.
+    EXPECT_EQ(game::Files::read_save("enc", "k2").state, game::SaveFileState::Unreadable);
+    ASSERT_TRUE(game::Files::save("plain", save));
+    for (const char* key : {"", "k1"}) {
+        Json back = game::Files::load_save("plain", Json::object(), key);
+        EXPECT_TRUE(back["a"].is_number_float());
+        EXPECT_EQ(back["map"]["3"], "x");
+        EXPECT_TRUE(std::isinf(back["best"].get<double>()));
+        EXPECT_EQ(back.begin().key(), "a");
+    }
+}
+
+TEST_F(SavesTest, NonObjectContentIsUnreadableAndLIsTypeSafe) {
+    for (const char* text : {"[1,2]", "42", "\"text\"", "not json"}) {
+        write_plain("x", text);
+        EXPECT_EQ(game::Files::read_save("x").state, game::SaveFileState::Unreadable) << text;
+    }
+    write_plain("x", "{}");
+    EXPECT_EQ(game::Files::read_save("x").state, game::SaveFileState::Missing);
+    saves.s("Heroes", Json::array({1, 2}));
+    EXPECT_EQ(saves.l("Heroes", {{"d", 1}}), (Json{{"d", 1}}));
+    EXPECT_EQ(saves.l("absent", {{"d", 1}}), (Json{{"d", 1}}));
+    EXPECT_FALSE(saves.has("absent"));
+}
+
+TEST_F(SavesTest, DamagedWorkingSaveFallsBackToBackupKeepingItsSlot) {
+    Json backup = {{"settings", {{"save_slot", 2}}}, {"save_version", 4}, {"Currencies", {{"gold", 9}}}};
+    ASSERT_TRUE(game::Files::save("save.back", backup, saves.settings().save_key));
+    write_plain("s", "garbage");
+    int loads = 0, backups = 0;
+    saves.load_all_signal.connect([&] { ++loads; });
+    saves.load_backup_signal.connect([&] { ++backups; });
+    saves.load_all();
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(saves.l("Currencies")["gold"], 9.0);
+    EXPECT_EQ(saves.l("settings")["save_slot"], 2);  // not the hub's default slot 0
+    EXPECT_EQ(saves.save_version, 4);
+    EXPECT_FALSE(exists("s"));  // moved aside before anything overwrites it
+}
+
+TEST_F(SavesTest, BothFilesUnreadableStartsANewGameAndKeepsTheDamagedFiles) {
+    write_plain("s", "{broken");
+    write_plain("save.back", "[]");
+    saves.load_all();
+    EXPECT_TRUE(saves.data().empty());
+    ASSERT_TRUE(saves.save_all());
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dirs.data()))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
+    EXPECT_EQ(aside, 2);
+}
+
+TEST_F(SavesTest, WriteCountersAndTheirWrap) {
+    saves.s("x", Json::object());
+    saves.save();
+    saves.save();
+    EXPECT_EQ(saves.save_version, 2);
+    EXPECT_EQ(read("s")["save_version_1"], 0);
+    Json wrapped = saves.data();
+    wrapped["save_version"] = std::numeric_limits<int>::max();
+    saves.s("dummy", {});
+    ASSERT_TRUE(game::Files::save("s", wrapped, saves.settings().save_key));
+    Saves again;
+    again.load_all();
+    again.save();
+    EXPECT_EQ(again.save_version, 0);
+    EXPECT_EQ(again.data()["save_version_1"], 1);
+}
+
+TEST_F(SavesTest, OlderBackupIsHeldBackUntilForced) {
+    saves.s("Currencies", {{"gold", 100}});
+    saves.save();
+    saves.save();  // save_version 2 in memory
+    std::filesystem::create_directories(dirs.file("backup"));
+    ASSERT_TRUE(game::Files::save("backup/old.json", Json{{"save_version", 1}, {"Currencies", {{"gold", 1}}}}));
+    int old = 0, loads = 0;
+    saves.old_save.connect([&] { ++old; });
+    saves.load_all_signal.connect([&] { ++loads; });
+    saves.load_backup("old.json");
+    EXPECT_EQ(old, 1);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(saves.l("Currencies")["gold"], 100);
+    saves.force_load();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(saves.l("Currencies")["gold"], 1.0);
+    EXPECT_EQ(saves.data()["Back Path"], "old.json");  // the name only, never a full path
+}
+
+TEST_F(SavesTest, BackupNamesThatLeaveTheFolderAreRefused) {
+    EXPECT_FALSE(saves.back_up("../escape"));
+    EXPECT_FALSE(saves.back_up("/tmp/escape"));
+    EXPECT_TRUE(saves.back_up("mine"));
+    EXPECT_TRUE(exists("backup/mine"));
+}
+
+TEST_F(SavesTest, DeleteAllKeepsOnlyKeptSections) {
+    saves.s("SHOP_ITEM", {{"keep", true}, {"x", 1}});
+    saves.s("Currencies", {{"gold", 1}});
+    saves.save();
+    int loads = 0, resets = 0;
+    saves.load_all_signal.connect([&] { ++loads; });
+    saves.reset_all.connect([&] { EXPECT_EQ(loads, 1); ++resets; });
+    saves.delete_all();
+    EXPECT_EQ(saves.data(), (Json{{"SHOP_ITEM", {{"keep", true}, {"x", 1}}}}));
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(SavesTest, FailedWriteKeepsTheOldFileAndSaysSo) {
+    saves.s("a", {{"v", 1}});
+    ASSERT_TRUE(saves.save());
+    ASSERT_TRUE(saves.back_up("save.back", saves.settings().save_key));
+    const std::string before = raw("save.back");
+    // A folder where the temporary file must go makes that one write fail, even for root.
+    std::filesystem::create_directory(dirs.file("save.back.tmp"));
+    saves.s("a", {{"v", 2}});
+    EXPECT_FALSE(saves.save_all());
+    EXPECT_EQ(raw("save.back"), before);
+    EXPECT_EQ(read("s")["a"]["v"], 2.0);     // the other files were still written
+    EXPECT_EQ(read("s_0")["a"]["v"], 2.0);
+    EXPECT_FALSE(exists("s.tmp"));
+}
+
+TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
+    saves.s("a", {{"v", 1}});
+    ASSERT_TRUE(saves.save());
+    engine::set_before_rename_hook([](const std::filesystem::path&) -> engine::Result<void> {
+        return engine::make_error(engine::ErrorCode::Io, "simulated crash");
+    });
+    saves.s("a", {{"v", 2}});
+    EXPECT_FALSE(saves.save());
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_EQ(read("s")["a"]["v"], 1.0);
+    EXPECT_FALSE(exists("s.tmp"));
+}
+
+TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
+    ASSERT_TRUE(game::Files::save("s_1", Json{{"save_version", 7}, {"x", 1}}, saves.settings().save_key));
+    saves.load_slot("s_1", 1);
+    Json s = read("s");
+    EXPECT_EQ(s["settings"]["save_slot"], 1);
+    EXPECT_EQ(s["save_version"], 7);
+    EXPECT_EQ(read("save.back"), s);
+    saves.load_slot("s_5", 5);  // no file: a new game in that slot
+    EXPECT_EQ(read("s"), (Json{{"settings", {{"save_slot", 5}}}}));
+    write_plain("s_2", "damaged");
+    saves.load_slot("s_2", 2);
+    EXPECT_FALSE(exists("s_2"));  // moved aside, not overwritten later
+}
+
+TEST_F(SavesTest, BackNameOnlyInDebugBuilds) {
+    saves.s("x", {});
+    saves.back_up("dev.json");
+#ifdef NDEBUG
+    EXPECT_EQ(saves.back_name(), "");
+#else
+    EXPECT_EQ(saves.back_name(), "dev.json");
+#endif
+}
+
+TEST_F(SavesTest, ExportThenImportIntoAnotherSlot) {
+    saves.s("Currencies", {{"gold", 77}});
+    saves.s("settings", {{"save_slot", 0}});
+    ASSERT_TRUE(saves.save_all());
+    std::string text = saves.exporter.export_save(0, true);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(engine::os().clipboard_get(), text);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+
+    saves.s("Currencies", {{"gold", 78}});  // progress since the last save
+    ASSERT_EQ(saves.import_into_slot(text, 2), game::SaveExporter::ImportResult::Ok);
+    Json slot = read("s_2");
+    EXPECT_EQ(slot["Currencies"]["gold"], 77.0);
+    EXPECT_EQ(slot["settings"]["save_slot"], 2);
+    EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
+    EXPECT_EQ(read("s_0")["Currencies"]["gold"], 78.0);  // the slot being left was written first
+}
+
+TEST_F(SavesTest, ImportRefusesForeignOrBrokenTextAndChangesNothing) {
+    auto plain_text = [](const Json& save) { return engine::base64_encode(game::dump_save_line(save) + "\n"); };
+    const std::string author = saves.settings().author;
+    EXPECT_EQ(saves.import_into_slot(plain_text({{"author", author}, {"x", 1}}), 1),
+              game::SaveExporter::ImportResult::Ok);  // an uncompressed text is accepted
+    const std::string cases[] = {
+        plain_text({{"x", 1}}),                 // no author tag
+        plain_text({{"author", "other"}}),      // another game
+        "@@not base64@@",
+        "",
+    };
+    for (const auto& text : cases) {
+        EXPECT_EQ(saves.import_into_slot(text, 3), game::SaveExporter::ImportResult::Invalid) << text;
+        EXPECT_FALSE(exists("s_3"));
+    }
+    // A small text that inflates past the cap.
+    game::SaveSettings tight;
+    tight.max_inflated = 1000;
+    Saves capped(tight);
+    std::string big(5000, 'a');
+    auto packed = engine::zlib_compress(std::span(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+    EXPECT_EQ(capped.import_into_slot(engine::base64_encode(*packed), 4), game::SaveExporter::ImportResult::Invalid);
+}
+
+TEST(SaveExporter, FileNameUsesLocalDateAndUtcSecondOfDay) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(game::SaveExporter::file_name(1798761599), "tolvane_2026-12-31_86399.txt");
+    EXPECT_EQ(game::SaveExporter::file_name(1798761601), "tolvane_2027-01-01_1.txt");
+}
+
+TEST_F(SavesTest, ExportOfAMissingSlotIsEmpty) {
+    EXPECT_EQ(saves.exporter.export_save(6, false), "");
+}
+
+TEST_F(SavesTest, SaveStringAndRemove) {
+    EXPECT_FALSE(game::Files::save_string(dirs.data() / "no_such_folder" / "x.txt", "t"));
+    EXPECT_TRUE(game::Files::save_string(dirs.data() / "x.txt", "t"));
+    game::Files::remove("missing");  // no error
+    game::Files::write_log("hello");
+    EXPECT_EQ(game::Files::read_log(), "hello");
+    game::Files::remove_log();
+    EXPECT_EQ(game::Files::read_log(), "");
+}
