@@ -8,7 +8,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/gui.hpp"
-#include "engine/ui/ui_translation.hpp"
+#include "engine/i18n/translations.hpp"
 
 namespace engine {
 
@@ -451,7 +451,7 @@ void Control::set_auto_translate(bool on) {
 }
 
 std::string Control::translate(std::string_view key) const {
-    return auto_translate_ ? ui_translate(key) : std::string(key);
+    return auto_translate_ ? tr(key) : std::string(key);
 }
 
 void Control::propagate_translation_changed() {

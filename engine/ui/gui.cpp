@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/i18n/translations.hpp"
+#include "engine/input/action_map.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/popup.hpp"
@@ -76,7 +78,9 @@ bool is_self_or_ancestor(const Node* a, const Node* n) { return a == n || (a && 
 
 }  // namespace
 
-Gui::Gui(SceneTree& tree) : tree_(tree) {}
+Gui::Gui(SceneTree& tree) : tree_(tree) {
+    locale_connection_ = translations().locale_changed.connect([this](const std::string&) { locale_changed(); });
+}
 Gui::~Gui() = default;
 
 Gui& Gui::of(SceneTree& tree) {
@@ -220,13 +224,9 @@ bool Gui::unhandled(const InputEvent& ev) {
     return false;
 }
 
-void Gui::set_cancel_matcher(std::function<bool(const InputEvent&)> matcher) { cancel_matcher_ = std::move(matcher); }
-
 bool Gui::is_cancel(const InputEvent& ev) const {
-    if (cancel_matcher_) return cancel_matcher_(ev);
-    if (const auto* k = ev.as<KeyEvent>()) return k->pressed && !k->echo && k->keycode == key::kEscape;
     if (const auto* a = ev.as<AppEvent>()) return a->what == AppRequest::GoBackRequest;
-    return false;
+    return ev.is_pressed() && !ev.is_echo() && action_map().matches(ev, "ui_cancel");
 }
 
 bool Gui::close_popups_outside(Vec2 p) {

@@ -52,8 +52,7 @@ public:
     using UnhandledHandler = std::function<bool(const InputEvent&)>;
     void add_unhandled_input(const Node* owner, UnhandledHandler handler);
     void remove_unhandled_input(const Node* owner);
-    // What counts as the cancel action (Escape and the OS back request by default).
-    void set_cancel_matcher(std::function<bool(const InputEvent&)> matcher);
+    // The input map's "ui_cancel" action, or the OS back request.
     bool is_cancel(const InputEvent& event) const;
 
     Vec2 pointer_position() const { return pointer_; }
@@ -93,7 +92,7 @@ public:
     // Sorts queued containers now (also done each frame and before routing input).
     void update_layout();
     void queue_sort(Control* container);
-    // Translated texts are taken again (call when the locale changed).
+    // Translated texts are taken again; runs by itself when the translations' locale changes.
     void locale_changed();
 
     // Engine side
@@ -136,7 +135,7 @@ private:
         UnhandledHandler fn;
     };
     std::vector<Handler> handlers_;
-    std::function<bool(const InputEvent&)> cancel_matcher_;
+    ScopedConnection locale_connection_;
     double clock_ = 0.0;
     double last_press_time_ = -10.0;
     Vec2 last_press_pos_;

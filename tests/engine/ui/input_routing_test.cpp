@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/time/timer.hpp"
+#include "engine/time/tween.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
@@ -293,4 +295,29 @@ TEST_F(RoutingFixture, KeyboardMovesFocusAndActivates) {
     EXPECT_EQ(gui.focus_owner(), buttons[0]);
     buttons[0]->hide();
     EXPECT_EQ(gui.focus_owner(), nullptr);  // hidden controls lose focus
+}
+
+// The battle pauses while a popup opens: the popup's opening tween (bound to the popup, which
+// keeps running while paused) plays to the end, and a game-time timer of the battle stands still.
+TEST_F(RoutingFixture, PopupAnimatesWhileTheBattleIsPaused) {
+    auto* battle = tree.root()->make_child<Control>("Battle");
+    auto* timer = battle->make_child<Timer>();
+    timer->start(1.0);
+    auto* pop = tree.root()->make_child<Popup>();
+    pop->set_size({200, 100});
+    pop->set_pivot_offset({100, 50});
+    tree.set_paused(true);
+    pop->popup_centered();
+    auto tween = create_tween(pop);
+    tween->set_parallel();
+    tween->tween_property<float>([pop](float s) { pop->set_scale({s, s}); }, 0.01f, 1.0f, 0.3);
+    tween->tween_property<float>([pop](float a) { pop->set_opacity(a); }, 0.5f, 1.0f, 0.3);
+    tree.run_for(0.5);
+    EXPECT_FALSE(tween->is_running());
+    EXPECT_EQ(pop->scale(), (Vec2{1, 1}));
+    EXPECT_EQ(pop->opacity(), 1.0f);
+    EXPECT_DOUBLE_EQ(timer->time_left(), 1.0);
+    tree.set_paused(false);
+    tree.run_for(0.5);
+    EXPECT_LT(timer->time_left(), 1.0);
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
-#include "engine/ui/ui_translation.hpp"
+#include "engine/i18n/translations.hpp"
 
 using namespace engine;
 
@@ -82,21 +82,19 @@ TEST_F(ThemeFixture, MissingItemsFallBackToTheDefaultThemeAndUnknownOnesWarnOnce
 }
 
 TEST_F(ThemeFixture, VisibleTextsAreTranslatedAndRetranslatedOnLocaleChange) {
-    std::string locale = "en";
-    set_ui_translator([&](std::string_view key) -> std::string {
-        if (key == "PLAY") return locale == "en" ? "Play" : "Spielen";
-        return std::string(key);
-    });
+    ASSERT_TRUE(translations().load_csv_text("keys,en,de\nPLAY,Play,Spielen\n", "test").ok());
+    translations().set_locale("en");
     auto* button = screen->make_child<Button>("PLAY");
     auto* name = screen->make_child<Label>("PLAY");
     name->set_auto_translate(false);  // a player's name is data
     EXPECT_EQ(button->shown_text(), "Play");
     EXPECT_EQ(name->shown_text(), "PLAY");
-    locale = "de";
-    gui.locale_changed();
+    translations().set_locale("de");
     EXPECT_EQ(button->shown_text(), "Spielen");
+    EXPECT_EQ(name->shown_text(), "PLAY");
     EXPECT_GE(button->size().x, button->combined_minimum_size().x);
-    set_ui_translator({});
+    translations().set_locale("en");
+    translations().clear();
 }
 
 TEST_F(ThemeFixture, MissingGlyphsDrawAFallback) {
