@@ -10,7 +10,8 @@
 #include "engine/core/scene_tree.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
-#include "platform/canvas_collector.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
 #include "platform/platform.hpp"
 #include "platform/showcase_scene.hpp"
 #endif
@@ -101,7 +102,8 @@ int run_platform(const Options& o) {
 
     platform::FrameCallbacks frame;
     frame.step = [&](double dt) { tree.step(dt); };
-    frame.draw = [&](engine::DrawList& list) { platform::collect_canvas(*tree.root(), list); };
+    engine::CanvasCollector collector;
+    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
     if (!o.screenshot.empty()) {
         plat->run_offscreen(frame, o.frames < 0 ? 1 : o.frames);
         if (!plat->save_png(o.screenshot, error)) {

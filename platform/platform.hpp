@@ -27,7 +27,7 @@ struct PlatformOptions {
 struct FrameCallbacks {
     std::function<void(const engine::InputEvent&)> input;  // each event, before the frame's step
     std::function<void(double real_delta)> step;           // advance the game
-    std::function<void(engine::DrawList&)> draw;           // fill the frame's draw list (sorted)
+    std::function<void(engine::DrawList&)> draw;           // fill the frame's draw list (sorted, as CanvasCollector leaves it)
 };
 
 // The SDL back end as one piece: starts SDL, installs the real font metrics, the SDL operating

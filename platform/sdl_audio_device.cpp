@@ -34,7 +34,6 @@ std::uint64_t hash_samples(const engine::SampleBuffer& b) {
     };
     mix(b.samples.data(), b.samples.size() * sizeof(float));
     mix(&b.sample_rate, sizeof b.sample_rate);
-    mix(&b.channels, sizeof b.channels);
     return h;
 }
 
@@ -186,7 +185,7 @@ std::optional<int> SdlAudioDevice::start_effect_samples(const std::string& key, 
     Cached& c = chunks_[key];
     if (!c.chunk || c.hash != h) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
-        c.chunk = convert(buffer.samples.data(), buffer.samples.size() * sizeof(float), AUDIO_F32SYS, buffer.channels,
+        c.chunk = convert(buffer.samples.data(), buffer.samples.size() * sizeof(float), AUDIO_F32SYS, 1,
                           buffer.sample_rate);
         c.hash = h;
         c.error = c.chunk ? "" : "cannot convert the samples: " + std::string(SDL_GetError());

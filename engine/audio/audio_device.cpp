@@ -121,7 +121,7 @@ PlayResult AudioDevice::play_samples(std::string_view key_view, const SampleBuff
                                      float pitch) {
     const std::string key(key_view);
     if (!may_play_effect(key)) return {};
-    if (buffer.samples.empty() || buffer.sample_rate <= 0 || buffer.channels < 1 || buffer.channels > 2) {
+    if (buffer.samples.empty() || buffer.sample_rate <= 0) {
         PlayResult r{0, "cannot play sound '" + key + "': empty or malformed sample buffer"};
         log_once(r.error);
         return r;

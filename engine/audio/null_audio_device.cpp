@@ -43,7 +43,7 @@ std::optional<int> NullAudioDevice::start_effect_file(const std::string&, const 
 
 std::optional<int> NullAudioDevice::start_effect_samples(const std::string&, const SampleBuffer& buffer, float,
                                                          float pitch, std::string&) {
-    return start_for(buffer.seconds() / pitch);
+    return start_for(buffer.duration() / pitch);
 }
 
 bool NullAudioDevice::effect_active(int handle) const {

@@ -9,7 +9,8 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font_metrics.hpp"
-#include "platform/canvas_collector.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
 #include "platform/font_library.hpp"
 #include "platform/showcase_scene.hpp"
 
@@ -38,7 +39,8 @@ TEST(PlatformOffscreen, RendersTheShowcaseToAPngAndPutsTheEngineDefaultsBack) {
             ++steps;
             tree.step(dt);
         };
-        frame.draw = [&](engine::DrawList& list) { collect_canvas(*tree.root(), list); };
+        engine::CanvasCollector collector;
+        frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
         plat->run_offscreen(frame, 3);
         EXPECT_EQ(steps, 3);
         EXPECT_GT(plat->renderer().stats().items, 100);

@@ -58,7 +58,7 @@ TEST_F(NullAudioDeviceTest, CopiesOfOneEffectAreCappedUntilOneEnds) {
     dev.set_copy_cap(3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(dev.play_effect("sound/hit.wav").played());
     EXPECT_FALSE(dev.play_effect("sound/hit.wav").played());
-    SampleBuffer beep{std::vector<float>(4410, 0.1f), 44100, 1};  // 0.1 s
+    SampleBuffer beep{44100, std::vector<float>(4410, 0.1f)};  // 0.1 s
     EXPECT_TRUE(dev.play_samples("beep", beep).played());  // another effect is not capped by this one
     EXPECT_EQ(dev.playing_copies("sound/hit.wav"), 3);
     EXPECT_EQ(dev.playing_effects(), 4);
@@ -97,9 +97,9 @@ TEST_F(NullAudioDeviceTest, BadFilesAndBuffersGiveErrorsNamingThemAndTheGameGoes
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
     }
-    const PlayResult bad = dev.play_samples("noise", SampleBuffer{{}, 44100, 1});
+    const PlayResult bad = dev.play_samples("noise", SampleBuffer{44100, {}});
     EXPECT_NE(bad.error.find("noise"), std::string::npos);
-    EXPECT_FALSE(dev.play_samples("wide", SampleBuffer{{0.1f}, 44100, 6}).played());
+    EXPECT_FALSE(dev.play_samples("rateless", SampleBuffer{0, {0.1f}}).played());
     EXPECT_FALSE(dev.play_music("sound/none.ogg").played());
     EXPECT_TRUE(dev.play_effect("sound/hit.wav").played());
 }
