@@ -41,11 +41,10 @@ std::vector<std::uint8_t> SampleBuffer::encode_wav() const {
     text("fmt ");
     u32(16);
     u16(1);  // PCM
-    const auto ch = static_cast<std::uint16_t>(std::max(channels, 1));
-    u16(ch);
+    u16(1);  // mono
     u32(static_cast<std::uint32_t>(sample_rate));
-    u32(static_cast<std::uint32_t>(sample_rate) * 2u * ch);  // bytes per second
-    u16(static_cast<std::uint16_t>(2u * ch));                 // bytes per frame
+    u32(static_cast<std::uint32_t>(sample_rate) * 2);
+    u16(2);
     u16(16);
     text("data");
     u32(data_bytes);
