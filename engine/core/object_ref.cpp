@@ -21,6 +21,12 @@ Table& table() {
     return t;
 }
 
+object_registry::StaleListener stale_listener = nullptr;
+
+void tell_stale(std::uint32_t slot, std::uint32_t old_generation) {
+    if (stale_listener) stale_listener(ObjectRef{slot, old_generation});
+}
+
 }  // namespace
 
 bool ObjectRef::valid() const { return get() != nullptr; }
@@ -51,15 +57,18 @@ void release(std::uint32_t slot) {
     auto& t = table();
     if (slot >= t.slots.size()) return;
     t.slots[slot].object = nullptr;
-    ++t.slots[slot].generation;
+    const std::uint32_t old = t.slots[slot].generation++;
     t.free_list.push_back(slot);
     --t.live;
+    tell_stale(slot, old);
 }
 
 std::uint32_t bump(std::uint32_t slot) {
     auto& t = table();
     if (slot >= t.slots.size()) return 0;
-    return ++t.slots[slot].generation;
+    const std::uint32_t old = t.slots[slot].generation++;
+    tell_stale(slot, old);
+    return t.slots[slot].generation;
 }
 
 std::uint32_t generation(std::uint32_t slot) {
@@ -68,6 +77,8 @@ std::uint32_t generation(std::uint32_t slot) {
 }
 
 std::size_t live_count() { return table().live; }
+
+void set_stale_listener(StaleListener listener) { stale_listener = listener; }
 
 }  // namespace object_registry
 }  // namespace engine

@@ -25,6 +25,10 @@ void release(std::uint32_t slot);         // the object is gone; handles go stal
 std::uint32_t bump(std::uint32_t slot);   // same object, new life (pool recycling)
 std::uint32_t generation(std::uint32_t slot);
 std::size_t live_count();
+// Told of every handle that has just gone stale (its object freed or recycled), so services that
+// bind work to an object (coroutines) can end that work at once. One listener; nullptr removes it.
+using StaleListener = void (*)(ObjectRef stale);
+void set_stale_listener(StaleListener listener);
 }  // namespace object_registry
 
 }  // namespace engine

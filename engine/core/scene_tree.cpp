@@ -126,7 +126,8 @@ void SceneTree::physics_step(double delta) {
         if (n && n->tree_ == this && n->physics_process_ && !n->queued_free_ && n->can_process())
             n->run_physics_process(delta);
     }
-    for (auto& s : servers_) s->physics_step(*this, delta);
+    // By index: a server's step may add the first server of another kind.
+    for (std::size_t i = 0; i < servers_.size(); ++i) servers_[i]->physics_step(*this, delta);
     in_physics_ = false;
 }
 
@@ -171,7 +172,7 @@ void SceneTree::step(double real_delta) {
     }
 
     process_nodes(game_delta_);
-    for (auto& s : servers_) s->process_step(*this, game_delta_, real_delta);
+    for (std::size_t i = 0; i < servers_.size(); ++i) servers_[i]->process_step(*this, game_delta_, real_delta);
 
     message_queue().flush();
     flush_frees();

@@ -13,25 +13,28 @@ namespace {
 // Widths and precisions past this are refused: "%999999999d" in a translation must not allocate.
 constexpr int kMaxWidth = 256;
 
-struct Spec {
+struct Directive {
     bool left = false, zero = false, plus = false, space = false;
     int width = -1;
     int precision = -1;
     char conversion = 0;
 };
 
-std::string flags_of(const Spec& s) {
+std::string flags_of(const Directive& s) {
     std::string f = "%";
     if (s.left) f += '-';
     if (s.zero) f += '0';
     if (s.plus) f += '+';
     if (s.space) f += ' ';
     if (s.width >= 0) f += std::to_string(s.width);
-    if (s.precision >= 0) f += "." + std::to_string(s.precision);
+    if (s.precision >= 0) {
+        f += '.';
+        f += std::to_string(s.precision);
+    }
     return f;
 }
 
-// Every call goes through a spec built here from checked parts, so no character of the text
+// Every call goes through a directive built here from checked parts, so no character of the text
 // ever reaches snprintf as a format.
 template <class V>
 std::string print(const std::string& fmt, V value) {
@@ -45,11 +48,11 @@ std::string print(const std::string& fmt, V value) {
     return big;
 }
 
-std::string pad(std::string s, const Spec& spec) {
-    if (spec.precision >= 0 && s.size() > static_cast<std::size_t>(spec.precision)) s.resize(static_cast<std::size_t>(spec.precision));
-    if (spec.width > 0 && s.size() < static_cast<std::size_t>(spec.width)) {
-        const std::string fill(static_cast<std::size_t>(spec.width) - s.size(), ' ');
-        s = spec.left ? s + fill : fill + s;
+std::string pad(std::string s, const Directive& directive) {
+    if (directive.precision >= 0 && s.size() > static_cast<std::size_t>(directive.precision)) s.resize(static_cast<std::size_t>(directive.precision));
+    if (directive.width > 0 && s.size() < static_cast<std::size_t>(directive.width)) {
+        const std::string fill(static_cast<std::size_t>(directive.width) - s.size(), ' ');
+        s = directive.left ? s + fill : fill + s;
     }
     return s;
 }
@@ -63,16 +66,16 @@ std::string shortest(double v) {
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
-// One conversion; false with `error` set when the argument does not fit the spec.
-bool convert(const Spec& spec, const FormatArg& arg, std::string& out, std::string& error) {
+// One conversion; false with `error` set when the argument does not fit the directive.
+bool convert(const Directive& directive, const FormatArg& arg, std::string& out, std::string& error) {
     const auto* text = std::get_if<std::string>(&arg.value);
     const auto* whole = std::get_if<std::int64_t>(&arg.value);
     const auto* real = std::get_if<double>(&arg.value);
-    switch (spec.conversion) {
+    switch (directive.conversion) {
         case 's':
-            if (text) out += pad(*text, spec);
-            else if (whole) out += pad(std::to_string(*whole), spec);
-            else out += pad(shortest(*real), spec);
+            if (text) out += pad(*text, directive);
+            else if (whole) out += pad(std::to_string(*whole), directive);
+            else out += pad(shortest(*real), directive);
             return true;
         case 'd':
         case 'i':
@@ -80,24 +83,24 @@ bool convert(const Spec& spec, const FormatArg& arg, std::string& out, std::stri
         case 'X':
         case 'c': {
             if (text) {
-                error = std::string("%") + spec.conversion + " given the text \"" + *text + "\"";
+                error = std::string("%") + directive.conversion + " given the text \"" + *text + "\"";
                 return false;
             }
             if (real && !std::isfinite(*real)) {
-                error = std::string("%") + spec.conversion + " given a number that is not finite";
+                error = std::string("%") + directive.conversion + " given a number that is not finite";
                 return false;
             }
             const long long v = whole ? static_cast<long long>(*whole) : static_cast<long long>(std::trunc(*real));
-            if (spec.conversion == 'c') {
+            if (directive.conversion == 'c') {
                 if (v < 32 || v > 126) {
                     error = "%c given " + std::to_string(v) + ", not a printable character";
                     return false;
                 }
-                out += pad(std::string(1, static_cast<char>(v)), Spec{spec.left, false, false, false, spec.width, -1, 's'});
+                out += pad(std::string(1, static_cast<char>(v)), Directive{directive.left, false, false, false, directive.width, -1, 's'});
                 return true;
             }
-            const char c = spec.conversion == 'i' ? 'd' : spec.conversion;
-            out += print(flags_of(spec) + "ll" + c, v);
+            const char c = directive.conversion == 'i' ? 'd' : directive.conversion;
+            out += print(flags_of(directive) + "ll" + c, v);
             return true;
         }
         case 'f': {
@@ -106,13 +109,13 @@ bool convert(const Spec& spec, const FormatArg& arg, std::string& out, std::stri
                 return false;
             }
             const double v = whole ? static_cast<double>(*whole) : *real;
-            out += print(flags_of(spec) + "f", v);
+            out += print(flags_of(directive) + "f", v);
             return true;
         }
         default:
             break;
     }
-    error = std::string("unknown conversion %") + spec.conversion;
+    error = std::string("unknown conversion %") + directive.conversion;
     return false;
 }
 
@@ -140,7 +143,7 @@ std::string format_text(std::string_view text, const std::vector<FormatArg>& arg
             out += c;
             continue;
         }
-        const std::size_t spec_start = i;
+        const std::size_t directive_start = i;
         if (++i >= text.size()) {
             error = "the text ends in a lone %";
             return std::string(text);
@@ -149,41 +152,41 @@ std::string format_text(std::string_view text, const std::vector<FormatArg>& arg
             out += '%';
             continue;
         }
-        Spec spec;
+        Directive directive;
         for (; i < text.size(); ++i) {
             const char f = text[i];
-            if (f == '-') spec.left = true;
-            else if (f == '0') spec.zero = true;
-            else if (f == '+') spec.plus = true;
-            else if (f == ' ') spec.space = true;
+            if (f == '-') directive.left = true;
+            else if (f == '0') directive.zero = true;
+            else if (f == '+') directive.plus = true;
+            else if (f == ' ') directive.space = true;
             else break;
         }
         int number = 0;
         const std::size_t width_start = i;
         if (!parse_number(text, i, number)) {
-            error = "width too large at position " + std::to_string(spec_start);
+            error = "width too large at position " + std::to_string(directive_start);
             return std::string(text);
         }
-        if (i > width_start) spec.width = number;
+        if (i > width_start) directive.width = number;
         if (i < text.size() && text[i] == '.') {
             ++i;
             if (!parse_number(text, i, number)) {
-                error = "precision too large at position " + std::to_string(spec_start);
+                error = "precision too large at position " + std::to_string(directive_start);
                 return std::string(text);
             }
-            spec.precision = number;
+            directive.precision = number;
         }
         if (i >= text.size()) {
-            error = "unfinished % spec at position " + std::to_string(spec_start);
+            error = "unfinished % directive at position " + std::to_string(directive_start);
             return std::string(text);
         }
-        spec.conversion = text[i];
+        directive.conversion = text[i];
         if (next_arg >= args.size()) {
             error = "too few arguments: " + std::to_string(args.size()) + " given";
             return std::string(text);
         }
-        if (!convert(spec, args[next_arg++], out, error)) {
-            error += " at position " + std::to_string(spec_start);
+        if (!convert(directive, args[next_arg++], out, error)) {
+            error += " at position " + std::to_string(directive_start);
             return std::string(text);
         }
     }

@@ -25,7 +25,7 @@ struct FormatArg {
 
 // printf-style formatting of texts that come from translation tables: %s, %d (%i), %f, %x, %X,
 // %c and %% with the flags "-", "0", "+", " ", a width and a precision ("%02d", "%.2f", "%-8s").
-// The text decides the conversions, never the memory: a %d given a text, a bad or unknown spec,
+// The text decides the conversions, never the memory: a %d given a text, a bad or unknown directive,
 // or too few arguments returns the text unchanged and reports the error; too many arguments are
 // reported and the extra ones ignored.
 std::string format_text(std::string_view text, const std::vector<FormatArg>& args);

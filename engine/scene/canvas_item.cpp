@@ -1,6 +1,34 @@
 #include "engine/scene/canvas_item.hpp"
 
+#include "engine/scene/canvas_layer.hpp"
+
 namespace engine {
+namespace {
+// Canvas items by object slot. A slot is cleared before the node releases it, so a reused slot
+// never reads as the old item.
+std::vector<CanvasItem*>& items_by_slot() {
+    static std::vector<CanvasItem*> table;
+    return table;
+}
+}  // namespace
+
+CanvasItem::CanvasItem() : CanvasItem(std::string{}) {}
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    auto& table = items_by_slot();
+    const std::uint32_t slot = object_ref().slot;
+    if (slot >= table.size()) table.resize(slot + 1, nullptr);
+    table[slot] = this;
+}
+
+CanvasItem::~CanvasItem() { items_by_slot()[object_ref().slot] = nullptr; }
+
+CanvasItem* CanvasItem::from_node(Node* node) {
+    if (!node) return nullptr;
+    const auto& table = items_by_slot();
+    const std::uint32_t slot = node->object_ref().slot;
+    return slot < table.size() ? table[slot] : nullptr;
+}
 
 void CanvasItem::set_visible(bool visible) {
     if (visible_ == visible) return;
@@ -25,8 +53,11 @@ void CanvasItem::set_visible(bool visible) {
 CanvasItem* CanvasItem::parent_item() const { return dynamic_cast<CanvasItem*>(parent()); }
 
 bool CanvasItem::is_visible_in_tree() const {
-    for (const CanvasItem* c = this; c; c = c->parent_item())
-        if (!c->visible_) return false;
+    // Same rule as the frame collector: anything hidden above hides this, whatever lies between.
+    for (const Node* n = this; n; n = n->parent()) {
+        if (auto* c = dynamic_cast<const CanvasItem*>(n); c && !c->visible_) return false;
+        if (auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->is_visible()) return false;
+    }
     return is_inside_tree();
 }
 

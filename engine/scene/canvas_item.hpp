@@ -13,7 +13,13 @@ namespace engine {
 // collector places that list with the item's canvas transform, modulate, layer and z.
 class CanvasItem : public Node {
 public:
-    using Node::Node;
+    CanvasItem();
+    explicit CanvasItem(std::string name);
+    ~CanvasItem() override;
+
+    // The node as a canvas item, or nullptr: a table lookup, for walks over every node of a frame
+    // where dynamic_cast would dominate.
+    static CanvasItem* from_node(Node* node);
 
     // Visibility
     void set_visible(bool visible);

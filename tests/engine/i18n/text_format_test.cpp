@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/i18n/text_format.hpp"
-#include "engine/io/error_report.hpp"
+#include "../io/error_capture.hpp"
 
 using namespace engine;
-
-namespace {
-// Collects reported errors for the test's duration.
-struct ErrorCapture {
-    std::vector<std::string> errors;
-    ErrorSink previous;
-    ErrorCapture() {
-        previous = set_error_sink([this](std::string_view m) { errors.emplace_back(m); });
-    }
-    ~ErrorCapture() { set_error_sink(previous); }
-};
-}  // namespace
 
 TEST(TextFormat, Conversions) {
     struct Case {
@@ -43,7 +31,7 @@ TEST(TextFormat, Conversions) {
         {"%x/%X", {255, 255}, "ff/FF"},
         {"%c", {65}, "A"},
         {"%i", {4}, "4"},
-        {"no specs", {}, "no specs"},
+        {"plain words", {}, "plain words"},
         {"Ünïcödé %s", {"ß"}, "Ünïcödé ß"},
     };
     for (const auto& c : cases) {

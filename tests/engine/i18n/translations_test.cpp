@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/i18n/translations.hpp"
-#include "engine/io/temp_folder.hpp"
+#include "../io/temp_folder.hpp"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/action_map.hpp"
-#include "engine/io/error_report.hpp"
+#include "../io/error_capture.hpp"
 
 using namespace engine;
 
@@ -16,15 +16,6 @@ InputEvent mouse_event(MouseButton b, bool pressed) {
     e.pressed = pressed;
     return InputEvent{e};
 }
-
-struct ErrorCapture {
-    std::vector<std::string> errors;
-    ErrorSink previous;
-    ErrorCapture() {
-        previous = set_error_sink([this](std::string_view m) { errors.emplace_back(m); });
-    }
-    ~ErrorCapture() { set_error_sink(previous); }
-};
 
 constexpr KeyModifiers kShift{.shift = true};
 constexpr KeyModifiers kCtrl{.ctrl = true};
@@ -91,6 +82,7 @@ TEST(ActionMap, ReleasesNeverLeaveAnActionStuck) {
     // Ctrl let go before S: the release carries no modifier.
     map.feed(key_event('s', true, kCtrl));
     ASSERT_TRUE(map.pressed("save"));
+    EXPECT_TRUE(map.is_release(key_event('s', false), "save"));
     map.feed(key_event('s', false));
     EXPECT_FALSE(map.pressed("save"));
 

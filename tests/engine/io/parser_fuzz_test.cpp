@@ -74,7 +74,11 @@ TEST(ParserFuzz, Csv) {
     for (int i = 0; i < 500; ++i) {
         CsvTable t;
         const auto columns = rng.randi_range(1, 4);
-        for (std::int64_t c = 0; c < columns; ++c) t.header.push_back("c" + std::to_string(c) + random_text(rng, 3));
+        for (std::int64_t c = 0; c < columns; ++c) {
+            std::string name = std::to_string(c);  // unique, whatever follows
+            name += random_text(rng, 3);
+            t.header.push_back(std::move(name));
+        }
         auto header = std::make_shared<const std::vector<std::string>>(t.header);
         for (auto r = rng.randi_range(0, 5); r > 0; --r) {
             std::vector<std::string> cells;

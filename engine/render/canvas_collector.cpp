@@ -1,0 +1,176 @@
+#include "engine/render/canvas_collector.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene/camera_2d.hpp"
+#include "engine/scene/canvas_item.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/y_sort_node.hpp"
+
+namespace engine {
+namespace {
+
+bool under_canvas_layer(const Node* n) {
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (dynamic_cast<const CanvasLayer*>(p)) return true;
+    return false;
+}
+
+}  // namespace
+
+void CanvasCollector::push(Node* node, CanvasItem* item, const Context& parent) {
+    Frame f{node, nullptr, parent, 0, 0, 0, false};
+    if (item) {
+        if (!item->is_visible()) return;
+        f.item = item;
+        f.ctx.xform = parent.xform * item->local_transform();
+        f.ctx.modulate = parent.modulate * item->modulate();
+        f.ctx.z = item->z_as_relative() ? parent.z + item->z_index() : item->z_index();
+    } else if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+        if (!layer->is_visible()) return;
+        f.ctx = Context{layer->transform(), layer->transform(), colors::kWhite, layer->layer(), 0, false};
+    } else {
+        // A plain node breaks the chains: what is below it starts again from its canvas.
+        f.ctx = Context{parent.base, parent.base, colors::kWhite, parent.layer, 0, parent.world};
+    }
+
+    f.child_begin = static_cast<std::uint32_t>(children_.size());
+    for (const auto& c : node->children()) children_.push_back({c.get(), CanvasItem::from_node(c.get())});
+    f.child_end = static_cast<std::uint32_t>(children_.size());
+    f.next = f.child_begin;
+
+    if (item && f.child_end - f.child_begin > 1) {
+        auto* ysort = dynamic_cast<YSortNode*>(item);
+        if (ysort && ysort->y_sort_enabled()) {
+            y_keys_.clear();
+            for (std::uint32_t i = f.child_begin; i < f.child_end; ++i) {
+                CanvasItem* ci = children_[i].item;
+                y_keys_.emplace_back(ci ? ci->local_transform().origin.y : 0.0f, i - f.child_begin);
+            }
+            std::sort(y_keys_.begin(), y_keys_.end());  // the index breaks ties: tree order
+            for (std::size_t k = 0; k < y_keys_.size(); ++k) {
+                Node* c = node->children()[y_keys_[k].second].get();
+                children_[f.child_begin + k] = {c, CanvasItem::from_node(c)};
+            }
+        }
+    }
+    stack_.push_back(f);
+}
+
+void CanvasCollector::emit(CanvasItem* item, const Context& ctx) {
+    const DrawList& drawing = item->draw_cache();
+    const std::uint32_t order = order_++;
+    if (drawing.items.empty()) return;
+    entries_.push_back(Entry{item, ctx.xform, ctx.modulate * item->self_modulate(), ctx.layer, ctx.z, order, ctx.world});
+}
+
+Camera2D* CanvasCollector::find_camera(SceneTree& tree) {
+    Camera2D* cam = camera_.get();
+    if (cam && cam->is_current() && cam->tree() == &tree && !under_canvas_layer(cam)) return cam;
+    camera_.reset();
+    if (tree.group_size(Camera2D::kGroup) == 0) return nullptr;
+    for (Node* n : tree.nodes_in_group(Camera2D::kGroup)) {
+        auto* c = static_cast<Camera2D*>(n);
+        if (c->is_current() && !under_canvas_layer(c)) {
+            camera_ = c;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+// DrawList::append's placement, done in place (no temporary copies of the large items) and with
+// clip rectangles taken to canvas space.
+void CanvasCollector::place(const DrawList& src, const Transform2D& xform, const Entry& e, DrawList& out) {
+    const auto point_base = static_cast<std::uint32_t>(out.points.size());
+    const auto text_base = static_cast<std::uint32_t>(out.text.size());
+    out.points.insert(out.points.end(), src.points.begin(), src.points.end());
+    out.point_colors.insert(out.point_colors.end(), src.point_colors.begin(), src.point_colors.end());
+    out.text += src.text;
+    const Color outline_modulate{1, 1, 1, e.modulate.a};
+    for (const DrawItem& from : src.items) {
+        DrawItem& d = out.items.emplace_back(from);
+        d.xform = xform * from.xform;
+        d.color = from.color * e.modulate;
+        d.outline_color = from.outline_color * outline_modulate;
+        d.layer = e.layer;
+        d.z = e.z;
+        d.order = e.order;
+        if (d.kind == DrawKind::Text) {
+            d.data_offset += text_base;
+        } else if (d.kind == DrawKind::Polyline || d.kind == DrawKind::Polygon) {
+            d.data_offset += point_base;
+        } else if (d.kind == DrawKind::ClipPush) {
+            d.rect = d.xform.xform_rect(d.rect);
+            d.xform = Transform2D{};
+        }
+    }
+}
+
+void CanvasCollector::collect(SceneTree& tree, DrawList& out) {
+    entries_.clear();
+    stack_.clear();
+    children_.clear();
+    order_ = 0;
+
+    push(tree.root(), CanvasItem::from_node(tree.root()), Context{});
+    while (!stack_.empty()) {
+        const std::size_t top = stack_.size() - 1;
+        Frame& f = stack_[top];
+        bool descended = false;
+        while (f.next < f.child_end) {
+            const Child child = children_[f.next++];
+            const bool behind = f.item && child.item && child.item->show_behind_parent();
+            if (behind != f.front) {
+                const Context ctx = f.ctx;
+                push(child.node, child.item, ctx);  // may reallocate the stack: `f` is not used after this
+                descended = true;
+                break;
+            }
+        }
+        if (descended) continue;
+        if (!f.front) {
+            // Children shown behind are done: now the item itself, then the rest.
+            f.front = true;
+            f.next = f.child_begin;
+            if (f.item) {
+                CanvasItem* item = f.item;
+                const Context ctx = f.ctx;
+                emit(item, ctx);
+            }
+            continue;
+        }
+        children_.resize(stack_[top].child_begin);
+        stack_.pop_back();
+    }
+
+    // Sort small keys rather than the entries themselves.
+    keys_.clear();
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const std::int64_t layer_z = (static_cast<std::int64_t>(e.layer) << 32) +
+                                     (static_cast<std::int64_t>(e.z) + 0x80000000LL);
+        keys_.push_back({layer_z, e.order, i});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.layer_z != b.layer_z ? a.layer_z < b.layer_z : a.order < b.order;
+    });
+
+    Camera2D* cam = find_camera(tree);
+    const Transform2D view = cam ? cam->canvas_transform() : Transform2D{};
+
+    out.clear();
+    for (const SortKey& key : keys_) {
+        const Entry& e = entries_[key.entry];
+        const Transform2D xform = e.world ? view * e.xform : e.xform;
+        place(e.item->draw_cache(), xform, e, out);
+    }
+}
+
+void collect_canvas(SceneTree& tree, DrawList& out) {
+    static CanvasCollector collector;
+    collector.collect(tree, out);
+}
+
+}  // namespace engine
