@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -184,9 +185,15 @@ public:
                 if (s.flags & kOneShot) st.kill(s);
                 continue;
             }
-            Function fn = (s.flags & kOneShot) ? std::move(s.fn) : s.fn;
-            if (s.flags & kOneShot) st.kill(s);
-            fn(args...);
+            if (s.flags & kOneShot) {
+                Function fn = std::move(s.fn);
+                st.kill(s);
+                fn(args...);
+            } else {
+                // Slots live in a deque and are only compacted after the outermost emit, so this
+                // one stays put even when the receiver connects or disconnects others.
+                s.fn(args...);
+            }
         }
         --st.emitting;
         st.compact();
@@ -205,7 +212,7 @@ private:
     };
 
     struct State : detail::SignalStateBase {
-        std::vector<Slot> slots;
+        std::deque<Slot> slots;
         int emitting = 0;
         bool dirty = false;
 

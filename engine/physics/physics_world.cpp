@@ -1,0 +1,429 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/area2d.hpp"
+#include "engine/physics/detail/world_shape.hpp"
+
+namespace engine {
+namespace {
+
+constexpr double kMaxCells = 1 << 16;  // per layer grid
+constexpr int kLargeSpan = 64;        // an area over more cells is tested against every probe
+
+struct Proxy {
+    detail::WorldShape shape;
+    std::uint64_t id = 0;
+    std::uint32_t layer = 0;
+    std::uint32_t mask = 0;
+    bool active = false;  // has a finite shape
+    bool monitoring = false;
+    bool monitorable = false;
+};
+
+// The detectable areas of one layer value, bucketed by cell (counting sort). Grouping by layer
+// means a probe never walks past areas its mask rejects; keeping the bounds in the cells means
+// rejecting a neighbour touches no other memory.
+struct CellItem {
+    Vec2 lo;
+    Vec2 hi;
+    std::uint32_t index;
+};
+
+struct CellRange {
+    int x0, y0, x1, y1;
+    int span() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+struct LayerGrid {
+    std::uint32_t layer = 0;
+    std::vector<std::uint32_t> members;
+    std::vector<CellRange> ranges;  // the members' cells
+    std::vector<std::uint32_t> cell_start;
+    std::vector<CellItem> items;
+    std::vector<std::uint32_t> large;
+};
+
+// One branch instead of four: most neighbours in a cell miss, and the misses are unpredictable.
+bool bounds_meet(Vec2 lo, Vec2 hi, Vec2 lo2, Vec2 hi2) {
+    return (lo.x <= hi2.x) & (lo2.x <= hi.x) & (lo.y <= hi2.y) & (lo2.y <= hi.y);
+}
+
+}  // namespace
+
+struct PhysicsWorld::State {
+    std::vector<Proxy> proxies;
+    std::vector<LayerGrid> grids;
+    std::size_t grid_count = 0;
+    Vec2 origin;
+    float inv_cell = 1.0f;
+    int cols = 0;
+    int rows = 0;
+
+    std::vector<std::uint32_t> hits;       // overlaps found, per monitoring proxy
+    std::vector<std::uint32_t> hit_begin;  // proxy i's hits are [hit_begin[i], hit_begin[i + 1])
+    std::vector<std::uint32_t> stamp;      // dedupes areas that span several cells
+    std::uint32_t stamp_now = 0;
+
+    LayerGrid& grid_for(std::uint32_t layer) {
+        for (std::size_t g = 0; g < grid_count; ++g)
+            if (grids[g].layer == layer) return grids[g];
+        if (grid_count == grids.size()) grids.emplace_back();
+        LayerGrid& grid = grids[grid_count++];
+        grid.layer = layer;
+        grid.members.clear();
+        return grid;
+    }
+
+    int cell_of(float v, float origin_v, int count) const {
+        float f = (v - origin_v) * inv_cell;
+        f = std::clamp(f, 0.0f, static_cast<float>(count - 1));
+        return static_cast<int>(f);
+    }
+    CellRange cells(Vec2 lo, Vec2 hi) const {
+        return {cell_of(lo.x, origin.x, cols), cell_of(lo.y, origin.y, rows), cell_of(hi.x, origin.x, cols),
+                cell_of(hi.y, origin.y, rows)};
+    }
+
+    void next_stamp() {
+        if (stamp.size() < proxies.size()) stamp.resize(proxies.size(), 0);
+        if (++stamp_now == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            stamp_now = 1;
+        }
+    }
+
+    // Calls f once for each area of the grid whose bounds meet [lo, hi].
+    template <class F>
+    void visit(const LayerGrid& g, Vec2 lo, Vec2 hi, F&& f) {
+        for (std::uint32_t i : g.large)
+            if (bounds_meet(lo, hi, proxies[i].shape.lo, proxies[i].shape.hi)) f(i);
+        if (g.items.empty()) return;
+        CellRange r = cells(lo, hi);
+        const bool one_cell = r.x0 == r.x1 && r.y0 == r.y1;
+        for (int y = r.y0; y <= r.y1; ++y) {
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const std::size_t c = static_cast<std::size_t>(y) * cols + x;
+                const CellItem* it = g.items.data() + g.cell_start[c];
+                const CellItem* end = g.items.data() + g.cell_start[c + 1];
+                for (; it != end; ++it) {
+                    if (!bounds_meet(lo, hi, it->lo, it->hi)) continue;
+                    if (!one_cell) {
+                        if (stamp[it->index] == stamp_now) continue;
+                        stamp[it->index] = stamp_now;
+                    }
+                    f(it->index);
+                }
+            }
+        }
+    }
+
+    // Detectable areas on a layer in `mask` whose shape meets the probe, in instance id order.
+    void probe(const detail::WorldShape& shape, std::uint32_t mask, std::uint32_t self,
+               std::vector<std::uint32_t>& out) {
+        out.clear();
+        if (!shape.finite || mask == 0) return;
+        next_stamp();
+        for (std::size_t g = 0; g < grid_count; ++g) {
+            if (!(grids[g].layer & mask)) continue;
+            visit(grids[g], shape.lo, shape.hi, [&](std::uint32_t i) {
+                if (i != self && detail::shapes_overlap(shape, proxies[i].shape)) out.push_back(i);
+            });
+        }
+        if (out.size() > 1) std::sort(out.begin(), out.end());
+    }
+
+    void build_grids(float cell_size) {
+        grid_count = 0;
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        for (std::uint32_t i = 0; i < proxies.size(); ++i) {
+            const Proxy& p = proxies[i];
+            if (!p.active || !p.monitorable || p.layer == 0) continue;
+            grid_for(p.layer).members.push_back(i);
+            lo = {std::min(lo.x, p.shape.lo.x), std::min(lo.y, p.shape.lo.y)};
+            hi = {std::max(hi.x, p.shape.hi.x), std::max(hi.y, p.shape.hi.y)};
+        }
+        if (grid_count == 0) {
+            cols = rows = 0;
+            return;
+        }
+        double cell = cell_size;
+        double w = std::max(1.0, double(hi.x) - lo.x), h = std::max(1.0, double(hi.y) - lo.y);
+        while (std::ceil(w / cell) * std::ceil(h / cell) > kMaxCells) cell *= 2.0;
+        cols = static_cast<int>(std::ceil(w / cell));
+        rows = static_cast<int>(std::ceil(h / cell));
+        origin = lo;
+        inv_cell = static_cast<float>(1.0 / cell);
+        const std::size_t n_cells = static_cast<std::size_t>(cols) * rows;
+
+        for (std::size_t g = 0; g < grid_count; ++g) {
+            LayerGrid& grid = grids[g];
+            grid.large.clear();
+            grid.ranges.clear();
+            grid.cell_start.assign(n_cells + 1, 0);
+            for (std::uint32_t i : grid.members) {
+                CellRange r = cells(proxies[i].shape.lo, proxies[i].shape.hi);
+                grid.ranges.push_back(r);
+                if (r.span() > kLargeSpan) continue;
+                for (int y = r.y0; y <= r.y1; ++y)
+                    for (int x = r.x0; x <= r.x1; ++x) ++grid.cell_start[static_cast<std::size_t>(y) * cols + x + 1];
+            }
+            for (std::size_t c = 0; c < n_cells; ++c) grid.cell_start[c + 1] += grid.cell_start[c];
+            grid.items.resize(grid.cell_start[n_cells]);
+            std::vector<std::uint32_t> cursor(grid.cell_start.begin(), grid.cell_start.end() - 1);
+            for (std::size_t m = 0; m < grid.members.size(); ++m) {
+                const std::uint32_t i = grid.members[m];
+                const CellRange& r = grid.ranges[m];
+                if (r.span() > kLargeSpan) {
+                    grid.large.push_back(i);
+                    continue;
+                }
+                const CellItem item{proxies[i].shape.lo, proxies[i].shape.hi, i};
+                for (int y = r.y0; y <= r.y1; ++y)
+                    for (int x = r.x0; x <= r.x1; ++x) grid.items[cursor[static_cast<std::size_t>(y) * cols + x]++] = item;
+            }
+        }
+    }
+};
+
+PhysicsWorld& PhysicsWorld::of(SceneTree& tree) {
+    if (auto* world = tree.server<PhysicsWorld>()) return *world;
+    return tree.add_server(std::make_unique<PhysicsWorld>());
+}
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The tree takes its areas out before its servers go; this only covers a world dropped early.
+    for (Area2D* a : areas_) {
+        if (!a) continue;
+        a->world_ = nullptr;
+        a->contacts_.clear();
+        a->watchers_.clear();
+    }
+}
+
+void PhysicsWorld::set_cell_size(float pixels) {
+    if (std::isfinite(pixels)) cell_size_ = std::max(1.0f, pixels);
+}
+
+void PhysicsWorld::add_area(Area2D* area) {
+    std::array<const CanvasItem*, Area2D::kChainMax> nearest{};
+    std::size_t n = 0;
+    area->chain_cut_ = false;
+    for (const CanvasItem* p = area->parent_item(); p; p = p->parent_item()) {
+        if (n == nearest.size()) {
+            area->chain_cut_ = true;
+            break;
+        }
+        nearest[n++] = p;
+    }
+    for (std::size_t k = 0; k < n; ++k) area->chain_[k] = nearest[n - 1 - k];
+    area->chain_size_ = static_cast<std::uint8_t>(n);
+    area->world_ = this;
+    area->world_index_ = areas_.size();
+    areas_.push_back(area);
+    ++live_count_;
+    dirty_ = true;
+}
+
+void PhysicsWorld::remove_area(Area2D* area, bool report) {
+    areas_[area->world_index_] = nullptr;
+    area->world_ = nullptr;
+    --live_count_;
+    dirty_ = true;
+
+    // Unlink everything first, so any handler below already sees the area gone.
+    std::vector<Area2D::Contact> own = std::move(area->contacts_);
+    area->contacts_.clear();
+    for (const auto& c : own) std::erase(c.area->watchers_, area);
+    std::vector<Area2D*> watchers = std::move(area->watchers_);
+    area->watchers_.clear();
+    for (Area2D* m : watchers) std::erase_if(m->contacts_, [&](const Area2D::Contact& c) { return c.area == area; });
+    if (!report || (own.empty() && watchers.empty())) return;
+
+    // Handlers may free any of these, the leaving area included: hold handles, not pointers.
+    std::vector<Weak<Area2D>> others;
+    others.reserve(own.size());
+    for (const auto& c : own) others.emplace_back(c.area);
+    std::sort(watchers.begin(), watchers.end(),
+              [](const Area2D* x, const Area2D* y) { return x->instance_id() < y->instance_id(); });
+    std::vector<Weak<Area2D>> seers(watchers.begin(), watchers.end());
+
+    Weak<Area2D> self = area;
+    for (const auto& o : others) {
+        if (!self) return;
+        if (Area2D* other = o.get()) area->area_exited.emit(other);
+    }
+    for (const auto& m : seers) {
+        if (!self) return;
+        if (Area2D* monitor = m.get()) monitor->area_exited.emit(area);
+    }
+}
+
+void PhysicsWorld::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    auto by_id = [](const Area2D* x, const Area2D* y) { return x->instance_id() < y->instance_id(); };
+    auto head_end = std::remove(areas_.begin(), areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), nullptr);
+    auto tail_end = std::remove(areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), areas_.end(), nullptr);
+    auto merged_end = std::move(areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), tail_end, head_end);
+    areas_.erase(merged_end, areas_.end());
+    std::sort(head_end, areas_.end(), by_id);
+    std::inplace_merge(areas_.begin(), head_end, areas_.end(), by_id);
+    sorted_count_ = areas_.size();
+    for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i]->world_index_ = i;
+}
+
+void PhysicsWorld::place_areas() {
+    State& st = *state_;
+    st.proxies.resize(areas_.size());
+    // Areas in a row mostly share their outer ancestors (the field above every bullet): each
+    // depth remembers the last ancestor seen there and its global transform.
+    struct Known {
+        const CanvasItem* item = nullptr;
+        Transform2D global;
+    };
+    std::array<Known, Area2D::kChainMax> known{};
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        const Area2D* a = areas_[i];
+        Proxy& p = st.proxies[i];
+        p.id = a->instance_id();
+        p.layer = a->layer_;
+        p.mask = a->mask_;
+        p.monitoring = a->monitoring_;
+        p.monitorable = a->monitorable_;
+        p.active = false;
+        if (a->shape_) {
+            Transform2D xf;
+            bool same = true;
+            for (std::size_t k = 0; k < a->chain_size_; ++k) {
+                const CanvasItem* item = a->chain_[k];
+                if (same && known[k].item == item) {
+                    xf = known[k].global;
+                    continue;
+                }
+                same = false;
+                if (k == 0) xf = a->chain_cut_ ? item->global_transform() : item->local_transform();
+                else xf = xf * item->local_transform();
+                known[k] = {item, xf};
+            }
+            xf = a->chain_size_ ? xf * a->local_transform() : a->local_transform();
+            if (a->shape_rotation_ != 0.0f || a->shape_offset_ != Vec2{})
+                xf = xf * Transform2D::make(a->shape_rotation_, a->shape_offset_);
+            p.shape = detail::place_shape(*a->shape_, xf);
+            p.active = p.shape.finite;
+        }
+    }
+    st.build_grids(cell_size_);
+}
+
+void PhysicsWorld::find_overlaps() {
+    State& st = *state_;
+    const std::size_t n = st.proxies.size();
+    st.hits.clear();
+    st.hit_begin.resize(n + 1);
+    std::vector<std::uint32_t> found;
+    for (std::size_t i = 0; i < n; ++i) {
+        st.hit_begin[i] = static_cast<std::uint32_t>(st.hits.size());
+        const Proxy& p = st.proxies[i];
+        if (!p.active || !p.monitoring) continue;
+        st.probe(p.shape, p.mask, static_cast<std::uint32_t>(i), found);
+        st.hits.insert(st.hits.end(), found.begin(), found.end());
+    }
+    st.hit_begin[n] = static_cast<std::uint32_t>(st.hits.size());
+}
+
+void PhysicsWorld::report() {
+    State& st = *state_;
+    struct Event {
+        Area2D* gone;         // an exit: the area reported before
+        std::uint32_t found;  // an entry: the proxy of the area found
+    };
+    std::vector<Event> events;
+    const std::size_t n = st.proxies.size();
+    reporting_ = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        Area2D* m = areas_[i];
+        if (!m) continue;  // left during this step
+        const std::uint32_t* hit = st.hits.data() + st.hit_begin[i];
+        const std::uint32_t* hit_end = st.hits.data() + st.hit_begin[i + 1];
+        if (m->contacts_.empty() && hit == hit_end) continue;
+
+        // Both lists are in instance id order: one merge gives the step's changes in order.
+        events.clear();
+        auto old = m->contacts_.begin();
+        while (old != m->contacts_.end() || hit != hit_end) {
+            if (hit == hit_end || (old != m->contacts_.end() && old->id < st.proxies[*hit].id)) {
+                events.push_back({old->area, 0});
+                ++old;
+            } else if (old == m->contacts_.end() || st.proxies[*hit].id < old->id) {
+                events.push_back({nullptr, *hit});
+                ++hit;
+            } else {
+                ++old;
+                ++hit;
+            }
+        }
+
+        for (const Event& e : events) {
+            if (areas_[i] != m) break;  // the monitor left in an earlier handler
+            if (e.gone) {
+                auto it = std::find_if(m->contacts_.begin(), m->contacts_.end(),
+                                       [&](const Area2D::Contact& c) { return c.area == e.gone; });
+                if (it == m->contacts_.end()) continue;  // it left, and its exit was reported then
+                m->contacts_.erase(it);
+                std::erase(e.gone->watchers_, m);
+                m->area_exited.emit(e.gone);
+            } else {
+                Area2D* other = areas_[e.found];
+                if (!other) continue;  // it left before this could be reported
+                auto at = std::lower_bound(
+                    m->contacts_.begin(), m->contacts_.end(), st.proxies[e.found].id,
+                    [](const Area2D::Contact& c, std::uint64_t id) { return c.id < id; });
+                m->contacts_.insert(at, {other, st.proxies[e.found].id});
+                other->watchers_.push_back(m);
+                m->area_entered.emit(other);
+            }
+        }
+    }
+    reporting_ = false;
+}
+
+void PhysicsWorld::physics_step(SceneTree& /*tree*/, double /*delta*/) {
+    compact();
+    place_areas();
+    find_overlaps();
+    report();
+}
+
+std::vector<Area2D*> PhysicsWorld::areas_at_point(Vec2 point, std::uint32_t mask) const {
+    return areas_in_circle(point, 0.0f, mask);
+}
+
+namespace {
+std::vector<Area2D*> to_areas(const std::vector<std::uint32_t>& found, const std::vector<Area2D*>& areas) {
+    std::vector<Area2D*> out;
+    out.reserve(found.size());
+    for (std::uint32_t i : found)
+        if (areas[i]) out.push_back(areas[i]);
+    return out;
+}
+}  // namespace
+
+std::vector<Area2D*> PhysicsWorld::areas_in_circle(Vec2 centre, float radius, std::uint32_t mask) const {
+    std::vector<std::uint32_t> found;
+    state_->probe(detail::place_point(centre, radius), mask, ~0u, found);
+    return to_areas(found, areas_);
+}
+
+std::vector<Area2D*> PhysicsWorld::areas_in_shape(const Shape2D& shape, const Transform2D& transform,
+                                                  std::uint32_t mask) const {
+    std::vector<std::uint32_t> found;
+    state_->probe(detail::place_shape(shape, transform), mask, ~0u, found);
+    return to_areas(found, areas_);
+}
+
+}  // namespace engine
