@@ -10,6 +10,7 @@
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
+#include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/test.hpp"
 #include "game/core/version.hpp"
@@ -57,6 +58,7 @@ Services::Services(engine::SceneTree& tree)
       signals(holder_.make<Signals>()),
       version(holder_.make<Version>()),
       test(holder_.make<Test>()),
+      saves(holder_.make<Saves>()),
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
@@ -72,7 +74,10 @@ Services::Services(engine::SceneTree& tree)
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
-      print_on_start(holder_.make<PrintOnStart>()) {}
+      print_on_start(holder_.make<PrintOnStart>()) {
+    // The hub's start reaches services made after it (the start banner, the test switches).
+    global.start();
+}
 
 Services::~Services() = default;
 

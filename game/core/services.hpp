@@ -14,6 +14,7 @@ namespace game {
 class Signals;
 class Version;
 class Test;
+class Saves;
 class Notifications;
 class Global;
 class Pool;
@@ -90,6 +91,9 @@ public:
     Signals& signals;
     Version& version;
     Test& test;
+    // Every later service that owns a save section connects to the store while it starts, so
+    // the save and load broadcasts reach the owners in this order.
+    Saves& saves;
     Notifications& notifications;
     Global& global;
     Pool& pool;
