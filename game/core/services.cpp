@@ -33,6 +33,16 @@ Services* g_current = nullptr;
 
 ServiceHolder::ServiceHolder(engine::SceneTree& tree) : tree_(tree) {}
 
+void ServiceHolder::connect_to_saves(Saves& saves, std::function<void()> on_save, std::function<void()> on_load) {
+    saves.save_all_signal.connect(std::move(on_save));
+    saves.load_all_signal.connect(std::move(on_load));
+}
+
+void ServiceHolder::report_owner_before_saves() {
+    std::fputs("Services: a save owner was made before the save store\n", stderr);
+    std::abort();
+}
+
 ServiceHolder::~ServiceHolder() {
     while (!enders_.empty()) {
         auto end = std::move(enders_.back());
