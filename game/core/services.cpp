@@ -66,6 +66,7 @@ Services::Services(engine::SceneTree& tree)
       current_(this),
       holder_(tree),
       signals(holder_.make<Signals>()),
+      named_signals(holder_.make<engine::SignalRegistry>()),
       version(holder_.make<Version>()),
       test(holder_.make<Test>()),
       saves(holder_.make<Saves>()),

@@ -8,6 +8,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 
@@ -123,6 +124,9 @@ private:
 
 public:
     Signals& signals;
+    // Signals declared at run time from data (one per research row, one per boost-table change
+    // signal), reached by their name.
+    engine::SignalRegistry& named_signals;
     Version& version;
     Test& test;
     // Every later service that owns a save section connects to the store while it starts, so

@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/services.hpp"
+#include "game/progression/global_tree.hpp"
 #include "game/progression/shops.hpp"
 #include "tests/fakes/services_fixture.hpp"
 
@@ -62,6 +63,18 @@ TEST_F(ServicesSaveTest, TheShopSectionTravelsThroughTheBroadcasts) {
     saves.load_all_signal.emit();
     EXPECT_EQ(shops.purchased, std::vector<std::string>{"starter"});
     EXPECT_TRUE(shops.start_pack_ruby);
+}
+
+TEST_F(ServicesSaveTest, ResearchRowsDeclareTheirChangeSignalByName) {
+    auto& named = game::svc().named_signals;
+    EXPECT_FALSE(named.has("game_speed_scale_changed"));
+    game::svc().global_tree.set_row("game_speed_scale", {0.0, 0.25, false});
+    ASSERT_TRUE(named.has("game_speed_scale_changed"));
+    int heard = 0;
+    ASSERT_TRUE(named.connect("game_speed_scale_changed", [&](const engine::SignalArgs&) { ++heard; }));
+    game::svc().global_tree.set_level("game_speed_scale", 2);
+    game::svc().global_tree.set_level("no_such_row", 1);
+    EXPECT_EQ(heard, 1);
 }
 
 }  // namespace
