@@ -41,14 +41,23 @@ Result<Bytes> zlib_compress(std::span<const std::uint8_t> data, int level) {
 }
 
 Result<Bytes> zlib_decompress(std::span<const std::uint8_t> data) {
+    return zlib_decompress(data, std::numeric_limits<std::size_t>::max());
+}
+
+Result<Bytes> zlib_decompress(std::span<const std::uint8_t> data, std::size_t max_size) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return make_error(ErrorCode::Failed, "cannot decompress: zlib did not start");
-    Bytes out(std::max<std::size_t>(data.size() * 4, 256));
+    Bytes out(std::min(std::max<std::size_t>(data.size() * 4, 256), max_size));
     std::size_t in_pos = 0;
     std::size_t out_pos = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        if (out_pos == out.size()) out.resize(out.size() * 2);  // grows as far as the data needs
+        if (out_pos >= max_size) {
+            inflateEnd(&zs);
+            return make_error(ErrorCode::Damaged, "cannot decompress: the data inflates past " +
+                                                      std::to_string(max_size) + " bytes");
+        }
+        if (out_pos == out.size()) out.resize(std::min(out.size() * 2, max_size));  // grows as the data needs
         const std::size_t in_chunk = std::min(data.size() - in_pos, kMaxChunk);
         zs.next_in = const_cast<Bytef*>(data.data() + in_pos);
         zs.avail_in = static_cast<uInt>(in_chunk);

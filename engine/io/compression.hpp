@@ -12,5 +12,8 @@ Result<Bytes> zlib_compress(std::span<const std::uint8_t> data, int level = -1);
 // Inflates with no limit on the output size. Data that is cut short, fails its check or has bytes
 // after the end of the stream is refused with ErrorCode::Damaged.
 Result<Bytes> zlib_decompress(std::span<const std::uint8_t> data);
+// The same, refusing (ErrorCode::Damaged) data that would inflate past `max_size` bytes: for
+// outside input such as an imported text.
+Result<Bytes> zlib_decompress(std::span<const std::uint8_t> data, std::size_t max_size);
 
 }  // namespace engine

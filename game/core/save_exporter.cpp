@@ -12,6 +12,8 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/os/os.hpp"
 #include "game/core/files.hpp"
+#include "game/core/services.hpp"
+#include "game/core/test.hpp"
 
 namespace game {
 namespace {
@@ -27,6 +29,7 @@ std::string SaveExporter::export_text(const std::filesystem::path& slot_file) {
     if (!bytes) return {};
     auto packed = engine::zlib_compress(*bytes);
     if (!packed) return {};
+    if (has_services()) svc().test.p("compress ", bytes->size(), " ", packed->size());
     return engine::base64_encode(*packed);
 }
 
@@ -73,12 +76,11 @@ SaveExporter::Imported SaveExporter::read_import(std::string_view text, int id) 
     auto decoded = engine::base64_decode(text);
     if (!decoded || decoded->empty()) return out;
     engine::Bytes bytes = *decoded;
-    auto inflated = engine::zlib_decompress(*decoded);
-    if (inflated && !inflated->empty()) {
-        if (inflated->size() > settings_.max_inflated) return out;
-        bytes = std::move(*inflated);
-    }
-    log::print("decompress " + std::to_string(decoded->size()) + " " + std::to_string(bytes.size()));
+    // A text that does not inflate (or would inflate past the cap) is taken as it is: an
+    // uncompressed export reads as a save, anything else fails the save reader below.
+    auto inflated = engine::zlib_decompress(*decoded, settings_.max_inflated);
+    if (inflated && !inflated->empty()) bytes = std::move(*inflated);
+    if (has_services()) svc().test.p("decompress ", decoded->size(), " ", bytes.size());
     auto temp = Files::data_path("temp");
     if (temp.empty() || !engine::write_atomic(temp, bytes)) {
         out.result = ImportResult::NoPermission;

@@ -10,6 +10,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/io/error_report.hpp"
 #include "engine/util/random.hpp"
+#include "game/core/global.hpp"
 #include "game/core/log.hpp"
 #include "game/core/services.hpp"
 
@@ -78,6 +79,12 @@ protected:
     void TearDown() override {
         for (const auto& line : log.lines())
             if (line.level != log::Level::Print) ADD_FAILURE() << "unexpected log line: " << line.text;
+    }
+
+    // A debug build with the debug display on, whatever build the tests were compiled in.
+    void debug_display_on() {
+        svc().global.debug_build = true;
+        svc().global.show_debug = true;
     }
 
     // Runs the end-of-frame work without advancing time.

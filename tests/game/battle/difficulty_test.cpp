@@ -100,7 +100,7 @@ TEST_F(DifficultyTest, BossAndRelicWaves) {
     EXPECT_TRUE(d().relic_wave());
     d().wave = 11;
     EXPECT_FALSE(d().relic_wave());
-    svc().global.show_debug = true;
+    debug_display_on();
     svc().test.set_test(true);
     EXPECT_TRUE(d().relic_wave());
 }

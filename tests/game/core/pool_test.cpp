@@ -112,7 +112,7 @@ TEST_F(PoolTest, CleanKeepsKeptPoolsUnlessAllAndAlwaysFreesExtras) {
         return engine::Weak<engine::Node>(held);
     };
     auto held = fill();
-    svc().global.show_debug = true;
+    debug_display_on();
     pool().clean(false);
     EXPECT_EQ(pool().idle_count("Arrow"), 0);
     EXPECT_EQ(pool().idle_count("Explosion"), 1);

@@ -40,7 +40,7 @@ TEST_F(TestSwitches, TestModeNeedsTheDebugDisplayOfADebugBuild) {
 
 TEST_F(TestSwitches, TestChangedOnlyOnARealChangeStartWaveOnEveryAssignment) {
     game::Test& t = svc().test;
-    svc().global.show_debug = true;
+    debug_display_on();
     int test_changes = 0, wave_changes = 0;
     t.test_changed.connect([&] { ++test_changes; });
     t.start_wave_changed.connect([&] { ++wave_changes; });
@@ -71,7 +71,7 @@ TEST_F(TestSwitches, OverridesApplyOnlyInTestMode) {
     EXPECT_EQ(t.test_boss("Golem"), "Golem");
     EXPECT_EQ(t.additional_start_level(), 0);
     EXPECT_FALSE(t.show_all_mode());
-    svc().global.show_debug = true;
+    debug_display_on();
     t.set_test(true);
     EXPECT_EQ(t.test_boss("Golem"), "Dragon");
     EXPECT_EQ(t.test_monster("Slime"), "Slime");  // no default monster set
@@ -80,7 +80,7 @@ TEST_F(TestSwitches, OverridesApplyOnlyInTestMode) {
 }
 
 TEST_F(TestSwitches, DebugPrintFollowsTheHubAndJoinsWithBlanks) {
-    svc().global.show_debug = true;
+    debug_display_on();
     svc().test.p("Cleaning", 3, "nodes");
     svc().global.show_debug = false;
     svc().test.p("hidden");
@@ -182,7 +182,7 @@ class DebugLabelTest : public game::fakes::ServicesTest {};
 
 TEST_F(DebugLabelTest, ShowsModeFpsAndWholeSeconds) {
     FixedClock clock;
-    svc().global.show_debug = true;
+    debug_display_on();
     svc().global.debug_index = 1;
     auto* label = tree.root()->make_child<game::DebugLabel>(&clock);
     tree.step(1.0 / 60.0);
@@ -198,7 +198,7 @@ TEST_F(DebugLabelTest, StaysStillWhenItEntersWithTheDisplayOff) {
     FixedClock clock;
     svc().global.show_debug = false;
     auto* label = tree.root()->make_child<game::DebugLabel>(&clock);
-    svc().global.show_debug = true;  // too late: it decided when it entered
+    debug_display_on();  // too late: it decided when it entered
     tree.step(1.0 / 60.0);
     EXPECT_EQ(label->text(), "");
 }

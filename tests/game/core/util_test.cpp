@@ -277,7 +277,7 @@ TEST_F(UtilNodes, ReconnectKeepsOneConnection) {
 }
 
 TEST_F(UtilNodes, RandomTestPrintsCountsOfTheFixedTable) {
-    game::svc().global.show_debug = true;
+    debug_display_on();
     U::random_test();
     const auto prints = log.prints();
     ASSERT_EQ(prints.size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(UtilNodes, RandomTestPrintsCountsOfTheFixedTable) {
 }
 
 TEST_F(UtilNodes, TimeCostReturnsTheResultAndPrints) {
-    game::svc().global.show_debug = true;
+    debug_display_on();
     EXPECT_EQ(U::time_cost([] { return 41 + 1; }, "answer", "Main"), 42);
     const auto prints = log.prints();
     ASSERT_EQ(prints.size(), 1u);

@@ -1,0 +1,79 @@
+// The save store on a large save: what one autosave (four files, three of them encrypted) and
+// one load at start cost, and the export of a large slot. Goal: each well under 100 ms for a 1 MB
+// save on one core in a Release build, so an autosave never shows as a hitch.
+// Run: build/release/bench --benchmark_filter=Save
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/core/saves.hpp"
+
+namespace {
+
+struct BenchDirs {
+    std::filesystem::path root;
+    BenchDirs() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
+        root = ::mkdtemp(tmpl.data());
+        std::filesystem::create_directories(root / "docs");
+        ::setenv("TOLVANE_DATA_DIR", root.c_str(), 1);
+        ::setenv("TOLVANE_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
+    }
+    ~BenchDirs() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+// About 1 MB of JSON spread over sections the way a late game's save is.
+game::Json big_save() {
+    game::Json save = game::Json::object();
+    for (int s = 0; s < 18; ++s) {
+        game::Json section = game::Json::object();
+        for (int i = 0; i < 1400; ++i)
+            section["entry_" + std::to_string(i)] = {{"level", i * 1.5}, {"name", "hero of the realm"}, {"seen", true}};
+        save["section_" + std::to_string(s)] = std::move(section);
+    }
+    return save;
+}
+
+void fill(game::Saves& saves) {
+    game::Json data = big_save();
+    for (auto it = data.begin(); it != data.end(); ++it) saves.s(it.key(), it.value());
+}
+
+void BM_SaveAll1MB(benchmark::State& state) {
+    BenchDirs dirs;
+    game::Saves saves;
+    fill(saves);
+    state.counters["bytes"] = static_cast<double>(game::dump_save_line(saves.data()).size());
+    for (auto _ : state) benchmark::DoNotOptimize(saves.save_all());
+}
+BENCHMARK(BM_SaveAll1MB)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAll1MB(benchmark::State& state) {
+    BenchDirs dirs;
+    game::Saves saves;
+    fill(saves);
+    saves.save_all();
+    for (auto _ : state) {
+        game::Saves fresh;
+        fresh.load_all();
+        benchmark::DoNotOptimize(fresh.data().size());
+    }
+}
+BENCHMARK(BM_LoadAll1MB)->Unit(benchmark::kMillisecond);
+
+void BM_ExportSlot1MB(benchmark::State& state) {
+    BenchDirs dirs;
+    game::Saves saves;
+    fill(saves);
+    saves.save_all();
+    for (auto _ : state) benchmark::DoNotOptimize(saves.exporter.export_save(0, false));
+}
+BENCHMARK(BM_ExportSlot1MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
