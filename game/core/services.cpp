@@ -12,6 +12,7 @@
 #include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
+#include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
@@ -34,6 +35,16 @@ Services* g_current = nullptr;
 }  // namespace
 
 ServiceHolder::ServiceHolder(engine::SceneTree& tree) : tree_(tree) {}
+
+void ServiceHolder::connect_to_saves(Saves& saves, std::function<void()> on_save, std::function<void()> on_load) {
+    saves.save_all_signal.connect(std::move(on_save));
+    saves.load_all_signal.connect(std::move(on_load));
+}
+
+void ServiceHolder::report_owner_before_saves() {
+    std::fputs("Services: a save owner was made before the save store\n", stderr);
+    std::abort();
+}
 
 ServiceHolder::~ServiceHolder() {
     while (!enders_.empty()) {
@@ -58,8 +69,10 @@ Services::Services(engine::SceneTree& tree)
       current_(this),
       holder_(tree),
       signals(holder_.make<Signals>()),
+      named_signals(holder_.make<engine::SignalRegistry>()),
       version(holder_.make<Version>()),
       test(holder_.make<Test>()),
+      saves(holder_.make<Saves>()),
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
@@ -78,7 +91,10 @@ Services::Services(engine::SceneTree& tree)
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
-      print_on_start(holder_.make<PrintOnStart>()) {}
+      print_on_start(holder_.make<PrintOnStart>()) {
+    // The hub's start reaches services made after it (the start banner, the test switches).
+    global.start();
+}
 
 Services::~Services() = default;
 
