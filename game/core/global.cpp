@@ -1,5 +1,7 @@
 #include "game/core/global.hpp"
 
+#include "game/core/util.hpp"
+
 namespace game {
 
 Global::Global() : engine::Node("Global") { set_process_mode(engine::ProcessMode::Always); }
@@ -14,5 +16,13 @@ bool Global::setting(std::string_view name) const {
 }
 
 void Global::set_setting(std::string_view name, bool on) { switches_.insert_or_assign(std::string(name), on); }
+
+}  // namespace game
+
+namespace game {
+
+std::string Global::number(double n, bool show_int, bool add_tail) const {
+    return Util::number(n, show_int, add_tail, scientific_notation);
+}
 
 }  // namespace game

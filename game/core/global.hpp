@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,22 @@ public:
     int save_slot = 0;
     std::string locale;
     bool real_game = false;
+
+    // Number settings: floating damage numbers (also "Miss" and armour texts), other floating
+    // numbers (heals, mana costs), exponents instead of the named suffixes beyond "T", and damage
+    // counted in full rather than capped at the target's remaining hit points.
+    bool damage_number = true;
+    bool other_number = true;
+    bool scientific_notation = false;
+    bool raw_number = true;
+
+    // The game's standard number text, in the player's notation.
+    std::string number(double n, bool show_int = true, bool add_tail = true) const;
+
+    // Whether a hero with that key stands in the castle's team. The castle answers once it is
+    // built; without a castle no hero fights.
+    std::function<bool(std::string_view)> castle_has_hero;
+    bool has_hero(std::string_view key) const { return castle_has_hero && castle_has_hero(key); }
 
     // A debug build with the debug display on: gates debug printing, debug keys and the "debug"
     // node group.
