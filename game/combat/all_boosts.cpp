@@ -119,10 +119,7 @@ void AllBoosts::rebuild_permanent() {
     for (const auto& [key, building] : kStatueElements) apply_add(key, s.building_boosts.value(building));
     for (const auto& [badge, count] : s.ascensions.badges) {
         auto row = s.ascensions.BADGES.find(badge);
-        if (row == s.ascensions.BADGES.end()) {
-            log::warning("Badge " + badge + " has no row in the badge table");
-            continue;
-        }
+        if (row == s.ascensions.BADGES.end()) continue;  // a badge without a row raises nothing
         apply_add(row->second.boost, count * row->second.growth);
     }
     if (s.ascensions.ball_level > 0)
