@@ -1,6 +1,8 @@
 #include "game/core/global.hpp"
 
+#include "game/core/services.hpp"
 #include "game/core/util.hpp"
+#include "game/ui/info_pop.hpp"
 
 namespace game {
 
@@ -24,5 +26,7 @@ namespace game {
 std::string Global::number(double n, bool show_int, bool add_tail) const {
     return Util::number(n, show_int, add_tail, scientific_notation);
 }
+
+void Global::handle_meta(std::string_view meta, std::string_view type) const { svc().info_pop.show_meta(meta, type); }
 
 }  // namespace game

@@ -9,10 +9,13 @@
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/core/clickables.hpp"
 #include "game/core/global.hpp"
+#include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/signals.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/core/version.hpp"
 #include "game/devtools/print_on_start.hpp"
@@ -62,6 +65,9 @@ Services::Services(engine::SceneTree& tree)
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
+      sound_player(holder_.make<SoundPlayer>()),
+      meta(holder_.make<Meta>()),
+      clickables(holder_.make<Clickables>()),
       difficulty(holder_.make<Difficulty>()),
       monster_manager(holder_.make<MonsterManager>()),
       analyzer(holder_.make<Analyzer>()),

@@ -17,6 +17,9 @@ class Test;
 class Notifications;
 class Global;
 class Pool;
+class SoundPlayer;
+class Meta;
+class Clickables;
 class Difficulty;
 class MonsterManager;
 class Analyzer;
@@ -95,6 +98,9 @@ public:
     Notifications& notifications;
     Global& global;
     Pool& pool;
+    SoundPlayer& sound_player;
+    Meta& meta;
+    Clickables& clickables;
     // Battle run and battlefield
     Difficulty& difficulty;
     MonsterManager& monster_manager;
