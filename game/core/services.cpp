@@ -7,6 +7,8 @@
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
+#include "game/combat/all_boosts.hpp"
+#include "game/combat/heroes.hpp"
 #include "game/core/clickables.hpp"
 #include "game/core/global.hpp"
 #include "game/core/meta.hpp"
@@ -87,6 +89,8 @@ Services::Services(engine::SceneTree& tree)
       global_tree(holder_.make<GlobalTree>()),
       building_boosts(holder_.make<BuildingBoosts>()),
       ascensions(holder_.make<Ascensions>()),
+      heroes(holder_.make<Heroes>()),
+      all_boosts(holder_.make<AllBoosts>()),
       relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),

@@ -30,6 +30,8 @@ class InfoPop;
 class GlobalTree;
 class BuildingBoosts;
 class Ascensions;
+class Heroes;
+class AllBoosts;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -152,6 +154,10 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    // Combatants: the roster, then the boost registry, whose first reset reads the badges, the
+    // ball, the hero ranks and the statues
+    Heroes& heroes;
+    AllBoosts& all_boosts;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;

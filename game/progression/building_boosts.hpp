@@ -15,8 +15,8 @@ public:
 
     // A named building boost; 0 before any level.
     double value(std::string_view key) const;
-    // The town's building table puts each value it computes here.
-    void set_value(std::string_view key, double value) { values_.insert_or_assign(std::string(key), value); }
+    // The town's building table puts the values worked out from the levels here.
+    void set_value(std::string_view key, double value);
     int all_statues_level() const { return all_statues_level_; }
 
     int level(std::string_view key) const;
