@@ -20,6 +20,7 @@
 #include "game/progression/magic_dictionary.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/shops.hpp"
+#include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
 
@@ -60,6 +61,7 @@ Services::Services(engine::SceneTree& tree)
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
+      skill_boosts(holder_.make<SkillBoosts>()),
       difficulty(holder_.make<Difficulty>()),
       monster_manager(holder_.make<MonsterManager>()),
       analyzer(holder_.make<Analyzer>()),

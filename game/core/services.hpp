@@ -17,6 +17,7 @@ class Test;
 class Notifications;
 class Global;
 class Pool;
+class SkillBoosts;
 class Difficulty;
 class MonsterManager;
 class Analyzer;
@@ -93,6 +94,8 @@ public:
     Notifications& notifications;
     Global& global;
     Pool& pool;
+    // Skills, projectiles and status effects
+    SkillBoosts& skill_boosts;
     // Battle run and battlefield
     Difficulty& difficulty;
     MonsterManager& monster_manager;
