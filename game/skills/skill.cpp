@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
@@ -20,11 +19,7 @@ double building_value(std::string_view key) { return has_services() ? svc().buil
 bool slow_motion() { return has_services() && svc().difficulty.slow_motion(); }
 bool more_super() { return has_services() && svc().test.more_super; }
 
-// Once per skill and number, so a bad table does not flood the log with every monster.
-void warn_once(const std::string& skill_name, std::string_view what, double divisor) {
-    static std::set<std::string> warned;
-    std::string id = skill_name + "/" + std::string(what);
-    if (!warned.insert(id).second) return;
+void warn_divisor(const std::string& skill_name, std::string_view what, double divisor) {
     log::warning("skill \"" + skill_name + "\": " + std::string(what) + " divisor " + std::to_string(divisor) +
                  " is below " + std::to_string(Skill::MIN_SPEED_DIVISOR) + "; using " +
                  std::to_string(Skill::MIN_SPEED_DIVISOR));
@@ -131,16 +126,21 @@ double Skill::skill_boost_f(std::string_view key) const {
 
 std::string_view Skill::side() const { return parent_ ? parent_->side() : std::string_view(); }
 
-double Skill::speed_divisor(double divisor, std::string_view what) const {
+double Skill::speed_divisor(double divisor, SpeedNumber which) const {
     if (divisor >= MIN_SPEED_DIVISOR) return divisor;
-    warn_once(skill_name, what, divisor);
+    // Once per skill and number: the fighter asks for these on every attack.
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (!(divisor_warned_ & bit)) {
+        divisor_warned_ |= bit;
+        warn_divisor(skill_name, which == SpeedNumber::Cast ? "cast speed" : "reload speed", divisor);
+    }
     return MIN_SPEED_DIVISOR;
 }
 
 double Skill::cast_speed() const {
     const double divisor =
         1.0 + skill_boost_f("cast_speed") + skill_boost_f("last_choice_speed") - skill_boost_f("slower_cast");
-    return cast_time / speed_divisor(divisor, "cast speed");
+    return cast_time / speed_divisor(divisor, SpeedNumber::Cast);
 }
 
 double Skill::mp_reduce(const Skill& skill) {
@@ -162,7 +162,7 @@ double Skill::bullet_reload_speed() const {
     const RegistryQueries& registry = parent_ ? parent_->registry() : RegistryQueries::start_values();
     const double divisor = 1.0 + skill_boost_f("reload_speed") - skill_boost_f("slow_reload") +
                            building_value("reload_speed") + registry.ammo_reload(side());
-    double time = bullet_reload / speed_divisor(divisor, "reload speed");
+    double time = bullet_reload / speed_divisor(divisor, SpeedNumber::Reload);
     if (side() == "player" && slow_motion()) time *= 2.0;
     return time;
 }

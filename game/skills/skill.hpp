@@ -141,9 +141,11 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    enum class SpeedNumber : unsigned { Cast, Reload };
+
     std::string_view side() const;
     // The divisor of a cast or reload time, kept at MIN_SPEED_DIVISOR or above.
-    double speed_divisor(double divisor, std::string_view what) const;
+    double speed_divisor(double divisor, SpeedNumber which) const;
 
     SkillOwner* parent_ = nullptr;
     const SkillBoosts* table_ = nullptr;
@@ -151,6 +153,7 @@ private:
     TraitBonus combination_boosts_;
     mutable std::unordered_map<std::string, double, Hash, std::equal_to<>> boost_value_;
     std::vector<std::pair<std::string, double>> attach_effects_;
+    mutable unsigned divisor_warned_ = 0;  // a bit per SpeedNumber
 };
 
 }  // namespace game
