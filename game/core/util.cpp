@@ -72,7 +72,9 @@ std::string number(double n, bool show_int, bool add_tail, bool scientific) {
             n /= DIVIDER;
             ++step;
         }
-        suffix = "e" + std::to_string(3 * step);
+        char power[16];
+        std::snprintf(power, sizeof power, "e%d", 3 * step);
+        suffix = power;
     }
     const double rounded = std::round(n);
     const std::string whole = format("%.0f", rounded) + suffix;
@@ -214,6 +216,56 @@ std::string cut_string(engine::FontId font, int size, std::string_view text, flo
         dropped = true;
     }
     return dropped ? kept + std::string(DOTS) : kept;
+}
+
+engine::Task wait_for(engine::Timer* timer, double d) {
+    if (!timer) {
+        log::warning("wait_for without a timer");
+        co_return;
+    }
+    if (timer->is_inside_tree()) {
+        if (d != 0.0) timer->set_wait_time(d);
+        timer->start();
+    }
+    co_await timer->timeout;
+}
+
+namespace {
+
+// Frames are shared between sprites; a speed change is made on this sprite's own copy so other
+// sprites showing the same frames keep theirs.
+void set_animation_fps(engine::AnimatedSprite2D& sprite, std::string_view name, float fps) {
+    auto copy = std::make_shared<engine::SpriteFrames>(*sprite.sprite_frames());
+    copy->find(name)->fps = fps;
+    const std::string current = sprite.animation();
+    const int frame = sprite.frame();
+    const bool playing = sprite.is_playing();
+    sprite.set_sprite_frames(std::move(copy));
+    sprite.set_animation(current);
+    sprite.set_frame(frame);
+    if (playing) sprite.play(current);
+}
+
+const engine::SpriteFrames::Animation* animation_of(engine::AnimatedSprite2D* sprite, std::string_view name) {
+    if (!sprite || !sprite->sprite_frames()) return nullptr;
+    return sprite->sprite_frames()->find(name);
+}
+
+}  // namespace
+
+void play_frames(engine::AnimatedSprite2D* sprite, std::string_view name, double time, int start_frame) {
+    const auto* anim = animation_of(sprite, name);
+    if (!anim) return;
+    if (time != -1.0 && time > 0.0) set_animation_fps(*sprite, name, static_cast<float>(anim->frames.size() / time));
+    sprite->stop();
+    sprite->set_animation(std::string(name));
+    sprite->set_frame(start_frame);
+    sprite->play(std::string(name));
+}
+
+void fixed_fps(engine::AnimatedSprite2D* sprite, std::string_view name, double fps) {
+    if (!animation_of(sprite, name)) return;
+    set_animation_fps(*sprite, name, static_cast<float>(fps));
 }
 
 void print_time_cost(std::string_view prefix, std::string_view method_name, long long microseconds) {

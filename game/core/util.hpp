@@ -13,6 +13,9 @@
 #include "engine/core/node.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/scene/animated_sprite_2d.hpp"
+#include "engine/time/task.hpp"
+#include "engine/time/timer.hpp"
 #include "engine/util/random.hpp"
 #include "game/core/colors.hpp"
 
@@ -127,6 +130,19 @@ auto time_cost(F&& fn, std::string_view method_name, std::string_view prefix = "
         return result;
     }
 }
+
+// Returns when the timer next times out. A timer in the tree is first (re)started, with d as
+// its new wait time when d is not 0; one outside the tree is left alone and only waited on.
+// Because a start restarts the timer, every wait on one timer ends at the latest start's
+// time-out, earlier waiters first: the run controller, battle scene and HUD share the hub's
+// timer this way on purpose.
+engine::Task wait_for(engine::Timer* timer, double d = 0.0);
+
+// Plays the named animation from start_frame; with a time other than -1 the whole animation lasts
+// that long. Nothing for a sprite without frames or without that animation.
+void play_frames(engine::AnimatedSprite2D* sprite, std::string_view name, double time = -1.0, int start_frame = 0);
+// Sets the named animation's speed in frames per second.
+void fixed_fps(engine::AnimatedSprite2D* sprite, std::string_view name, double fps);
 
 // ---- Nodes and signals --------------------------------------------------------------------
 
