@@ -26,6 +26,7 @@
 #include "game/progression/magic_dictionary.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/shops.hpp"
+#include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
 
@@ -81,6 +82,7 @@ Services::Services(engine::SceneTree& tree)
       sound_player(holder_.make<SoundPlayer>()),
       meta(holder_.make<Meta>()),
       clickables(holder_.make<Clickables>()),
+      skill_boosts(holder_.make<SkillBoosts>()),
       difficulty(holder_.make<Difficulty>()),
       monster_manager(holder_.make<MonsterManager>()),
       analyzer(holder_.make<Analyzer>()),

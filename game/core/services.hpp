@@ -22,6 +22,7 @@ class Pool;
 class SoundPlayer;
 class Meta;
 class Clickables;
+class SkillBoosts;
 class Difficulty;
 class MonsterManager;
 class Analyzer;
@@ -143,6 +144,8 @@ public:
     SoundPlayer& sound_player;
     Meta& meta;
     Clickables& clickables;
+    // Skills, projectiles and status effects
+    SkillBoosts& skill_boosts;
     // Battle run and battlefield
     Difficulty& difficulty;
     MonsterManager& monster_manager;
