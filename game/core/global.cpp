@@ -16,3 +16,12 @@ bool Global::setting(std::string_view name) const {
 void Global::set_setting(std::string_view name, bool on) { switches_.insert_or_assign(std::string(name), on); }
 
 }  // namespace game
+
+namespace game {
+
+void Global::set_less_effect(bool on) {
+    less_effect_ = on;
+    less_effect_changed.emit();
+}
+
+}  // namespace game

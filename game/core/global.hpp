@@ -30,6 +30,22 @@ public:
     std::string locale;
     bool real_game = false;
 
+    // The desktop build for the store platform: the only build that talks to the store client.
+#ifdef TOLVANE_STORE_BUILD
+    bool store_build = true;
+#else
+    bool store_build = false;
+#endif
+    bool is_steam() const { return store_build; }
+
+    // Fewer effects: flying currency icons and other decorations are skipped.
+    bool less_effect() const { return less_effect_; }
+    void set_less_effect(bool on);
+    engine::Signal<> less_effect_changed;
+
+    // The holder of loose scene objects (flying icons, floating texts), set by the run controller.
+    engine::Weak<engine::Node> misc_holder;
+
     // A debug build with the debug display on: gates debug printing, debug keys and the "debug"
     // node group.
     bool debug() const { return debug_build && show_debug; }
@@ -41,6 +57,7 @@ public:
 
 private:
     std::map<std::string, bool, std::less<>> switches_;
+    bool less_effect_ = false;
 };
 
 }  // namespace game

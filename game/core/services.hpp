@@ -14,6 +14,7 @@ namespace game {
 class Signals;
 class Version;
 class Test;
+class Saves;
 class Notifications;
 class Global;
 class Pool;
@@ -30,6 +31,12 @@ class MagicDictionary;
 class Shops;
 class WishPoolIncremental;
 class PrintOnStart;
+class Times;
+class Currencies;
+class Records;
+class StoreGlobal;
+class Achievements;
+class Leaderboards;
 
 // Owns the services in creation order and ends them in reverse. A service that is a node lives
 // under the tree's root (so it gets frames and groups) and is taken out again at the end.
@@ -90,6 +97,7 @@ public:
     Signals& signals;
     Version& version;
     Test& test;
+    Saves& saves;
     Notifications& notifications;
     Global& global;
     Pool& pool;
@@ -109,6 +117,15 @@ public:
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;
+    // The daily clock, the wallet, the lifetime records and the store services: after the
+    // ascension layer, whose start_ascension the clock and the wallet follow from their start;
+    // the store client before the leaderboard, which looks its board up as soon as it starts.
+    Times& times;
+    Currencies& currencies;
+    Records& records;
+    StoreGlobal& store_global;
+    Achievements& achievements;
+    Leaderboards& leaderboards;
     // Developer tools
     PrintOnStart& print_on_start;
 };
