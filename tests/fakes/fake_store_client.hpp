@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,9 @@ public:
     std::vector<Entry> own_entries;
     std::map<std::uint64_t, std::string> names;
 
-    std::vector<Call> calls;
+    // Outlives the client, for a test whose client is dropped by the service.
+    std::shared_ptr<std::vector<Call>> journal = std::make_shared<std::vector<Call>>();
+    std::vector<Call>& calls = *journal;
 
     int count(std::string_view name) const {
         int n = 0;
