@@ -45,8 +45,8 @@ std::int64_t int_of(const Json& v) {
 
 }  // namespace
 
-LocalStoreClient::LocalStoreClient(std::string file_name, std::uint64_t app_id)
-    : file_(std::move(file_name)), app_id_(app_id) {}
+LocalStoreClient::LocalStoreClient(std::string file_name, std::uint64_t app_id, double flush_seconds)
+    : file_(std::move(file_name)), app_id_(app_id), flush_seconds_(flush_seconds) {}
 
 LocalStoreClient::~LocalStoreClient() {
     if (dirty_) flush();
@@ -213,7 +213,12 @@ void LocalStoreClient::run_callbacks() {
     std::vector<std::function<void()>> ready;
     ready.swap(answers_);
     for (auto& answer : ready) answer();
-    if (dirty_) flush();
+    if (!dirty_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (flushed_once_ && std::chrono::duration<double>(now - last_flush_).count() < flush_seconds_) return;
+    flushed_once_ = true;
+    last_flush_ = now;
+    flush();
 }
 
 double LocalStoreClient::stat(std::string_view key) const {

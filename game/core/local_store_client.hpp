@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,11 +13,14 @@ namespace game {
 
 // A store client without a store: achievements, statistics and leaderboards are kept in one file
 // of the user data folder, so the game's achievement and leaderboard screens show real data.
-// Answers are queued and delivered by run_callbacks(), like a real client's; the file is written
-// at most once per run_callbacks() however many changes were stored in between.
+// Answers are queued and delivered by run_callbacks(), like a real client's. Stored changes reach
+// the file from run_callbacks() at most once per flush interval (and when the client ends): a
+// heavy wave stores statistics every frame, and a synced write each frame would drop frames.
 class LocalStoreClient : public StoreClient {
 public:
-    LocalStoreClient(std::string file_name, std::uint64_t app_id);
+    static constexpr double kFlushSeconds = 5.0;
+
+    LocalStoreClient(std::string file_name, std::uint64_t app_id, double flush_seconds = kFlushSeconds);
     ~LocalStoreClient() override;
 
     InitResult init() override;
@@ -61,6 +65,9 @@ private:
 
     std::string file_;
     std::uint64_t app_id_;
+    double flush_seconds_;
+    std::chrono::steady_clock::time_point last_flush_{};
+    bool flushed_once_ = false;
     bool started_ = false;
     bool dirty_ = false;
     int file_writes_ = 0;

@@ -20,7 +20,7 @@ protected:
 TEST_F(LocalStore, KeepsAchievementsStatsAndBoardsInTheDataFolder) {
     std::uint64_t user = 0;
     {
-        LocalStoreClient client("store", 5);
+        LocalStoreClient client("store", 5, 0.0);
         ASSERT_EQ(client.init().status, 0);
         user = client.user_id();
         EXPECT_NE(user, 0u);
@@ -64,6 +64,14 @@ TEST_F(LocalStore, KeepsAchievementsStatsAndBoardsInTheDataFolder) {
     EXPECT_EQ(got[0].score, 300);
     EXPECT_EQ(got[0].global_rank, 1);
     EXPECT_EQ(again.friend_persona_name(got[0].user), again.persona_name());
+
+    // Within the flush interval changes wait for the next write, or for the client's end.
+    for (int frame = 0; frame < 3; ++frame) {
+        again.set_stat_int("gold", 5 + frame);
+        again.store_stats();
+        again.run_callbacks();
+        EXPECT_EQ(again.file_writes(), 1);
+    }
 
     again.reset_all_stats(true);
     EXPECT_FALSE(again.get_achievement("RETREAT").achieved);
