@@ -1,40 +1,131 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
+
+#ifdef TOLVANE_HAS_PLATFORM
+#include "engine/render/canvas_collector.hpp"
+#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
+#include "platform/platform.hpp"
+#include "platform/showcase_scene.hpp"
+#endif
 
 namespace {
 
 void print_help() {
     std::puts(
         "Usage: tolvane [options]\n"
-        "  --headless        run the game loop with no window and no audio\n"
-        "  --frames N        stop after N frames (headless runs)\n"
-        "  --help            show this text");
+        "  --headless            run the game loop with no window and no audio\n"
+        "  --frames N            stop after N frames\n"
+        "  --screenshot FILE     draw the frames offscreen and write the last one to FILE (PNG);\n"
+        "                        with --frames N (default 1)\n"
+        "  --help                list the options");
 }
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    std::string screenshot;
+};
+
+// Parses the command line; returns an exit code when the program should stop at once.
+std::optional<int> parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tolvane: %s needs %s (see --help)\n", a, what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (!std::strcmp(a, "--help")) {
+            print_help();
+            return 0;
+        } else if (!std::strcmp(a, "--headless")) {
+            o.headless = true;
+        } else if (!std::strcmp(a, "--frames")) {
+            const char* v = value("a number of frames");
+            if (!v) return 2;
+            char* end = nullptr;
+            o.frames = std::strtol(v, &end, 10);
+            if (*v == '\0' || *end != '\0' || o.frames < 0) {
+                std::fprintf(stderr, "tolvane: --frames wants a whole number of 0 or more, not '%s'\n", v);
+                return 2;
+            }
+        } else if (!std::strcmp(a, "--screenshot")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.screenshot = v;
+        } else {
+            std::fprintf(stderr, "tolvane: unknown option '%s' (see --help)\n", a);
+            return 2;
+        }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot take a --screenshot\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int run_headless(const Options& o) {
+    engine::SceneTree tree;
+    for (long f = 0; o.frames < 0 || f < o.frames; ++f) {
+        tree.step(1.0 / 60.0);
+        engine::audio().update(1.0 / 60.0);
+    }
+    return 0;
+}
+
+#ifdef TOLVANE_HAS_PLATFORM
+int run_platform(const Options& o) {
+    platform::PlatformOptions po;
+    po.window = o.screenshot.empty();
+    po.audio = po.window;
+    std::string error;
+    auto plat = platform::Platform::start(po, error);
+    if (!plat) {
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SceneTree tree;
+    std::vector<platform::GeneratedImage> images;
+    tree.change_scene(platform::make_showcase_scene(images));
+    for (const auto& img : images) plat->renderer().set_texture_pixels(img.id, img.rgba.data(), img.width, img.height);
+
+    platform::FrameCallbacks frame;
+    frame.step = [&](double dt) { tree.step(dt); };
+    engine::CanvasCollector collector;
+    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
+    if (!o.screenshot.empty()) {
+        plat->run_offscreen(frame, o.frames < 0 ? 1 : o.frames);
+        if (!plat->save_png(o.screenshot, error)) {
+            std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    plat->run(frame, o.frames);
+    return 0;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
-            print_help();
-            return 0;
-        } else if (!std::strcmp(argv[i], "--headless")) {
-            headless = true;
-        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
-        } else {
-            std::fprintf(stderr, "tolvane: unknown option '%s' (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    (void)headless;
-    engine::SceneTree tree;
-    for (long f = 0; frames < 0 || f < frames; ++f) tree.step(1.0 / 60.0);
-    return 0;
+    Options o;
+    if (auto code = parse(argc, argv, o)) return *code;
+#ifdef TOLVANE_HAS_PLATFORM
+    if (!o.headless) return run_platform(o);
+#else
+    if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");
+#endif
+    return run_headless(o);
 }

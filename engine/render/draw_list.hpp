@@ -28,6 +28,8 @@ enum class DrawKind : std::uint8_t {
     Text,         // UTF-8 text at a (baseline-left), font, size, outline
     ClipPush,     // clip later items of this canvas item to rect (in its space) until ClipPop
     ClipPop,
+    Backdrop,     // what is drawn under rect so far, blurred by radius px (a downscaled copy will
+                  // do), then multiplied by colour: the dimmed backdrop behind popups
 };
 
 enum DrawFlags : std::uint8_t {
@@ -37,6 +39,8 @@ enum DrawFlags : std::uint8_t {
     kDrawFlipV = 1u << 3,
     kDrawClosed = 1u << 4,
     kDrawTileCenter = 1u << 5,  // nine-patch: tile the centre instead of stretching
+    kDrawNearest = 1u << 6,     // textures: nearest-neighbour filtering (pixel art)
+    kDrawSilhouette = 1u << 7,  // textures: the picture's alpha filled with the colour (outlines)
 };
 
 // One command. Coordinates are in the space of `xform`, which the collector sets to the

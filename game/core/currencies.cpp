@@ -13,6 +13,7 @@
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/services.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"
 #include "game/progression/ascensions.hpp"
@@ -193,6 +194,7 @@ void Currencies::modify(std::string_view type, double value, bool record, engine
 void Currencies::arrive(std::size_t currency) {
     number_changed.emit();
     if (peers.play_sfx) peers.play_sfx(kCurrencies[currency].sound);
+    else svc().sound_player.play_sfx(kCurrencies[currency].sound);
 }
 
 bool Currencies::cost(std::string_view type, double value) {

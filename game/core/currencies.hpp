@@ -40,9 +40,10 @@ public:
         engine::Weak<engine::Node> target;
     };
 
-    // What the wallet reads of the boost registry and asks of the audio service. Each plugs its
-    // query in when it starts; until then the neutral value holds (1, and the boost keys' start
-    // values: monster gold and paper 1, monster scrolls 0) and no sound plays.
+    // What the wallet reads of the boost registry: the registry plugs its queries in when it
+    // starts; until then the neutral values hold (1, and the boost keys' start values: monster
+    // gold and paper 1, monster scrolls 0). play_sfx takes the currency sounds instead of the
+    // audio service when set (a test listening for them).
     struct Peers {
         std::function<double()> gold_scale;
         std::function<double()> paper_scale;

@@ -1,5 +1,8 @@
 #include "game/core/global.hpp"
 
+#include "game/core/services.hpp"
+#include "game/ui/info_pop.hpp"
+
 namespace game {
 
 Global::Global() : engine::Node("Global") { set_process_mode(engine::ProcessMode::Always); }
@@ -23,5 +26,7 @@ void Global::set_less_effect(bool on) {
     less_effect_ = on;
     less_effect_changed.emit();
 }
+
+void Global::handle_meta(std::string_view meta, std::string_view type) const { svc().info_pop.show_meta(meta, type); }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+#include "game/core/constants.hpp"
+
 namespace game {
 
 // Settings of the save store. The password and the author tag are the same in every copy of the
@@ -13,7 +15,7 @@ struct SaveSettings {
 #else
     std::string save_key = "0x7c41e9b05a23";
 #endif
-    std::string author = "tolvan";
+    std::string author = std::string(C::AUTHOR_TAG);
     // Limits on an imported text: it comes from the clipboard or a picked file.
     std::size_t max_import_text = 48u << 20;
     std::size_t max_inflated = 64u << 20;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/io/paths.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/global.hpp"
 #include "game/core/services.hpp"
 
@@ -70,7 +71,7 @@ bool Saves::save_all() {
 }
 
 bool Saves::save() {
-    save_["author"] = settings_.author;
+    save_[std::string(C::AUTHOR)] = settings_.author;
     save_["version"] = build_info::kVersionCode;
     const int old = int_of(save_, "save_version", 0);
     // The counter wraps past the largest integer; the high counter records each wrap.

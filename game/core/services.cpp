@@ -8,14 +8,17 @@
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
 #include "game/core/achievements.hpp"
+#include "game/core/clickables.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/leaderboards.hpp"
+#include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/store_global.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
@@ -68,6 +71,9 @@ Services::Services(engine::SceneTree& tree)
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
+      sound_player(holder_.make<SoundPlayer>()),
+      meta(holder_.make<Meta>()),
+      clickables(holder_.make<Clickables>()),
       difficulty(holder_.make<Difficulty>()),
       monster_manager(holder_.make<MonsterManager>()),
       analyzer(holder_.make<Analyzer>()),

@@ -18,6 +18,9 @@ class Saves;
 class Notifications;
 class Global;
 class Pool;
+class SoundPlayer;
+class Meta;
+class Clickables;
 class Difficulty;
 class MonsterManager;
 class Analyzer;
@@ -101,6 +104,9 @@ public:
     Notifications& notifications;
     Global& global;
     Pool& pool;
+    SoundPlayer& sound_player;
+    Meta& meta;
+    Clickables& clickables;
     // Battle run and battlefield
     Difficulty& difficulty;
     MonsterManager& monster_manager;

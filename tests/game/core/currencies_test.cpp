@@ -16,6 +16,7 @@
 #include "game/core/global.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/records.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/times.hpp"
 #include "game/progression/ascensions.hpp"
@@ -176,6 +177,14 @@ TEST_F(Wallet, NoBurstWithLessEffectOrWithoutTail) {
         EXPECT_EQ(sounds, std::vector<std::string>{"gain_currency"});
     }
     EXPECT_EQ(wallet().gold(), 80);
+}
+
+TEST_F(Wallet, SoundsGoToTheAudioService) {
+    wallet().peers.play_sfx = nullptr;
+    svc().global.set_less_effect(true);
+    const auto waiting = svc().sound_player.waiting_sfx();
+    wallet().modify("ruby", 2);
+    EXPECT_EQ(svc().sound_player.waiting_sfx(), waiting + 1);
 }
 
 TEST_F(Wallet, BurstLeavingEarlyStillDeliversSignalAndSound) {

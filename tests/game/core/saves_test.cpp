@@ -300,3 +300,15 @@ TEST_F(SavesTest, SaveStringAndRemove) {
     game::Files::remove_log();
     EXPECT_EQ(game::Files::read_log(), "");
 }
+
+TEST_F(SavesTest, ExportWithoutAWritableFolderSaysNoPermissionButFillsTheClipboard) {
+    saves.s("x", {{"v", 1}});
+    ASSERT_TRUE(saves.save_all());
+    std::ofstream(dirs.docs() / "Tolvane") << "a file where the export folder should be";
+    std::vector<std::string> messages;
+    saves.exporter.message.connect([&](const std::string& m) { messages.push_back(m); });
+    std::string text = saves.exporter.export_save(0, true);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(engine::os().clipboard_get(), text);
+    EXPECT_EQ(messages, std::vector<std::string>{"NO_PERMISSION"});
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/input_event.hpp"
+#include "platform/letterbox.hpp"
+
+union SDL_Event;
+
+namespace platform {
+
+// Turns SDL events into the engine's input events, with positions in design coordinates
+// (through the window's letterbox). Events the game has no use for give nothing.
+class InputTranslator {
+public:
+    // The window's size in the units SDL reports mouse positions in, and its letterbox.
+    void set_letterbox(const Letterbox& lb) { lb_ = lb; }
+    const Letterbox& letterbox() const { return lb_; }
+
+    // Appends the events that `e` stands for (a wheel step is a press and a release).
+    void translate(const SDL_Event& e, std::vector<engine::InputEvent>& out);
+
+    // SDL key code to the engine's key code (0 for keys the engine has no name for).
+    static int key_code(std::int32_t sdl_keycode);
+
+    // Two taps closer than this in time and distance are a double tap.
+    static constexpr std::uint32_t kDoubleTapMs = 300;
+    static constexpr float kDoubleTapDistance = 24.0f;
+
+private:
+    engine::Vec2 to_design(float x, float y) const { return lb_.to_design({x, y}); }
+    int finger_index(std::int64_t finger, bool allocate);
+
+    Letterbox lb_;
+    std::unordered_map<std::int64_t, int> fingers_;
+    std::uint32_t last_tap_ms_ = 0;
+    engine::Vec2 last_tap_;
+    bool had_tap_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/platform.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/audio/audio_device.hpp"
+#include "engine/os/os.hpp"
+#include "platform/sdl_audio_device.hpp"
+#include "platform/sdl_os.hpp"
+
+namespace platform {
+
+std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::string& error) {
+    std::unique_ptr<Platform> p(new Platform());
+    p->options_ = options;
+    // SDL holds the screen saver off by default; the game asks for that only while a run plays.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return nullptr;
+    }
+    p->sdl_started_ = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    FontLibrary::register_shipped_fonts();
+    auto fonts = std::make_unique<FontLibrary>();
+    p->fonts_ = fonts.get();
+    engine::set_font_metrics(std::move(fonts));
+    engine::set_os(std::make_unique<SdlOs>());
+    engine::set_audio(options.audio ? SdlAudioDevice::open() : nullptr);
+
+    SDL_Renderer* sdl_renderer = nullptr;
+    if (options.window) {
+        p->window_ = Window::open(options.window_settings, error);
+        if (!p->window_) return nullptr;
+        sdl_renderer = p->window_->renderer();
+    } else {
+        p->target_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(options.design_size.x),
+                                                    static_cast<int>(options.design_size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (p->target_) p->offscreen_renderer_ = SDL_CreateSoftwareRenderer(p->target_);
+        if (!p->offscreen_renderer_) {
+            error = std::string("cannot make an offscreen image: ") + SDL_GetError();
+            return nullptr;
+        }
+        sdl_renderer = p->offscreen_renderer_;
+    }
+    p->renderer_ = std::make_unique<Renderer>(sdl_renderer, *p->fonts_, options.design_size);
+    return p;
+}
+
+Platform::~Platform() {
+    renderer_.reset();
+    window_.reset();
+    if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    engine::set_audio(nullptr);
+    engine::set_os(nullptr);
+    if (fonts_) engine::set_font_metrics(nullptr);
+    if (sdl_started_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+void Platform::deliver_events(FrameCallbacks& frame, bool& quit) {
+    input_.set_letterbox(window_->input_letterbox(options_.design_size));
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            window_->toggle_fullscreen();
+            continue;
+        }
+        events_.clear();
+        input_.translate(e, events_);
+        for (const engine::InputEvent& ev : events_) {
+            if (frame.input) frame.input(ev);
+            if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::CloseRequest)
+                quit = true;
+            if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::Resized)
+                input_.set_letterbox(window_->input_letterbox(options_.design_size));
+        }
+    }
+}
+
+long Platform::run(FrameCallbacks& frame, long max_frames) {
+    if (!window_) {
+        run_offscreen(frame, max_frames < 0 ? 1 : max_frames);
+        return max_frames < 0 ? 1 : max_frames;
+    }
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frame_seconds = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    long frames = 0;
+    bool quit = false;
+    while (!quit && (max_frames < 0 || frames < max_frames)) {
+        deliver_events(frame, quit);
+        if (quit) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) / freq;
+        last = now;
+        if (frame.step) frame.step(dt);
+        engine::audio().update(dt);
+        list_.clear();
+        if (frame.draw) frame.draw(list_);
+        present(list_);
+        ++frames;
+        // Vsync paces the frame where the driver honours it; otherwise sleep off the rest.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));
+    }
+    return frames;
+}
+
+void Platform::run_offscreen(FrameCallbacks& frame, long frames) {
+    for (long i = 0; i < frames; ++i) {
+        if (frame.step) frame.step(1.0 / 60.0);
+        engine::audio().update(1.0 / 60.0);
+        list_.clear();
+        if (frame.draw) frame.draw(list_);
+        present(list_);
+    }
+}
+
+void Platform::present(const engine::DrawList& list) {
+    renderer_->render(list);
+    if (window_) SDL_RenderPresent(window_->renderer());
+}
+
+bool Platform::save_png(const std::string& file, std::string& error) {
+    SDL_Surface* shot = target_;
+    if (!shot) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) error = "cannot write '" + file + "': " + IMG_GetError();
+    if (shot != target_) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,546 @@
+#include "platform/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/font_metrics.hpp"
+#include "engine/resources/resource_root.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "platform/font_library.hpp"
+
+namespace platform {
+
+using engine::BlendMode;
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawKind;
+using engine::Rect2;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color to_sdl(const Color& c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+SDL_BlendMode premultiplied_mode() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode sdl_blend(BlendMode m, bool custom) {
+    switch (m) {
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Premultiplied: return custom ? premultiplied_mode() : SDL_BLENDMODE_BLEND;
+        case BlendMode::Mix: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+Vec2 perp(Vec2 v) { return {-v.y, v.x}; }
+
+float signed_area(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].cross(p[i]);
+    return a * 0.5f;
+}
+
+bool inside_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    const float d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
+    return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+// Ear clipping: triangles of a simple polygon, convex or not, as index triples.
+void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out) {
+    const int n = static_cast<int>(pts.size());
+    std::vector<int> idx(n);
+    for (int i = 0; i < n; ++i) idx[i] = i;
+    if (signed_area(pts) < 0) std::reverse(idx.begin(), idx.end());
+    int guard = n * n;
+    while (idx.size() > 3 && guard-- > 0) {
+        bool clipped = false;
+        const int m = static_cast<int>(idx.size());
+        for (int i = 0; i < m; ++i) {
+            const int ia = idx[(i + m - 1) % m], ib = idx[i], ic = idx[(i + 1) % m];
+            const Vec2 a = pts[ia], b = pts[ib], c = pts[ic];
+            if ((b - a).cross(c - b) <= 0) continue;  // reflex corner
+            bool ear = true;
+            for (int k : idx)
+                if (k != ia && k != ib && k != ic && inside_triangle(pts[k], a, b, c)) {
+                    ear = false;
+                    break;
+                }
+            if (!ear) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // self-intersecting: fan the rest rather than loop
+    }
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+}
+
+std::uint64_t glyph_key(engine::FontId font, int px, int outline, char32_t cp) {
+    return (static_cast<std::uint64_t>(font & 0xFFF) << 52) | (static_cast<std::uint64_t>(px & 0x3FF) << 42) |
+           (static_cast<std::uint64_t>(outline & 0xFF) << 34) | (static_cast<std::uint64_t>(cp) & 0x1FFFFF);
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design_size)
+    : renderer_(renderer), fonts_(fonts), design_(design_size), atlas_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (auto w = atlas_.white()) custom_blend_ = SDL_SetTextureBlendMode(w->first, premultiplied_mode()) == 0;
+    if (auto w = atlas_.white()) SDL_SetTextureBlendMode(w->first, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+Letterbox Renderer::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Letterbox::fit(design_, {static_cast<float>(w), static_cast<float>(h)});
+}
+
+// ---- resources -----------------------------------------------------------------------------
+
+const Renderer::Image& Renderer::image(engine::TextureId id) {
+    if (auto it = images_.find(id); it != images_.end()) return it->second;
+    Image img;
+    img.missing = true;
+    const engine::TextureInfo* info = engine::textures().info(id);
+    if (!info) {
+        std::fprintf(stderr, "Error: drawing unknown texture id %u\n", id);
+    } else if (!info->missing) {
+        // The table already reported files it could not read; here only decoding can fail.
+        const std::string file = engine::resource_path(info->path);
+        SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+        if (!s) {
+            std::fprintf(stderr, "Error: cannot decode image '%s': %s\n", info->path.c_str(), IMG_GetError());
+        } else if (auto region = atlas_.add(s)) {
+            img.region = *region;
+            img.missing = false;
+        } else {
+            std::fprintf(stderr, "Error: cannot upload image '%s' (%dx%d): %s\n", info->path.c_str(), s->w, s->h,
+                         SDL_GetError());
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    return images_.emplace(id, img).first->second;
+}
+
+bool Renderer::set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    flush();  // a page about to change may hold queued triangles
+    bool ok = false;
+    auto it = images_.find(id);
+    if (it != images_.end() && !it->second.missing && it->second.region.w == width && it->second.region.h == height) {
+        ok = atlas_.replace(it->second.region, s);
+    } else if (auto region = atlas_.add(s)) {
+        images_[id] = Image{*region, false};
+        ok = true;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+const Renderer::Glyph& Renderer::glyph(engine::FontId font, int pixel_size, int outline, char32_t cp) {
+    const std::uint64_t key = glyph_key(font, pixel_size, outline, cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph g;
+    GlyphImage gi = fonts_.render_glyph(font, pixel_size, cp, outline);
+    if (gi.surface) {
+        if (auto region = atlas_.add(gi.surface)) {
+            g.region = *region;
+            g.left = static_cast<float>(gi.left);
+            g.top = static_cast<float>(gi.top);
+            g.blank = false;
+        }
+        SDL_FreeSurface(gi.surface);
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+// ---- batching ------------------------------------------------------------------------------
+
+void Renderer::use(SDL_Texture* texture, BlendMode blend) {
+    if (texture == batch_texture_ && blend == batch_blend_ && (texture || !vertices_.empty())) return;
+    flush();
+    batch_texture_ = texture;
+    batch_blend_ = blend;
+    if (auto w = atlas_.white_on(texture)) white_uv_ = *w;
+}
+
+void Renderer::use_solid(BlendMode blend) {
+    // Shapes sample the white block of whatever page is bound, so they join its batch.
+    if (batch_texture_ && blend == batch_blend_ && atlas_.white_on(batch_texture_)) return;
+    if (auto w = atlas_.white()) use(w->first, blend);
+    else use(nullptr, blend);
+}
+
+void Renderer::flush() {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    const SDL_BlendMode mode = sdl_blend(batch_blend_, custom_blend_);
+    if (batch_texture_) SDL_SetTextureBlendMode(batch_texture_, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (software_ && batch_blend_ != BlendMode::Mix) {
+        // SDL's software renderer draws triangle pairs that form an upright rectangle as a
+        // rectangle copy, which drops additive and multiplying blends. An empty triangle after
+        // each one keeps every pair from looking like a rectangle.
+        std::vector<int> apart;
+        apart.reserve(indices_.size() * 2);
+        for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
+            apart.insert(apart.end(), {indices_[i], indices_[i + 1], indices_[i + 2], indices_[i], indices_[i], indices_[i]});
+        indices_.swap(apart);
+    }
+    SDL_RenderGeometry(renderer_, batch_texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.draw_calls;
+    stats_.vertices += static_cast<int>(vertices_.size());
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::quad(const Vec2 p[4], const Vec2 uv[4], Color c) {
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_Color col = to_sdl(c);
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, col, {uv[i].x, uv[i].y}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Renderer::solid_quad(const Vec2 p[4], Color c) {
+    const Vec2 uv[4] = {white_uv_, white_uv_, white_uv_, white_uv_};
+    quad(p, uv, c);
+}
+
+void Renderer::strip(const std::vector<Vec2>& in, bool closed, float width, Color c, bool feather) {
+    std::vector<Vec2> pts;
+    pts.reserve(in.size());
+    for (Vec2 p : in)
+        if (pts.empty() || pts.back().distance_squared_to(p) > 1e-6f) pts.push_back(p);
+    if (closed && pts.size() > 2 && pts.front().distance_squared_to(pts.back()) <= 1e-6f) pts.pop_back();
+    const int n = static_cast<int>(pts.size());
+    if (n < 2) return;
+    if (n < 3) closed = false;
+    if (width < 1.0f) {
+        // Thinner than a pixel: a pixel-wide line, fainter.
+        c.a *= std::max(width, 0.0f);
+        width = 1.0f;
+    }
+    const float core = feather ? std::max(width * 0.5f - 0.5f, 0.0f) : width * 0.5f;
+    const float outer = core + 1.0f;
+    const int per = feather ? 4 : 2;  // vertices per point: outer-left, left, right, outer-right
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_Color col = to_sdl(c);
+    SDL_Color clear = col;
+    clear.a = 0;
+    auto seg_normal = [&](int i, int j) { return perp((pts[j] - pts[i]).normalized()); };
+    for (int i = 0; i < n; ++i) {
+        const bool first = i == 0 && !closed, last = i == n - 1 && !closed;
+        Vec2 normal;
+        float len = 1.0f;
+        if (first) normal = seg_normal(0, 1);
+        else if (last) normal = seg_normal(n - 2, n - 1);
+        else {
+            const Vec2 n0 = seg_normal((i + n - 1) % n, i), n1 = seg_normal(i, (i + 1) % n);
+            normal = (n0 + n1).normalized();
+            if (normal.length_squared() < 1e-6f) normal = n0;
+            // Miter joins, limited so a sharp turn does not spike.
+            len = std::min(1.0f / std::max(normal.dot(n0), 0.25f), 2.0f);
+        }
+        const Vec2 p = pts[i];
+        const SDL_FPoint uv{white_uv_.x, white_uv_.y};
+        auto put = [&](Vec2 v, SDL_Color k) { vertices_.push_back(SDL_Vertex{{v.x, v.y}, k, uv}); };
+        if (feather) put(p + normal * (outer * len), clear);
+        put(p + normal * (core * len), col);
+        put(p - normal * (core * len), col);
+        if (feather) put(p - normal * (outer * len), clear);
+    }
+    const int segments = closed ? n : n - 1;
+    for (int s = 0; s < segments; ++s) {
+        const int a = base + s * per, b = base + ((s + 1) % n) * per;
+        for (int k = 0; k + 1 < per; ++k)
+            indices_.insert(indices_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
+    }
+}
+
+void Renderer::apply_clip() {
+    const Rect2& c = clips_.back();
+    SDL_Rect r{static_cast<int>(std::lround(c.position.x)), static_cast<int>(std::lround(c.position.y)),
+               static_cast<int>(std::lround(c.size.x)), static_cast<int>(std::lround(c.size.y))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// ---- items ---------------------------------------------------------------------------------
+
+void Renderer::render(const engine::DrawList& list) {
+    stats_ = {};
+    lb_ = letterbox();
+    screen_ = engine::Transform2D{{lb_.scale, 0}, {0, lb_.scale}, lb_.offset};
+    batch_texture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color bar = to_sdl(bar_color), bg = to_sdl(clear_color);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
+    SDL_RenderClear(renderer_);
+    const Rect2 view = lb_.viewport();
+    SDL_FRect vr{view.position.x, view.position.y, view.size.x, view.size.y};
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRectF(renderer_, &vr);
+
+    clips_.assign(1, view);
+    apply_clip();
+    for (const DrawItem& item : list.items) draw_item(list, item);
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);  // so the pixels are there for a read-back
+    stats_.items = static_cast<int>(list.items.size());
+}
+
+void Renderer::draw_item(const engine::DrawList& list, const DrawItem& item) {
+    xform_ = screen_ * item.xform;
+    xform_scale_ = std::sqrt(std::fabs(xform_.x.cross(xform_.y)));
+    if (item.kind == DrawKind::ClipPush) return push_clip(item);
+    if (item.kind == DrawKind::ClipPop) return pop_clip();
+    if (clips_.back().size.x <= 0 || clips_.back().size.y <= 0 || xform_scale_ <= 0) return;
+    switch (item.kind) {
+        case DrawKind::Rect: return draw_rect(item);
+        case DrawKind::Circle: return draw_circle(item);
+        case DrawKind::Line: return draw_line(item);
+        case DrawKind::Polyline: return draw_polyline(list, item);
+        case DrawKind::Polygon: return draw_polygon(list, item);
+        case DrawKind::TextureRect: return draw_texture(item);
+        case DrawKind::NinePatch: return draw_nine_patch(item);
+        case DrawKind::Text: return draw_text(list, item);
+        default: return;
+    }
+}
+
+void Renderer::push_clip(const DrawItem& item) {
+    flush();
+    Rect2 r = xform_.xform_rect(item.rect).intersection(clips_.back());
+    clips_.push_back(r);
+    apply_clip();
+}
+
+void Renderer::pop_clip() {
+    if (clips_.size() <= 1) return;  // an unmatched pop keeps the viewport clip
+    flush();
+    clips_.pop_back();
+    apply_clip();
+}
+
+void Renderer::draw_rect(const DrawItem& item) {
+    use_solid(item.blend);
+    auto fill = [&](Rect2 r) {
+        const Vec2 p[4] = {xform_.xform(r.position), xform_.xform({r.end().x, r.position.y}), xform_.xform(r.end()),
+                           xform_.xform({r.position.x, r.end().y})};
+        solid_quad(p, item.color);
+    };
+    if (item.flags & engine::kDrawFilled) return fill(item.rect);
+    const float w = item.width < 0 ? 1.0f / xform_scale_ : item.width;
+    const Rect2 o = item.rect.grow(w * 0.5f), in = item.rect.grow(-w * 0.5f);
+    if (in.size.x <= 0 || in.size.y <= 0) return fill(o);
+    fill({o.position, {o.size.x, in.position.y - o.position.y}});
+    fill({{o.position.x, in.end().y}, {o.size.x, o.end().y - in.end().y}});
+    fill({{o.position.x, in.position.y}, {in.position.x - o.position.x, in.size.y}});
+    fill({{in.end().x, in.position.y}, {o.end().x - in.end().x, in.size.y}});
+}
+
+void Renderer::draw_line(const DrawItem& item) {
+    use_solid(item.blend);
+    const float w = item.width < 0 ? 1.0f : item.width * xform_scale_;
+    strip({xform_.xform(item.a), xform_.xform(item.b)}, false, w, item.color, item.flags & engine::kDrawAntialiased);
+}
+
+void Renderer::draw_polyline(const engine::DrawList& list, const DrawItem& item) {
+    if (item.data_offset + item.data_count > list.points.size()) return;
+    use_solid(item.blend);
+    std::vector<Vec2> pts(item.data_count);
+    const Vec2* src = list.points_of(item);
+    for (std::uint32_t i = 0; i < item.data_count; ++i) pts[i] = xform_.xform(src[i]);
+    const float w = item.width < 0 ? 1.0f : item.width * xform_scale_;
+    strip(pts, item.flags & engine::kDrawClosed, w, item.color, item.flags & engine::kDrawAntialiased);
+}
+
+void Renderer::draw_polygon(const engine::DrawList& list, const DrawItem& item) {
+    if (item.data_count < 3 || item.data_offset + item.data_count > list.points.size()) return;
+    use_solid(item.blend);
+    std::vector<Vec2> pts(item.data_count);
+    const Vec2* src = list.points_of(item);
+    for (std::uint32_t i = 0; i < item.data_count; ++i) pts[i] = xform_.xform(src[i]);
+    const bool colored = item.data_offset + item.data_count <= list.point_colors.size();
+    const int base = static_cast<int>(vertices_.size());
+    for (std::uint32_t i = 0; i < item.data_count; ++i) {
+        const Color c = colored ? item.color * list.point_colors[item.data_offset + i] : item.color;
+        vertices_.push_back(SDL_Vertex{{pts[i].x, pts[i].y}, to_sdl(c), {white_uv_.x, white_uv_.y}});
+    }
+    std::vector<int> tris;
+    triangulate(pts, tris);
+    for (int t : tris) indices_.push_back(base + t);
+}
+
+void Renderer::draw_circle(const DrawItem& item) {
+    use_solid(item.blend);
+    const Vec2 c = xform_.xform(item.a);
+    const float r = item.radius * xform_scale_;
+    if (r <= 0) return;
+    const int segments = std::clamp(static_cast<int>(std::sqrt(r) * 6.0f), 12, 128);
+    std::vector<Vec2> ring(segments);
+    if (!(item.flags & engine::kDrawFilled)) {
+        for (int i = 0; i < segments; ++i) ring[i] = c + Vec2::from_angle(2 * kPi * i / segments) * r;
+        strip(ring, true, item.width < 0 ? 1.0f : item.width * xform_scale_, item.color, true);
+        return;
+    }
+    // A fan, with a one-pixel fade at the rim for a smooth edge.
+    const SDL_Color col = to_sdl(item.color);
+    SDL_Color clear = col;
+    clear.a = 0;
+    const SDL_FPoint uv{white_uv_.x, white_uv_.y};
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{c.x, c.y}, col, uv});
+    const float inner = std::max(r - 0.5f, 0.0f), outer = r + 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        const Vec2 d = Vec2::from_angle(2 * kPi * i / segments);
+        const Vec2 a = c + d * inner, b = c + d * outer;
+        vertices_.push_back(SDL_Vertex{{a.x, a.y}, col, uv});
+        vertices_.push_back(SDL_Vertex{{b.x, b.y}, clear, uv});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = base + 1 + i * 2, b = base + 1 + ((i + 1) % segments) * 2;
+        indices_.insert(indices_.end(), {base, a, b, a, a + 1, b + 1, a, b + 1, b});
+    }
+}
+
+void Renderer::draw_texture(const DrawItem& item) {
+    const Image& img = image(item.texture);
+    const Rect2 d = item.rect;
+    const Vec2 p[4] = {xform_.xform(d.position), xform_.xform({d.end().x, d.position.y}), xform_.xform(d.end()),
+                       xform_.xform({d.position.x, d.end().y})};
+    if (img.missing) {
+        // A visible stand-in, so a missing file is noticed rather than an empty spot.
+        use_solid(item.blend);
+        solid_quad(p, engine::colors::kMagenta.with_alpha(item.color.a));
+        return;
+    }
+    const AtlasRegion& g = img.region;
+    Rect2 s = item.src.size.x > 0 && item.src.size.y > 0 ? item.src : Rect2{0, 0, float(g.w), float(g.h)};
+    s = s.intersection({0, 0, float(g.w), float(g.h)});
+    if (s.size.x <= 0 || s.size.y <= 0) return;
+    float u0 = s.position.x, u1 = s.end().x, v0 = s.position.y, v1 = s.end().y;
+    if (item.flags & engine::kDrawFlipH) std::swap(u0, u1);
+    if (item.flags & engine::kDrawFlipV) std::swap(v0, v1);
+    const Vec2 uv[4] = {g.uv(u0, v0), g.uv(u1, v0), g.uv(u1, v1), g.uv(u0, v1)};
+    use(g.texture, item.blend);
+    quad(p, uv, item.color);
+}
+
+void Renderer::draw_nine_patch(const DrawItem& item) {
+    const Image& img = image(item.texture);
+    if (img.missing) {
+        DrawItem box = item;
+        box.kind = DrawKind::TextureRect;
+        return draw_texture(box);
+    }
+    const AtlasRegion& g = img.region;
+    const Rect2 src = item.src.size.x > 0 && item.src.size.y > 0 ? item.src : Rect2{0, 0, float(g.w), float(g.h)};
+    const Rect2 dst = item.rect;
+    float l = std::max(item.margins[0], 0.0f), t = std::max(item.margins[1], 0.0f);
+    float r = std::max(item.margins[2], 0.0f), b = std::max(item.margins[3], 0.0f);
+    // Margins wider than the box shrink together, keeping their proportion.
+    const float kx = l + r > dst.size.x && l + r > 0 ? dst.size.x / (l + r) : 1.0f;
+    const float ky = t + b > dst.size.y && t + b > 0 ? dst.size.y / (t + b) : 1.0f;
+    const float dx[4] = {dst.position.x, dst.position.x + l * kx, dst.end().x - r * kx, dst.end().x};
+    const float dy[4] = {dst.position.y, dst.position.y + t * ky, dst.end().y - b * ky, dst.end().y};
+    const float sx[4] = {src.position.x, src.position.x + l, src.end().x - r, src.end().x};
+    const float sy[4] = {src.position.y, src.position.y + t, src.end().y - b, src.end().y};
+    use(g.texture, item.blend);
+    auto cell = [&](Rect2 d, Rect2 s) {
+        if (d.size.x <= 0 || d.size.y <= 0 || s.size.x <= 0 || s.size.y <= 0) return;
+        const Vec2 p[4] = {xform_.xform(d.position), xform_.xform({d.end().x, d.position.y}), xform_.xform(d.end()),
+                           xform_.xform({d.position.x, d.end().y})};
+        const Vec2 uv[4] = {g.uv(s.position.x, s.position.y), g.uv(s.end().x, s.position.y), g.uv(s.end().x, s.end().y),
+                            g.uv(s.position.x, s.end().y)};
+        quad(p, uv, item.color);
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Rect2 d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            const Rect2 s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            if (i == 1 && j == 1 && (item.flags & engine::kDrawTileCenter) && s.size.x > 0 && s.size.y > 0) {
+                // Whole tiles at the source's size, the last row and column cut to fit.
+                for (float y = d.position.y; y < d.end().y - 1e-3f; y += s.size.y)
+                    for (float x = d.position.x; x < d.end().x - 1e-3f; x += s.size.x) {
+                        const float w = std::min(s.size.x, d.end().x - x), h = std::min(s.size.y, d.end().y - y);
+                        cell({x, y, w, h}, {s.position, {w, h}});
+                    }
+                continue;
+            }
+            cell(d, s);
+        }
+}
+
+void Renderer::draw_text(const engine::DrawList& list, const DrawItem& item) {
+    if (item.data_offset + item.data_count > list.text.size()) return;
+    const std::string_view text = list.text_of(item);
+    const int size = std::max<int>(item.font_size, 1);
+    // Glyphs are drawn at the size they appear on screen, placed by the layout's metrics.
+    const int pixel_size = std::clamp(static_cast<int>(std::lround(size * xform_scale_)), 1, 512);
+    const float k = static_cast<float>(size) / static_cast<float>(pixel_size);
+    const int outline = item.outline > 0 ? std::max(1, static_cast<int>(std::lround(item.outline / k))) : 0;
+    const bool usable = fonts_.usable(item.font);
+
+    auto pass = [&](int outline_px, Color color) {
+        Vec2 pen = item.a;
+        char32_t prev = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t cp = engine::utf8_next(text, i);
+            if (cp < 0x20) continue;
+            pen.x += fonts_.kerning(item.font, size, prev, cp);
+            if (!usable) {
+                // No font at all: hollow boxes keep the text's place visible.
+                if (cp != ' ') {
+                    DrawItem box = item;
+                    box.flags = 0;
+                    box.width = -1;
+                    box.color = color;
+                    box.rect = {pen.x + size * 0.05f, pen.y - size * 0.7f, size * 0.5f, size * 0.7f};
+                    draw_rect(box);
+                }
+            } else if (const Glyph& gl = glyph(item.font, pixel_size, outline_px, cp); !gl.blank) {
+                const Rect2 d{pen.x + gl.left * k, pen.y + gl.top * k, gl.region.w * k, gl.region.h * k};
+                const Vec2 p[4] = {xform_.xform(d.position), xform_.xform({d.end().x, d.position.y}),
+                                   xform_.xform(d.end()), xform_.xform({d.position.x, d.end().y})};
+                const AtlasRegion& g = gl.region;
+                const Vec2 uv[4] = {g.uv(0, 0), g.uv(float(g.w), 0), g.uv(float(g.w), float(g.h)), g.uv(0, float(g.h))};
+                use(g.texture, item.blend);
+                quad(p, uv, color);
+            }
+            pen.x += fonts_.advance(item.font, size, cp);
+            prev = cp;
+        }
+    };
+    if (outline > 0 && usable) pass(outline, item.outline_color);
+    pass(0, item.color);
+}
+
+}  // namespace platform

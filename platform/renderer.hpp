@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/color.hpp"
+#include "engine/render/draw_list.hpp"
+#include "platform/letterbox.hpp"
+#include "platform/texture_atlas.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+class FontLibrary;
+
+struct RenderStats {
+    int items = 0;
+    int draw_calls = 0;
+    int vertices = 0;
+};
+
+// Draws the engine's draw lists with an SDL renderer (accelerated or software) through
+// SDL_RenderGeometry. Items are turned into triangles and batched while the texture and blend
+// mode stay the same; images and glyphs share atlas pages, so a battle is a few draw calls.
+// Colours are straight alpha throughout (images are uploaded as decoded, vertex colours carry
+// the tint and modulate); BlendMode::Premultiplied expects premultiplied colours and falls back
+// to straight blending where the renderer has no custom blend modes (the software one).
+//
+// The design resolution is letterboxed into the output: bars in `bar_color`, the design area
+// cleared to `clear_color`, and nothing drawn outside it.
+class Renderer {
+public:
+    // `renderer` stays the caller's. Images load lazily from the engine's texture table.
+    Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, engine::Vec2 design_size = {1080, 576});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears and draws `list` (already sorted, DrawList::sort) into the whole output. Does not
+    // present.
+    void render(const engine::DrawList& list);
+
+    // The pixels of a texture made with textures().add_generated(): RGBA bytes, row by row.
+    bool set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba, int width, int height);
+
+    Letterbox letterbox() const;
+    const RenderStats& stats() const { return stats_; }
+    int texture_count() const { return atlas_.texture_count(); }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    engine::Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
+    engine::Color bar_color{0, 0, 0, 1};
+
+private:
+    struct Image {
+        AtlasRegion region;
+        bool missing = false;
+    };
+    struct Glyph {
+        AtlasRegion region;
+        float left = 0, top = 0;  // from the pen, in raster pixels
+        bool blank = true;
+    };
+
+    const Image& image(engine::TextureId id);
+    const Glyph& glyph(engine::FontId font, int pixel_size, int outline, char32_t cp);
+
+    void draw_item(const engine::DrawList& list, const engine::DrawItem& item);
+    void draw_rect(const engine::DrawItem& item);
+    void draw_line(const engine::DrawItem& item);
+    void draw_polyline(const engine::DrawList& list, const engine::DrawItem& item);
+    void draw_polygon(const engine::DrawList& list, const engine::DrawItem& item);
+    void draw_circle(const engine::DrawItem& item);
+    void draw_texture(const engine::DrawItem& item);
+    void draw_nine_patch(const engine::DrawItem& item);
+    void draw_text(const engine::DrawList& list, const engine::DrawItem& item);
+    void push_clip(const engine::DrawItem& item);
+    void pop_clip();
+
+    // Geometry in output pixels.
+    void use(SDL_Texture* texture, engine::BlendMode blend);
+    void use_solid(engine::BlendMode blend);
+    void quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], engine::Color c);
+    void solid_quad(const engine::Vec2 p[4], engine::Color c);
+    void strip(const std::vector<engine::Vec2>& points, bool closed, float width, engine::Color c, bool feather);
+    void flush();
+    void apply_clip();
+
+    SDL_Renderer* renderer_;
+    const FontLibrary& fonts_;
+    engine::Vec2 design_;
+    TextureAtlas atlas_;
+    Letterbox lb_;
+    engine::Transform2D screen_;  // design to output
+    engine::Transform2D xform_;   // current item to output
+    float xform_scale_ = 1.0f;
+    bool custom_blend_ = true;
+    bool software_ = false;
+
+    SDL_Texture* batch_texture_ = nullptr;
+    engine::BlendMode batch_blend_ = engine::BlendMode::Mix;
+    engine::Vec2 white_uv_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<engine::Rect2> clips_;
+
+    std::unordered_map<engine::TextureId, Image> images_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::vector<engine::TextureId> reported_;
+    RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/sdl_os.hpp"
+
+#include <SDL.h>
+
+#include "platform/user_dirs.hpp"
+
+namespace platform {
+
+std::string SdlOs::clipboard_get() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return Os::clipboard_get();
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlOs::clipboard_set(std::string_view text) {
+    Os::clipboard_set(text);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(std::string(text).c_str());
+}
+
+bool SdlOs::open_url(std::string_view url) {
+    // Control characters or spaces have no place in a link handed to the desktop's opener.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    if (!Os::open_url(url)) return false;
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+std::string SdlOs::system_locale() const {
+    // The environment first (what the user set for this program), then the desktop's choice.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = SDL_getenv(var); v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX")
+            return Os::system_locale();
+    std::string out;
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        if (list[0].language) {
+            out = list[0].language;
+            if (list[0].country) out += std::string("_") + list[0].country;
+        }
+        SDL_free(list);
+    }
+    return out.empty() ? Os::system_locale() : out;
+}
+
+void SdlOs::set_keep_screen_on(bool on) {
+    keep_on_ = on;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+std::string SdlOs::documents_dir() const { return platform::documents_dir(); }
+
+}  // namespace platform

@@ -1,0 +1,370 @@
+#include "platform/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/resources/texture_table.hpp"
+#include "engine/scene/canvas_item.hpp"
+#include "platform/render_target.hpp"
+
+namespace platform {
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawKind;
+using engine::DrawList;
+using engine::Rect2;
+using engine::Transform2D;
+using engine::Vec2;
+using testing::item;
+using testing::near;
+using testing::RenderTarget;
+using testing::Rgba;
+
+constexpr Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+               kWhite{255, 255, 255, 255}, kYellow{255, 255, 0, 255}, kMagenta{255, 0, 255, 255};
+
+// A texture whose left half is red and right half blue, uploaded as generated pixels.
+engine::TextureId two_tone(Renderer& r, const char* name, int w = 8, int h = 8) {
+    const engine::TextureId id = engine::textures().add_generated(name, w, h);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            const bool left = x < w / 2;
+            p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255, p[3] = 255;
+        }
+    EXPECT_TRUE(r.set_texture_pixels(id, px.data(), w, h));
+    return id;
+}
+
+DrawItem sprite(engine::TextureId tex, Vec2 at, Vec2 size, Color tint = {1, 1, 1, 1}, Rect2 src = {}) {
+    DrawItem it = item(DrawKind::TextureRect, {0, 0, size.x, size.y}, tint);
+    it.texture = tex;
+    it.src = src;
+    it.xform = Transform2D::translation(at);
+    return it;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    RenderTarget target{200, 100, {200, 100}};
+    DrawList list;
+};
+
+TEST_F(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
+    const auto tex = two_tone(*target.renderer, "test/sprite_pos");
+    list.items.push_back(sprite(tex, {40, 20}, {32, 32}, {1, 1, 1, 1}));
+    list.items.push_back(sprite(tex, {120, 20}, {32, 32}, {0.5f, 1, 1, 1}));  // red halved by the tint
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(44, 30), kRed));
+    EXPECT_TRUE(near(target.at(68, 30), kBlue));
+    EXPECT_TRUE(near(target.at(39, 30), kBlack));
+    EXPECT_TRUE(near(target.at(73, 30), kBlack));
+    EXPECT_TRUE(near(target.at(40, 53), kBlack));
+    EXPECT_TRUE(near(target.at(124, 30), {128, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, SourceRegionsAndFlips) {
+    const auto tex = two_tone(*target.renderer, "test/sprite_src");
+    struct Case {
+        const char* what;
+        Rect2 src;
+        std::uint8_t flags;
+        Rgba left, right;
+    } cases[] = {
+        {"whole", {}, 0, kRed, kBlue},
+        {"right half only", {4, 0, 4, 8}, 0, kBlue, kBlue},
+        {"flipped across", {}, engine::kDrawFlipH, kBlue, kRed},
+        {"flipped upside down", {}, engine::kDrawFlipV, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        DrawItem s = sprite(tex, {20, 20}, {40, 40}, {1, 1, 1, 1}, c.src);
+        s.flags = c.flags;
+        list.items.push_back(s);
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(25, 40), c.left)) << c.what;
+        EXPECT_TRUE(near(target.at(55, 40), c.right)) << c.what;
+    }
+}
+
+TEST_F(RendererTest, HigherZAndLaterLayersDrawOnTop) {
+    // Pushed in the wrong order on purpose: the sort by layer, then z, decides.
+    list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 1, 0, 1}, /*z=*/5, /*layer=*/1));
+    list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 0, 1, 1}, /*z=*/100, /*layer=*/0));
+    list.items.push_back(item(DrawKind::Rect, {100, 10, 60, 60}, {1, 0, 0, 1}, /*z=*/3));
+    list.items.push_back(item(DrawKind::Rect, {100, 10, 60, 60}, {0, 0, 1, 1}, /*z=*/-3));
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(40, 40), kGreen));  // layer 1 beats z 100 on layer 0
+    EXPECT_TRUE(near(target.at(130, 40), kRed));
+}
+
+TEST_F(RendererTest, CanvasItemsDrawThroughTheirTransformAndModulate) {
+    struct Square : engine::CanvasItem {
+        void draw() override { draw_rect({0, 0, 10, 10}, {1, 1, 1, 1}); }
+    } ci;
+    const DrawList& own = ci.draw_cache();
+    const Transform2D xf = Transform2D::make(0, {50, 30}, {3, 2});
+    list.append(own, xf, Color{1, 1, 0, 1}, 0, 0, 0);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(51, 31), kYellow)) << target.at(51, 31);
+    EXPECT_TRUE(near(target.at(78, 48), kYellow));
+    EXPECT_TRUE(near(target.at(81, 40), kBlack));
+    EXPECT_TRUE(near(target.at(60, 51), kBlack));
+}
+
+TEST(RendererLetterbox, DesignKeepsItsAspectWithBarsOnTheSpareSides) {
+    struct Case {
+        int w, h;
+        Rgba bar_probe_left;  // pixel at (1, 1)
+        int rect_x, rect_y, scale;
+    } cases[] = {
+        {400, 100, kBlue, 100, 0, 1},  // wider: bars left and right
+        {200, 200, kBlue, 0, 50, 1},   // taller: bars top and bottom
+        {400, 200, kRed, 0, 0, 2},     // same aspect, twice the size: no bars
+    };
+    for (const Case& c : cases) {
+        RenderTarget t(c.w, c.h, {200, 100});
+        DrawList l;
+        l.items.push_back(item(DrawKind::Rect, {0, 0, 20, 10}, {1, 0, 0, 1}));
+        l.items.push_back(item(DrawKind::Rect, {190, 90, 40, 40}, {0, 1, 0, 1}));  // spills past the design edge
+        t.draw(l);
+        EXPECT_TRUE(near(t.at(1, 1), c.bar_probe_left)) << c.w << "x" << c.h;
+        EXPECT_TRUE(near(t.at(c.rect_x + 1, c.rect_y + 1), kRed)) << c.w << "x" << c.h;
+        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale - 2, c.rect_y + 10 * c.scale - 2), kRed));
+        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale + 1, c.rect_y + 1), kBlack));
+        // Nothing is drawn into the bars, even by items that reach past the design area.
+        const int right_bar_x = c.rect_x + 200 * c.scale + 1;
+        if (right_bar_x < c.w) {
+            EXPECT_TRUE(near(t.at(right_bar_x, c.rect_y + 95 * c.scale), kBlue));
+        }
+        const int bottom_bar_y = c.rect_y + 100 * c.scale + 1;
+        if (bottom_bar_y < c.h) {
+            EXPECT_TRUE(near(t.at(c.rect_x + 195 * c.scale, bottom_bar_y), kBlue));
+        }
+    }
+}
+
+TEST_F(RendererTest, TextInkStaysInsideTheMeasuredBox) {
+    const std::string text = "HHHH";
+    DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
+    it.font_size = 20;
+    it.a = {30, 60};
+    it.data_offset = 0;
+    it.data_count = static_cast<std::uint32_t>(text.size());
+    list.text = text;
+    list.items.push_back(it);
+    target.draw(list);
+    const SDL_Rect ink = target.ink();
+    const float width = target.fonts->text_width(0, 20, text);
+    const float ascent = target.fonts->ascent(0, 20);
+    ASSERT_GT(ink.w, 0);
+    EXPECT_GE(ink.x, 30);
+    EXPECT_LE(ink.x, 33);                      // H has a small left bearing
+    EXPECT_LE(ink.x + ink.w, 30 + width + 1);  // and ends within the advance
+    EXPECT_GE(ink.x + ink.w, 30 + width - 4);
+    EXPECT_EQ(ink.y + ink.h, 60);              // sits on the baseline
+    EXPECT_GE(ink.y, 60 - ascent);
+}
+
+TEST_F(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
+    auto draw = [&](float outline) {
+        list.clear();
+        list.text = "O";
+        DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
+        it.font_size = 40;
+        it.a = {60, 70};
+        it.data_count = 1;
+        it.outline = outline;
+        it.outline_color = {1, 0, 0, 1};
+        list.items.push_back(it);
+        target.draw(list);
+        return target.ink();
+    };
+    const SDL_Rect plain = draw(0), outlined = draw(3);
+    EXPECT_NEAR(outlined.x, plain.x - 3, 1);
+    EXPECT_NEAR(outlined.y, plain.y - 3, 1);
+    EXPECT_NEAR(outlined.w, plain.w + 6, 2);
+    EXPECT_NEAR(outlined.h, plain.h + 6, 2);
+    // The rim is the outline colour, the stroke inside it the text colour.
+    const int mid_y = plain.y + plain.h / 2;
+    EXPECT_TRUE(near(target.at(outlined.x + 1, mid_y), kRed, 60));
+    int x = plain.x;
+    while (x < plain.x + plain.w / 2 && !near(target.at(x, mid_y), kWhite, 30)) ++x;
+    EXPECT_LT(x, plain.x + plain.w / 2) << "no white stroke inside the outline";
+}
+
+TEST_F(RendererTest, MissingImagesDrawAMagentaBox) {
+    const auto missing = engine::textures().load("no/such/image.png");
+    list.items.push_back(sprite(missing, {10, 10}, {20, 20}));
+    DrawItem nine = item(DrawKind::NinePatch, {100, 10, 30, 30}, {1, 1, 1, 1});
+    nine.texture = missing;
+    list.items.push_back(nine);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(20, 20), kMagenta));
+    EXPECT_TRUE(near(target.at(115, 25), kMagenta));
+}
+
+TEST_F(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
+    DrawItem push = item(DrawKind::ClipPush, {20, 20, 40, 40}, {});
+    list.items.push_back(push);
+    list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
+    list.items.push_back(item(DrawKind::ClipPop, {}, {}));
+    list.items.push_back(item(DrawKind::Rect, {150, 0, 10, 10}, {1, 0, 0, 1}));
+    list.items.push_back(item(DrawKind::ClipPop, {}, {}));  // unmatched: ignored
+    for (std::uint32_t i = 0; i < list.items.size(); ++i) list.items[i].order = i;
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(30, 30), kGreen));
+    EXPECT_TRUE(near(target.at(10, 10), kBlack));
+    EXPECT_TRUE(near(target.at(70, 30), kBlack));
+    EXPECT_TRUE(near(target.at(155, 5), kRed));  // after the pop, the whole view again
+}
+
+TEST_F(RendererTest, BlendModes) {
+    struct Case {
+        engine::BlendMode mode;
+        Color top;
+        Rgba want;
+    } cases[] = {
+        {engine::BlendMode::Mix, {1, 0, 0, 0.5f}, {128, 128, 0, 255}},
+        {engine::BlendMode::Add, {1, 0, 0, 1}, kYellow},
+        {engine::BlendMode::Multiply, {1, 0, 0, 1}, kBlack},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        list.items.push_back(item(DrawKind::Rect, {10, 10, 50, 50}, {0, 1, 0, 1}));
+        DrawItem top = item(DrawKind::Rect, {10, 10, 50, 50}, c.top);
+        top.blend = c.mode;
+        top.order = 1;
+        list.items.push_back(top);
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(30, 30), c.want, 8)) << static_cast<int>(c.mode) << target.at(30, 30);
+    }
+}
+
+TEST_F(RendererTest, ShapesFillWhatTheyCover) {
+    // An L-shaped (concave) polygon: its notch stays empty.
+    DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
+    list.points = {{10, 10}, {60, 10}, {60, 30}, {30, 30}, {30, 60}, {10, 60}};
+    list.point_colors.assign(list.points.size(), {0, 1, 0, 1});
+    poly.data_count = static_cast<std::uint32_t>(list.points.size());
+    list.items.push_back(poly);
+    DrawItem circle = item(DrawKind::Circle, {}, {1, 0, 0, 1});
+    circle.a = {120, 50};
+    circle.radius = 20;
+    list.items.push_back(circle);
+    DrawItem ring = circle;
+    ring.a = {170, 50};
+    ring.radius = 15;
+    ring.flags = 0;
+    ring.width = 4;
+    list.items.push_back(ring);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(20, 50), kGreen));
+    EXPECT_TRUE(near(target.at(50, 20), kGreen));
+    EXPECT_TRUE(near(target.at(45, 45), kBlack));
+    EXPECT_TRUE(near(target.at(120, 50), kRed));
+    EXPECT_TRUE(near(target.at(120, 32), kRed));
+    EXPECT_TRUE(near(target.at(120, 27), kBlack));
+    EXPECT_TRUE(near(target.at(185, 50), kRed, 40));  // on the ring
+    EXPECT_TRUE(near(target.at(170, 50), kBlack));    // its hole
+}
+
+TEST_F(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
+    DrawItem line = item(DrawKind::Polyline, {}, {1, 1, 1, 1});
+    list.points = {{20, 50}, {100, 50}, {180, 20}};
+    line.data_count = 3;
+    line.width = 6;
+    line.flags = engine::kDrawAntialiased;
+    list.items.push_back(line);
+    target.draw(list);
+    for (int y = 48; y <= 51; ++y) EXPECT_TRUE(near(target.at(60, y), kWhite)) << y << target.at(60, y);
+    EXPECT_TRUE(near(target.at(60, 45), kBlack));
+    EXPECT_TRUE(near(target.at(60, 55), kBlack));
+    int soft = 0;
+    for (int y : {46, 47, 52, 53}) soft += target.at(60, y).r > 0 && target.at(60, y).r < 255;
+    EXPECT_GE(soft, 1) << "no partly covered pixel at the line's edges";
+    EXPECT_TRUE(near(target.at(140, 35), kWhite, 40));  // the second segment, past the join
+}
+
+TEST_F(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
+    // 12x12 source: 4-pixel red border around a green centre.
+    const engine::TextureId id = engine::textures().add_generated("test/nine", 12, 12);
+    std::vector<std::uint8_t> px(12 * 12 * 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool border = x < 4 || y < 4 || x >= 8 || y >= 8;
+            std::uint8_t* p = &px[(y * 12 + x) * 4];
+            p[0] = border ? 255 : 0, p[1] = border ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    ASSERT_TRUE(target.renderer->set_texture_pixels(id, px.data(), 12, 12));
+    DrawItem nine = item(DrawKind::NinePatch, {20, 20, 120, 60}, {1, 1, 1, 1});
+    nine.texture = id;
+    for (float& m : nine.margins) m = 4;
+    list.items.push_back(nine);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(21, 21), kRed));
+    EXPECT_TRUE(near(target.at(22, 50), kRed));    // left edge stays 4 wide
+    EXPECT_TRUE(near(target.at(26, 50), kGreen));  // centre starts right after it
+    EXPECT_TRUE(near(target.at(136, 76), kRed));
+    EXPECT_TRUE(near(target.at(80, 50), kGreen));
+}
+
+TEST_F(RendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
+    const auto a = two_tone(*target.renderer, "test/batch_a"), b = two_tone(*target.renderer, "test/batch_b");
+    list.text = "batch";
+    for (int i = 0; i < 50; ++i) {
+        list.items.push_back(sprite(i % 2 ? a : b, {float(i * 3), 10}, {8, 8}));
+        list.items.push_back(item(DrawKind::Rect, {float(i * 3), 40, 2, 2}, {1, 1, 1, 1}));
+        DrawItem t = item(DrawKind::Text, {}, {1, 1, 1, 1});
+        t.a = {float(i * 3), 80};
+        t.data_count = 5;
+        list.items.push_back(t);
+    }
+    target.draw(list);
+    EXPECT_EQ(target.renderer->stats().draw_calls, 1);
+    EXPECT_EQ(target.renderer->texture_count(), 1);
+    // An additive item splits the batch: a different blend state.
+    list.items[10].blend = engine::BlendMode::Add;
+    target.draw(list);
+    EXPECT_EQ(target.renderer->stats().draw_calls, 3);
+}
+
+TEST_F(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
+    const auto tex = two_tone(*target.renderer, "test/replace");
+    std::vector<std::uint8_t> green(8 * 8 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    ASSERT_TRUE(target.renderer->set_texture_pixels(tex, green.data(), 8, 8));
+    list.items.push_back(sprite(tex, {10, 10}, {16, 16}));
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(12, 12), kGreen));
+    EXPECT_FALSE(target.renderer->set_texture_pixels(tex, nullptr, 8, 8));
+}
+
+TEST_F(RendererTest, MalformedItemsAreSkipped) {
+    // Offsets past the list's data, a polygon of two points, a text run past the end.
+    DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
+    poly.data_offset = 5;
+    poly.data_count = 4;
+    DrawItem two = poly;
+    two.data_offset = 0;
+    two.data_count = 2;
+    DrawItem line = item(DrawKind::Polyline, {}, {1, 1, 1, 1});
+    line.data_count = 100;
+    DrawItem text = item(DrawKind::Text, {}, {1, 1, 1, 1});
+    text.data_offset = 3;
+    text.data_count = 10;
+    DrawItem unknown_tex = sprite(987654, {0, 0}, {10, 10});
+    list.points = {{0, 0}, {10, 10}};
+    list.text = "ab";
+    list.items = {poly, two, line, text, unknown_tex};
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(50, 50), kBlack));
+    EXPECT_TRUE(near(target.at(5, 5), kMagenta));  // the unknown texture shows as missing
+}
+
+}  // namespace
+}  // namespace platform
