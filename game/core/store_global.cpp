@@ -16,7 +16,7 @@ bool store_build() { return svc().global.is_steam(); }
 
 }  // namespace
 
-StoreGlobal::StoreGlobal(StoreSettings settings) : engine::Node("SteamGlobal"), settings_(std::move(settings)) {
+StoreGlobal::StoreGlobal(StoreSettings settings) : engine::Node("StoreGlobal"), settings_(std::move(settings)) {
     steam_app_id = settings_.app_id;
     // The client reads its application id from the environment when it starts; only the store
     // build has one to give.
