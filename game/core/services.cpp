@@ -9,15 +9,21 @@
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/core/achievements.hpp"
 #include "game/core/clickables.hpp"
+#include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
+#include "game/core/leaderboards.hpp"
 #include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
+#include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
+#include "game/core/store_global.hpp"
 #include "game/core/test.hpp"
+#include "game/core/times.hpp"
 #include "game/core/version.hpp"
 #include "game/devtools/print_on_start.hpp"
 #include "game/progression/ascensions.hpp"
@@ -97,6 +103,12 @@ Services::Services(engine::SceneTree& tree)
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
+      times(holder_.make<Times>()),
+      currencies(holder_.make<Currencies>()),
+      records(holder_.make<Records>()),
+      store_global(holder_.make<StoreGlobal>()),
+      achievements(holder_.make<Achievements>()),
+      leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {
     // The hub's start reaches services made after it (the start banner, the test switches).
     global.start();

@@ -38,6 +38,12 @@ class MagicDictionary;
 class Shops;
 class WishPoolIncremental;
 class PrintOnStart;
+class Times;
+class Currencies;
+class Records;
+class StoreGlobal;
+class Achievements;
+class Leaderboards;
 
 // A service that owns a save section: it writes the section on the store's save broadcast and
 // reads it on the load broadcast.
@@ -166,6 +172,15 @@ public:
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;
+    // The daily clock, the wallet, the lifetime records and the store services: after the
+    // ascension layer, whose start_ascension the clock and the wallet follow from their start;
+    // the store client before the leaderboard, which looks its board up as soon as it starts.
+    Times& times;
+    Currencies& currencies;
+    Records& records;
+    StoreGlobal& store_global;
+    Achievements& achievements;
+    Leaderboards& leaderboards;
     // Developer tools
     PrintOnStart& print_on_start;
 };
