@@ -129,7 +129,7 @@ TEST_F(AllBoostsTest, ResetReadsStatuesBadgesBallAndRanks) {
 TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {
     int castle = 0, speed = 0;
     boosts().castle_hp_boost_changed.connect([&] { ++castle; });
-    auto named = boosts().named_signals().connect("game_speed_changed", [&](const engine::SignalArgs&) { ++speed; });
+    auto named = svc().named_signals.connect("game_speed_changed", [&](const engine::SignalArgs&) { ++speed; });
     ASSERT_TRUE(named.ok());
     boosts().add_boost(CASTLE_HP, 0.0);
     boosts().add_boost(CASTLE_HP_REG, 1.0);
@@ -141,7 +141,7 @@ TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {
     EXPECT_EQ(castle, 2);
     for (auto name : {"game_speed_changed", "castle_hp_boost_changed", "hero_hp_reg_changed", "ammo_max_changed",
                       "more_hero_changed"})
-        EXPECT_TRUE(boosts().named_signals().has(name)) << name;
+        EXPECT_TRUE(svc().named_signals.has(name)) << name;
 }
 
 TEST_F(AllBoostsTest, WeatherBonusFollowsSeasonAndDay) {
