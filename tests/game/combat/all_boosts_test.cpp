@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/signal_registry.hpp"
 #include "engine/i18n/translations.hpp"
 #include "fakes/fake_castle.hpp"
 #include "fakes/services_fixture.hpp"
@@ -142,6 +143,34 @@ TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {
     for (auto name : {"game_speed_changed", "castle_hp_boost_changed", "hero_hp_reg_changed", "ammo_max_changed",
                       "more_hero_changed"})
         EXPECT_TRUE(svc().named_signals.has(name)) << name;
+}
+
+TEST_F(AllBoostsTest, EveryTableSignalIsHeardByNameAndByMember) {
+    struct Case {
+        Key key;
+        engine::Signal<>& member;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {GAME_SPEED, boosts().game_speed_changed, GAME_SPEED_CHANGED},
+        {CASTLE_HP, boosts().castle_hp_boost_changed, CASTLE_HP_BOOST_CHANGED},
+        {HERO_HP_REG, boosts().hero_hp_reg_changed, HERO_HP_REG_CHANGED},
+        {AMMO_RELOAD, boosts().ammo_max_changed, AMMO_MAX_CHANGED},
+        {MORE_HERO, boosts().more_hero_changed, MORE_HERO_CHANGED},
+    };
+    for (const Case& c : cases) {
+        int by_member = 0, by_name = 0;
+        engine::ScopedConnection member = c.member.connect([&] { ++by_member; });
+        auto named = svc().named_signals.connect(c.name, [&](const engine::SignalArgs& args) {
+            EXPECT_TRUE(args.empty());
+            ++by_name;
+        });
+        ASSERT_TRUE(named.ok()) << c.name;
+        engine::ScopedConnection scoped = *named;
+        boosts().add_boost(c.key, 0.5);
+        EXPECT_EQ(by_member, 1) << c.name;
+        EXPECT_EQ(by_name, 1) << c.name;
+    }
 }
 
 TEST_F(AllBoostsTest, WeatherBonusFollowsSeasonAndDay) {
