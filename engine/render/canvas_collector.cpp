@@ -31,17 +31,46 @@ std::vector<SubtreeClip>& subtree_clips() {
     return table;
 }
 
-bool culled(const DrawItem& d, const Rect2& clip) {
+// Bounds of one command in its own space, generous where the exact extent needs a font (text).
+// Clips and backdrops have none: they are never left out.
+std::optional<Rect2> local_bounds(const DrawItem& d, const DrawList& src) {
     switch (d.kind) {
-        case DrawKind::Rect:
+        case DrawKind::Rect: return (d.flags & kDrawFilled) ? d.rect : d.rect.grow(std::max(1.0f, d.width));
         case DrawKind::TextureRect:
-        case DrawKind::NinePatch: {
-            Rect2 bounds = d.xform.xform_rect(d.rect);
-            if (!(d.flags & kDrawFilled)) bounds = bounds.grow(std::max(1.0f, d.width));
-            return !clip.intersects(bounds);
+        case DrawKind::NinePatch: return d.rect;
+        case DrawKind::Circle: return Rect2{d.a, {}}.grow(d.radius + std::max(1.0f, d.width));
+        case DrawKind::Line: return Rect2{d.a, {}}.expand_to(d.b).grow(std::max(1.0f, d.width));
+        case DrawKind::Polyline:
+        case DrawKind::Polygon: {
+            if (d.data_count == 0) return Rect2{};
+            const Vec2* p = src.points_of(d);
+            Rect2 r{p[0], {}};
+            for (std::uint32_t i = 1; i < d.data_count; ++i) r = r.expand_to(p[i]);
+            return r.grow(std::max(1.0f, d.width));
         }
-        default: return false;
+        case DrawKind::Text: {
+            // No glyph is wider than its size nor reaches further than 1.5 sizes above the baseline.
+            const float size = d.font_size;
+            const float pad = d.outline + 1.0f;
+            return Rect2{d.a.x - pad, d.a.y - size * 1.5f - pad, size * static_cast<float>(d.data_count) + 2 * pad,
+                         size * 2.1f + 2 * pad};
+        }
+        case DrawKind::Backdrop: return d.rect;
+        default: return std::nullopt;  // clips draw nothing themselves
     }
+}
+
+Rect2 list_bounds(const DrawList& list) {
+    bool any = false;
+    Rect2 out;
+    for (const DrawItem& d : list.items) {
+        const auto b = local_bounds(d, list);
+        if (!b) continue;
+        const Rect2 r = d.xform.xform_rect(*b);
+        out = any ? out.merge(r) : r;
+        any = true;
+    }
+    return out;
 }
 
 }  // namespace
@@ -130,12 +159,27 @@ void CanvasCollector::push(Node* node, CanvasItem* item, const Context& parent) 
 }
 
 void CanvasCollector::emit(CanvasItem* item, const Context& ctx) {
+    const bool redrawn = item->needs_redraw();
     const DrawList& drawing = item->draw_cache();
     const std::uint32_t order = order_++;
     if (drawing.items.empty()) return;
-    if (ctx.clip >= 0 && clips_[static_cast<std::size_t>(ctx.clip)].size == Vec2{}) return;  // scrolled out of sight
+    bool partial = false;  // cut by its clip: each command is tested
+    if (ctx.clip >= 0) {
+        // Whole items scrolled out of sight are left out at once; their bounds are kept until
+        // they draw again.
+        const Rect2& clip = clips_[static_cast<std::size_t>(ctx.clip)];
+        if (clip.size == Vec2{}) return;
+        const ObjectRef ref = item->object_ref();
+        if (ref.slot >= bounds_.size()) bounds_.resize(ref.slot + 1);
+        Bounds& b = bounds_[ref.slot];
+        if (redrawn || !b.valid || b.generation != ref.generation) b = Bounds{ref.generation, true, list_bounds(drawing)};
+        const Transform2D xform = ctx.world ? view_ * ctx.xform : ctx.xform;
+        const Rect2 on_screen = xform.xform_rect(b.rect);
+        if (!clip.intersects(on_screen)) return;
+        partial = !clip.encloses(on_screen);
+    }
     entries_.push_back(
-        Entry{item, ctx.xform, ctx.modulate * item->self_modulate(), ctx.layer, ctx.z, order, ctx.world, ctx.clip});
+        Entry{item, ctx.xform, ctx.modulate * item->self_modulate(), ctx.layer, ctx.z, order, ctx.world, ctx.clip, partial});
 }
 
 Camera2D* CanvasCollector::find_camera(SceneTree& tree) {
@@ -166,17 +210,18 @@ void CanvasCollector::place(const DrawList& src, const Transform2D& xform, const
     out.text += src.text;
     const Color outline_modulate{1, 1, 1, e.modulate.a};
     for (const DrawItem& from : src.items) {
+        const Transform2D placed = xform * from.xform;
+        if (clip) {
+            const auto bounds = local_bounds(from, src);
+            if (bounds && !clip->intersects(placed.xform_rect(*bounds))) continue;
+        }
         DrawItem& d = out.items.emplace_back(from);
-        d.xform = xform * from.xform;
+        d.xform = placed;
         d.color = from.color * e.modulate;
         d.outline_color = from.outline_color * outline_modulate;
         d.layer = e.layer;
         d.z = e.z;
         d.order = e.order;
-        if (clip && culled(d, *clip)) {
-            out.items.pop_back();
-            continue;
-        }
         if (d.swap_count > 0) d.swap_offset += swap_base;
         if (d.kind == DrawKind::Text) {
             d.data_offset += text_base;
@@ -259,7 +304,7 @@ void CanvasCollector::collect(SceneTree& tree, DrawList& out) {
             active = e.clip;
         }
         const Transform2D xform = e.world ? view_ * e.xform : e.xform;
-        place(e.item->draw_cache(), xform, e, active >= 0 ? &clips_[static_cast<std::size_t>(active)] : nullptr, out);
+        place(e.item->draw_cache(), xform, e, e.partial ? &clips_[static_cast<std::size_t>(active)] : nullptr, out);
     }
     if (active >= 0) clip_item(DrawKind::ClipPop, entries_[keys_.back().entry]);
 }

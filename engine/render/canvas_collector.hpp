@@ -55,6 +55,7 @@ private:
         std::uint32_t order;
         bool world;
         std::int32_t clip;
+        bool partial;  // only partly inside its clip
     };
     struct Frame {
         Node* node;
@@ -85,6 +86,12 @@ private:
     std::vector<SortKey> keys_;
     std::vector<std::pair<float, std::uint32_t>> y_keys_;
     std::vector<Rect2> clips_;  // screen space, already cut by the enclosing clips
+    struct Bounds {
+        std::uint32_t generation = 0;
+        bool valid = false;
+        Rect2 rect;  // of the item's drawing, local
+    };
+    std::vector<Bounds> bounds_;  // by object slot, for items under a clip
     Transform2D view_;
     Weak<Camera2D> camera_;
     std::uint32_t order_ = 0;
