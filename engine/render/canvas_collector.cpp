@@ -182,6 +182,8 @@ void CanvasCollector::emit(CanvasItem* item, const Context& ctx) {
         Entry{item, ctx.xform, ctx.modulate * item->self_modulate(), ctx.layer, ctx.z, order, ctx.world, ctx.clip, partial});
 }
 
+Camera2D* CanvasCollector::camera() const { return camera_.get(); }
+
 Camera2D* CanvasCollector::find_camera(SceneTree& tree) {
     Camera2D* cam = camera_.get();
     if (cam && cam->is_current() && cam->tree() == &tree && !under_canvas_layer(cam)) return cam;

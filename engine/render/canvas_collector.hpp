@@ -34,7 +34,7 @@ public:
 
     std::size_t items_drawn() const { return entries_.size(); }
     // The camera the last collection used, or nullptr.
-    Camera2D* camera() const { return camera_.get(); }
+    Camera2D* camera() const;
 
 private:
     struct Context {

@@ -13,10 +13,11 @@ void DrawList::sort() {
     });
 }
 
-void apply_color_swap(std::uint8_t rgba[4], const ColorSwap* swaps, std::size_t count) {
+namespace {
+
+void swap_texel(std::uint8_t* rgba, std::span<const ColorSwap> swaps) {
     const float texel[3] = {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f};
-    for (std::size_t i = 0; i < count; ++i) {
-        const ColorSwap& s = swaps[i];
+    for (const ColorSwap& s : swaps) {
         const float from[3] = {s.from.r, s.from.g, s.from.b};
         // Half a step of slack so that a colour written as 8-bit text matches its own texels.
         const float tolerance = s.tolerance + 0.5f / 255.0f;
@@ -31,6 +32,13 @@ void apply_color_swap(std::uint8_t rgba[4], const ColorSwap* swaps, std::size_t 
         }
         return;
     }
+}
+
+}  // namespace
+
+void apply_color_swap(std::span<std::uint8_t> rgba_pixels, std::span<const ColorSwap> swaps) {
+    if (swaps.empty()) return;
+    for (std::size_t i = 0; i + 4 <= rgba_pixels.size(); i += 4) swap_texel(rgba_pixels.data() + i, swaps);
 }
 
 void DrawList::append(const DrawList& other, const Transform2D& xform, const Color& modulate, std::int32_t layer,

@@ -55,9 +55,9 @@ struct ColorSwap {
     friend bool operator==(const ColorSwap&, const ColorSwap&) = default;
 };
 
-// The swap applied to one RGBA8 texel (what a back end without shaders bakes into a copy of the
-// texture, and what headless tests check against).
-void apply_color_swap(std::uint8_t rgba[4], const ColorSwap* swaps, std::size_t count);
+// The swap applied to RGBA8 pixels in place: what a back end without shaders bakes into a copy of
+// the texture, and what headless runs check against.
+void apply_color_swap(std::span<std::uint8_t> rgba_pixels, std::span<const ColorSwap> swaps);
 
 // One command. Coordinates are in the space of `xform`, which the collector sets to the
 // drawing item's global (canvas) transform. Variable-length data (points, text) lives in the

@@ -7,7 +7,6 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/i18n/translations.hpp"

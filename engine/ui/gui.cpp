@@ -6,7 +6,6 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/input/action_map.hpp"
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/control.hpp"
