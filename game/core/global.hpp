@@ -39,6 +39,9 @@ public:
     bool setting(std::string_view name) const;
     void set_setting(std::string_view name, bool on);
 
+    // A keyword link of a text was clicked: the information popup explains it.
+    void handle_meta(std::string_view meta, std::string_view type) const;
+
 private:
     std::map<std::string, bool, std::less<>> switches_;
 };

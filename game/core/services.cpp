@@ -7,10 +7,13 @@
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
+#include "game/core/clickables.hpp"
 #include "game/core/global.hpp"
+#include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/signals.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/core/version.hpp"
 #include "game/devtools/print_on_start.hpp"
@@ -61,6 +64,9 @@ Services::Services(engine::SceneTree& tree)
       notifications(holder_.make<Notifications>()),
       global(holder_.make<Global>()),
       pool(holder_.make<Pool>()),
+      sound_player(holder_.make<SoundPlayer>()),
+      meta(holder_.make<Meta>()),
+      clickables(holder_.make<Clickables>()),
       skill_boosts(holder_.make<SkillBoosts>()),
       difficulty(holder_.make<Difficulty>()),
       monster_manager(holder_.make<MonsterManager>()),

@@ -17,6 +17,9 @@ class Test;
 class Notifications;
 class Global;
 class Pool;
+class SoundPlayer;
+class Meta;
+class Clickables;
 class SkillBoosts;
 class Difficulty;
 class MonsterManager;
@@ -94,6 +97,9 @@ public:
     Notifications& notifications;
     Global& global;
     Pool& pool;
+    SoundPlayer& sound_player;
+    Meta& meta;
+    Clickables& clickables;
     // Skills, projectiles and status effects
     SkillBoosts& skill_boosts;
     // Battle run and battlefield
