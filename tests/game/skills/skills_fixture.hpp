@@ -1,101 +1,31 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/message_queue.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/io/csv.hpp"
-#include "engine/io/error_report.hpp"
 #include "engine/scene/node2d.hpp"
-#include "engine/util/random.hpp"
 #include "game/core/data_table.hpp"
-#include "game/core/global.hpp"
-#include "game/core/log.hpp"
 #include "game/core/services.hpp"
 #include "game/core/test.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/skills/skill_owner.hpp"
 #include "game/skills/trait_table.hpp"
+#include "tests/fakes/services_fixture.hpp"
 
 namespace game::skills_test {
 
-// Records every console line and every error the engine reports while alive.
-class LogCapture {
-public:
-    struct Line {
-        log::Level level;
-        std::string text;
-    };
-
-    LogCapture() {
-        previous_ = log::set_sink([this](log::Level level, std::string_view text) {
-            lines_.push_back({level, std::string(text)});
-        });
-        previous_engine_ = engine::set_error_sink(
-            [this](std::string_view text) { lines_.push_back({log::Level::Error, std::string(text)}); });
-    }
-    ~LogCapture() {
-        engine::set_error_sink(std::move(previous_engine_));
-        log::set_sink(std::move(previous_));
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Takes the lines of one level out of the record.
-    std::vector<std::string> take(log::Level level) {
-        std::vector<std::string> taken;
-        std::vector<Line> rest;
-        for (auto& l : lines_) {
-            if (l.level == level) taken.push_back(std::move(l.text));
-            else rest.push_back(std::move(l));
-        }
-        lines_ = std::move(rest);
-        return taken;
-    }
-    std::vector<std::string> warnings() { return take(log::Level::Warning); }
-    std::vector<std::string> errors() { return take(log::Level::Error); }
-    const std::vector<Line>& lines() const { return lines_; }
-
-private:
-    log::Sink previous_;
-    engine::ErrorSink previous_engine_;
-    std::vector<Line> lines_;
-};
-
-// A fresh tree and set of services per test. A warning or error that the test did not take out
-// of `log` fails it.
-class ServicesTest : public ::testing::Test {
+// The shared services fixture, with test mode within reach.
+class ServicesTest : public fakes::ServicesTest {
 protected:
-    ServicesTest() {
-        engine::message_queue().clear();
-        engine::global_random().set_seed(12345);
-        services_ = std::make_unique<Services>(tree);
-    }
-    ~ServicesTest() override {
-        services_.reset();
-        engine::message_queue().clear();
-    }
-    void TearDown() override {
-        for (const auto& line : log.lines())
-            if (line.level != log::Level::Print) ADD_FAILURE() << "unexpected log line: " << line.text;
-    }
-    // Test mode needs a debug build with the debug display on, whatever the tests were built as.
     void test_mode_on() {
-        svc().global.debug_build = true;
-        svc().global.show_debug = true;
+        debug_display_on();
         svc().test.set_test(true);
     }
-
-    LogCapture log;
-    engine::SceneTree tree;
-
-private:
-    std::unique_ptr<Services> services_;
 };
 
 // The data rows of a small CSV text, as load_csv hands them over (list columns split).
