@@ -39,25 +39,25 @@ double number(const Json& entry, const char* name, double lowest) {
     return v.get<double>();
 }
 
-ShapeSpec shape(const Json& entry, const char* name) {
+SceneShape shape(const Json& entry, const char* name) {
     const Json& s = field(entry, name);
     if (!s.is_object()) throw Bad(std::string("\"") + name + "\" is not a shape");
     const std::string kind = text(s, "shape");
-    ShapeSpec out;
+    SceneShape out;
     const std::string where = std::string("\"") + name + "\": ";
     try {
         if (kind == "circle") {
-            out.kind = ShapeSpec::Kind::Circle;
+            out.kind = SceneShape::Kind::Circle;
             out.radius = number(s, "radius", 0.0);
         } else if (kind == "capsule") {
-            out.kind = ShapeSpec::Kind::Capsule;
+            out.kind = SceneShape::Kind::Capsule;
             out.radius = number(s, "radius", 0.0);
             out.height = number(s, "height", 0.0);
         } else if (kind == "rectangle") {
             const Json& size = field(s, "size");
             if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number())
                 throw Bad("\"size\" is not [x, y]");
-            out.kind = ShapeSpec::Kind::Rectangle;
+            out.kind = SceneShape::Kind::Rectangle;
             out.size_x = size[0].get<double>();
             out.size_y = size[1].get<double>();
         } else {
@@ -76,20 +76,20 @@ Animations animations(const Json& entry) {
     Animations out;
     for (const auto& [name, a] : all.items()) {
         if (!a.is_object()) throw Bad("animation \"" + name + "\" is not an object");
-        AnimationSpec spec;
+        SceneAnimation animation;
         try {
             const double frames = number(a, "frames", 1.0);
             if (frames != std::floor(frames)) throw Bad("\"frames\" is not a whole number");
-            spec.frames = static_cast<int>(frames);
-            spec.fps = number(a, "fps", 0.0);
+            animation.frames = static_cast<int>(frames);
+            animation.fps = number(a, "fps", 0.0);
         } catch (const Bad& e) {
             throw Bad("animation \"" + name + "\": " + e.what());
         }
         if (auto loop = a.find("loop"); loop != a.end()) {
             if (!loop->is_boolean()) throw Bad("animation \"" + name + "\": \"loop\" is not true or false");
-            spec.loop = loop->get<bool>();
+            animation.loop = loop->get<bool>();
         }
-        out.emplace(name, spec);
+        out.emplace(name, animation);
     }
     return out;
 }
@@ -111,7 +111,7 @@ const T* find_in(const std::map<std::string, T, std::less<>>& m, std::string_vie
 
 }  // namespace
 
-bool ShapeSpec::empty() const {
+bool SceneShape::empty() const {
     switch (kind) {
         case Kind::Circle: return !(radius > 0.0);
         case Kind::Capsule: return !(radius > 0.0);
@@ -121,8 +121,8 @@ bool ShapeSpec::empty() const {
     return true;
 }
 
-const AnimationSpec* FighterScene::animation(std::string_view name) const { return find_in(animations, name); }
-const AnimationSpec* BulletScene::animation(std::string_view name) const { return find_in(animations, name); }
+const SceneAnimation* FighterScene::animation(std::string_view name) const { return find_in(animations, name); }
+const SceneAnimation* BulletScene::animation(std::string_view name) const { return find_in(animations, name); }
 
 void SceneDescriptions::read_fighters(std::map<std::string, FighterScene, std::less<>>& into, std::string_view text_in,
                                       std::string_view source) {

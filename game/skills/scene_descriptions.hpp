@@ -10,7 +10,7 @@ namespace game {
 
 // One animation of a sprite: its frames and rate. An attack's rate is replaced at play time so
 // that it lasts the cast time; an area's explosion lives exactly as long as its animation.
-struct AnimationSpec {
+struct SceneAnimation {
     int frames = 1;
     double fps = 0.0;  // 0: frames are picked by code, never played (a die's faces)
     bool loop = true;
@@ -20,7 +20,7 @@ struct AnimationSpec {
 };
 
 // A collision shape in pixels.
-struct ShapeSpec {
+struct SceneShape {
     enum class Kind { None, Circle, Rectangle, Capsule };
     Kind kind = Kind::None;
     double radius = 0.0;                // circle, capsule
@@ -30,7 +30,7 @@ struct ShapeSpec {
     bool empty() const;
 };
 
-using Animations = std::map<std::string, AnimationSpec, std::less<>>;
+using Animations = std::map<std::string, SceneAnimation, std::less<>>;
 
 // How a fighter's scene is built: its sprite sheet and animations, the body that moves, the
 // range in which it looks for enemies and the hit range that bullets strike.
@@ -40,10 +40,10 @@ struct FighterScene {
     std::string sprite;  // sheet of the art manifest
     std::string skill;   // heroes: the catalogue skill it casts
     Animations animations;
-    ShapeSpec body, seek, hit;
+    SceneShape body, seek, hit;
     std::map<std::string, FighterScene, std::less<>> skins;  // by skin name; same shapes and animations
 
-    const AnimationSpec* animation(std::string_view name) const;
+    const SceneAnimation* animation(std::string_view name) const;
 };
 
 // How a bullet scene of a pool key is built: its kind (the class its root carries), hit shape,
@@ -53,12 +53,12 @@ struct BulletScene {
     std::string scene;
     std::string sprite;
     std::string kind;
-    ShapeSpec hit;
+    SceneShape hit;
     Animations animations;
     double free_time = -1.0;  // the life timer's wait; 0 or less: no timed end
     Json settings = Json::object();
 
-    const AnimationSpec* animation(std::string_view name) const;
+    const SceneAnimation* animation(std::string_view name) const;
 };
 
 // The scene descriptions under scenes/: one JSON file per kind of scene, an object keyed by

@@ -18,7 +18,7 @@ TEST(SceneDescriptions, ReadsFightersWithShapesAnimationsAndSkins) {
     const FighterScene* ok = d.hero("ok");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->skill, "ice_bolt");
-    EXPECT_EQ(ok->hit.kind, ShapeSpec::Kind::Capsule);
+    EXPECT_EQ(ok->hit.kind, SceneShape::Kind::Capsule);
     EXPECT_EQ(ok->hit.height, 20.0);
     ASSERT_NE(ok->animation("attack"), nullptr);
     EXPECT_FALSE(ok->animation("attack")->loop);
@@ -75,7 +75,7 @@ TEST(SceneDescriptions, ReadsBulletsAndRefusesFilesThatAreNoObject) {
     EXPECT_EQ(d.problems()[0], "bullets.json: entry \"No Timer\": no \"free_time\"");
     const BulletScene* laser = d.bullet("Laser Bullet");
     ASSERT_NE(laser, nullptr);
-    EXPECT_EQ(laser->hit.kind, ShapeSpec::Kind::Rectangle);
+    EXPECT_EQ(laser->hit.kind, SceneShape::Kind::Rectangle);
     EXPECT_EQ(laser->hit.size_x, 1000.0);
     EXPECT_EQ(laser->settings.value("shoot_time", 0.0), 1.0);
 
