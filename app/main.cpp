@@ -8,6 +8,8 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "game/devtools/trait_report.hpp"
+#include "game/skills/skill_boosts.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
@@ -25,6 +27,7 @@ void print_help() {
         "  --frames N            stop after N frames\n"
         "  --screenshot FILE     draw the frames offscreen and write the last one to FILE (PNG);\n"
         "                        with --frames N (default 1)\n"
+        "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
 
@@ -32,6 +35,7 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string screenshot;
+    bool trait_report = false;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -59,6 +63,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tolvane: --frames wants a whole number of 0 or more, not '%s'\n", v);
                 return 2;
             }
+        } else if (!std::strcmp(a, "--trait-report")) {
+            o.trait_report = true;
         } else if (!std::strcmp(a, "--screenshot")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -122,6 +128,11 @@ int run_platform(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
+    if (o.trait_report) {
+        const game::SkillBoosts traits;  // logs what its load check finds
+        std::fputs(game::TraitReport(traits).text().c_str(), stdout);
+        return 0;
+    }
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.headless) return run_platform(o);
 #else
