@@ -88,6 +88,15 @@ class Svg:
                          '<feGaussianBlur stdDeviation="%g"/></filter>' % (fid, amount))
         return "url(#%s)" % fid
 
+    def clip_since(self, start, x, y, w, h):
+        """Clips what was drawn since body[start] to one cell, so no glow or shadow bleeds into
+        the neighbouring frames of the sheet."""
+        cid = self.uid("c")
+        self.defs.append('<clipPath id="%s"><rect x="%g" y="%g" width="%g" height="%g"/></clipPath>' % (cid, x, y, w, h))
+        inner = "".join(self.body[start:])
+        del self.body[start:]
+        self.body.append('<g clip-path="url(#%s)">%s</g>' % (cid, inner))
+
     def text(self):
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
                 '<defs>%s</defs>%s</svg>' % (self.w, self.h, self.w, self.h, "".join(self.defs),
@@ -122,6 +131,18 @@ def place(cx, cy, scale, content, dx=0.0, dy=0.0, rot=0.0, sx=1.0, sy=1.0, ancho
 
 # --- motion recipes: per frame (dx, dy, rot, sx, sy, flash, opacity) in cell fractions ---
 
+# A super attack crouches back while its glow gathers, then lunges into a burst; the hit lands
+# on the last frame, so the burst peaks there.
+SUPER_KEYS = [(0, 0, 0, 1, 1, 0), (-0.01, 0, -3, 0.98, 1.03, 0), (-0.02, 0, -6, 0.95, 1.06, 0.05),
+              (-0.03, 0.01, -8, 0.92, 1.08, 0.12), (-0.035, 0.015, -10, 0.9, 1.1, 0.22),
+              (0.02, -0.02, 4, 1.03, 0.95, 0.35), (0.04, -0.01, 8, 1.05, 0.92, 0.6),
+              (0.03, 0, 6, 1.04, 0.94, 0.75)]
+
+
+def keyed(keys, i, n):
+    return keys[round(i * (len(keys) - 1) / max(n - 1, 1))]
+
+
 def fighter_frame(anim, i, n):
     t = i / n
     s = math.sin(2 * math.pi * t)
@@ -131,17 +152,60 @@ def fighter_frame(anim, i, n):
         hop = math.sin(math.pi * t)
         land = 1 - hop
         return 0, -0.09 * hop, 7 * math.sin(2 * math.pi * t), 1 + 0.06 * land, 1 - 0.07 * land, 0, 1
-    if anim == "attack":
-        keys = [(0, 0, 0, 1, 1, 0), (-0.05, 0, -10, 0.96, 1.05, 0), (-0.08, 0.0, -16, 0.93, 1.08, 0),
-                (0.10, 0, 14, 1.12, 0.9, 0), (0.08, 0, 9, 1.06, 0.95, 0.6)]
-        k = keys[round(i * (len(keys) - 1) / max(n - 1, 1))]
-        return k + (1,)
+    if anim.startswith("attack"):
+        # small enough turns and lunges that the icon stays inside its cell
+        keys = [(0, 0, 0, 1, 1, 0), (-0.03, 0, -6, 0.96, 1.05, 0), (-0.04, 0.0, -10, 0.93, 1.08, 0),
+                (0.05, 0, 8, 1.06, 0.9, 0), (0.04, 0, 5, 1.03, 0.95, 0.6)]
+        return keyed(keys, i, n) + (1,)
+    if anim == "super_attack":
+        return keyed(SUPER_KEYS, i, n) + (1,)
+    if anim == "holding":  # arms up, leaning back into the spell it keeps going
+        return 0, -0.025 + 0.01 * s, -5 + 3 * s, 0.97 - 0.015 * s, 1.05 + 0.02 * s, 0.08 + 0.06 * (1 + s) / 2, 1
     if anim == "die":
         e = 1 - (1 - t) ** 2
-        return 0.04 * e, 0.04 * e, 80 * e, 1 + 0.1 * e, 1 - 0.25 * e, 0.7 if i < 2 else 0, max(0.12, 1 - t ** 1.4)
+        return 0, 0.12 * e, 80 * e, 1 - 0.1 * e, 1 - 0.25 * e, 0.7 if i < 2 else 0, max(0.12, 1 - t ** 1.4)
     if anim == "hit":
         return 0, 0, 0, 1.04, 0.97, 0.7 if i == 0 else 0.3, 1
     return 0, 0, 0, 1, 1, 0, 1
+
+
+def fighter_aura(svg, anim, i, n, cx, cy, w, h, accent):
+    """Glow behind a super attack or a held spell: sparks that gather inward, a halo that
+    swells, and a ring that bursts out on the striking frames. Returns what goes in front."""
+    front = []
+    if anim == "super_attack":
+        t = i / max(n - 1, 1)
+        charge = min(1.0, t / 0.6)
+        halo = min(w, h) * (0.2 + 0.16 * charge + (0.08 if t > 0.6 else 0))
+        svg.body.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="%.2f" filter="%s"/>'
+                        % (cx, cy, halo, lighten(accent, 0.2), 0.25 + 0.55 * charge, svg.blur(min(w, h) * 0.07)))
+        if t <= 0.6:  # sparks spiral in while it winds up
+            for k in range(5):
+                a = 2 * math.pi * k / 5 + 1.4 * t
+                d = min(w, h) * (0.44 - 0.26 * charge)
+                front.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" stroke="%s" stroke-width="0.8" opacity="%.2f"/>'
+                             % (cx + d * math.cos(a), cy + d * math.sin(a), 1.6 + 1.2 * charge, accent, 0.6 + 0.4 * charge))
+        else:  # the burst: a ring thrown outward, brightest on the last frame
+            b = (t - 0.6) / 0.4
+            r = min(w, h) * (0.22 + 0.15 * b)
+            front.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="%s" stroke-width="%.1f" opacity="%.2f"/>'
+                         % (cx, cy, r, lighten(accent, 0.5), 2.5 + 1.5 * b, 0.55 + 0.4 * b))
+            for k in range(8):
+                a = 2 * math.pi * (k + 0.5) / 8
+                r0, r1 = r * 0.82, r * 1.12
+                front.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#ffffff" stroke-width="1.6" '
+                             'stroke-linecap="round" opacity="%.2f"/>'
+                             % (cx + r0 * math.cos(a), cy + r0 * math.sin(a), cx + r1 * math.cos(a),
+                                cy + r1 * math.sin(a), 0.5 + 0.5 * b))
+    elif anim == "holding":
+        s = (1 + math.sin(2 * math.pi * i / n)) / 2
+        svg.body.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="%.2f" filter="%s"/>'
+                        % (cx, cy, min(w, h) * (0.3 + 0.05 * s), accent, 0.4 + 0.25 * s, svg.blur(min(w, h) * 0.08)))
+        for k in range(3):  # motes rising from the held spell
+            u = (i / n + k / 3) % 1.0
+            front.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#ffffff" stroke="%s" stroke-width="0.8" opacity="%.2f"/>'
+                         % (cx + (k - 1) * w * 0.22, cy + h * (0.1 - 0.42 * u), 2.0, accent, 0.95 * (1 - 0.7 * u)))
+    return front
 
 
 def draw_fighter(svg, row, body, anims, w, h):
@@ -149,60 +213,114 @@ def draw_fighter(svg, row, body, anims, w, h):
     for r, (anim, n, _) in enumerate(anims):
         for i in range(n):
             dx, dy, rot, sx, sy, flash, op = fighter_frame(anim, i, n)
-            flash_color = "#ff4040" if anim == "die" else "#ffffff"
-            ox, oy = i * w, r * h
+            flash_color = {"die": "#ff4040", "super_attack": lighten(row["accent"], 0.6),
+                           "holding": lighten(row["accent"], 0.5)}.get(anim, "#ffffff")
+            ox, oy, start = i * w, r * h, len(svg.body)
+            front = fighter_aura(svg, anim, i, n, ox + w / 2 + dx * w, oy + h * 0.52, w, h, row["accent"])
             content = styled_icon(svg, body, row["fill"], row["accent"], flash, flash_color, op)
-            svg.body.append(place(ox + w / 2, oy + h * 0.95, scale, content, dx * w, dy * h, rot, sx, sy))
+            if anim == "die":  # topples about its middle so the fallen body stays in the cell
+                svg.body.append(place(ox + w / 2, oy + h * 0.95 - scale * 224, scale, content, dx * w, dy * h,
+                                      rot, sx, sy, anchor_y=256))
+            else:
+                svg.body.append(place(ox + w / 2, oy + h * 0.95, scale, content, dx * w, dy * h, rot, sx, sy))
+            svg.body.extend(front)
+            svg.clip_since(start, ox, oy, w, h)
 
 
-def draw_effect(svg, row, body, anims, w, h, kind):
+def effect_frame(kind, anim, i, n):
+    """(rot, scale, opacity, glow, flash, dy, sx, sy) of one frame of a bullet, area or portal."""
+    t = i / max(n, 1)
+    wave = math.sin(2 * math.pi * t)
+    if anim in ("explode", "show") and kind != "portal" or anim == "hit":
+        # grows out of a white-hot spark, then fades; a hit is a quicker, smaller burst
+        e = 1 - (1 - (i + 1) / n) ** 2
+        lo, hi = (0.55, 1.1) if anim == "hit" else (0.35, 1.2)
+        fade = 1 if i < n * 0.5 else max(0.15, (n - i) / (n * 0.5 + 1))
+        return 12 * e, lo + (hi - lo) * e, fade, 0.9 * fade, max(0.0, 0.85 - 1.7 * (i / n)), 0, 1, 1
+    if anim == "holding":  # waits on the spot: wobbles and breathes
+        return 9 * wave, 1, 1, 0.45 + 0.2 * (1 + wave) / 2, 0, 0, 1 + 0.06 * math.cos(4 * math.pi * t),             1 - 0.05 * math.cos(4 * math.pi * t)
+    if anim == "attaching":  # clings to its target, gnawing
+        bite = (1 + math.sin(2 * math.pi * t)) / 2
+        return -8 + 16 * bite, 0.9, 1, 0.5, 0.25 * bite, 0, 1 + 0.1 * bite, 1 - 0.12 * bite
+    if anim == "flash":  # a crackling link: bright, dim, bright, gone
+        ops = [1.0, 0.6, 0.95, 0.4]
+        k = round(i * (len(ops) - 1) / max(n - 1, 1))
+        return (0, 1.06 if k % 2 == 0 else 0.98, ops[k], 0.9 * ops[k], 0.6 if k % 2 == 0 else 0, 0, 1, 1)
+    if anim == "fuse":  # the lit bomb swells and glows red on every other frame
+        hot = i % 2
+        return 0, 1 + 0.08 * hot, 1, 0.35 + 0.5 * hot, 0.45 * hot, 0, 1, 1
+    if anim == "roll":  # tumbles end over end with a little bounce
+        return 360 * t, 1, 1, 0.45, 0, -0.08 * abs(math.sin(2 * math.pi * t)), 1, 1
+    if anim == "face":
+        return 0, 1, 1, 0.5, 0, 0, 1, 1
+    if kind == "portal":
+        sc, op = 1.0, 1.0
+        if anim == "show":
+            sc = 0.2 + 0.8 * (i + 1) / n
+        elif anim == "hide":
+            sc, op = 1 - 0.8 * (i + 1) / n, 1 - 0.6 * (i + 1) / n
+        return 360 * t if anim == "summon" else 40 * t, sc, op, 0.6 + 0.3 * wave, 0, 0, 1, 1
+    if kind == "spin" or anim in ("loop", "spin"):
+        return 360 * t, 1, 1, 0.55, 0, 0, 1, 1
+    if kind == "area":
+        return 360 * t, 1 + 0.05 * wave, 1, 0.55, 0, 0, 1, 1
+    return 0, 1 + 0.08 * wave, 1, 0.45 + 0.25 * wave, 0, 0, 1, 1
+
+
+# The six faces of a die in the icon set, for sheets whose `face` row shows one face a frame.
+DIE_FACES = ["dice-six-faces-" + n for n in ("one", "two", "three", "four", "five", "six")]
+
+
+def draw_effect(svg, row, body, anims, w, h, kind, icons):
     """Bullets pulse, spinning throws turn, areas bloom and fade, portals open and swirl."""
     base = min(w, h) * 0.9 / 512
     for r, (anim, n, _) in enumerate(anims):
         for i in range(n):
-            t = i / max(n, 1)
-            ox, oy = i * w, r * h
-            rot, sc, op, glow = 0.0, 1.0, 1.0, 0.55
-            if kind == "spin":
-                rot = 360 * t
-            elif kind == "bullet":
-                sc = 1 + 0.08 * math.sin(2 * math.pi * t)
-                glow = 0.45 + 0.25 * math.sin(2 * math.pi * t)
-            elif kind == "area":
-                if anim in ("explode", "show"):
-                    e = 1 - (1 - (i + 1) / n) ** 2
-                    sc, op = 0.35 + 0.85 * e, 1 if i < n * 0.6 else max(0.0, (n - i) / (n * 0.4 + 0.01))
-                else:
-                    rot, sc = 360 * t, 1 + 0.05 * math.sin(2 * math.pi * t)
-            elif kind == "portal":
-                if anim == "show":
-                    sc = 0.2 + 0.8 * (i + 1) / n
-                elif anim == "hide":
-                    sc = 1 - 0.8 * (i + 1) / n
-                    op = 1 - 0.6 * (i + 1) / n
-                rot = 360 * t if anim == "summon" else 40 * t
-                glow = 0.6 + 0.3 * math.sin(2 * math.pi * t)
-            cx, cy = ox + w / 2, oy + h / 2
+            rot, sc, op, glow, flash, dy, sx, sy = effect_frame(kind, anim, i, n)
+            ox, oy, start = i * w, r * h, len(svg.body)
+            cx, cy = ox + w / 2, oy + h / 2 + dy * h
+            frame_body = body
+            if anim == "face" and row["icon"].startswith("dice-six-faces-") and i < len(DIE_FACES):
+                frame_body = icons.get(DIE_FACES[i], {}).get("body", body)
             svg.body.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="%.2f" filter="%s"/>'
                             % (cx, cy, min(w, h) * 0.36 * sc, row["accent"], glow * op, svg.blur(min(w, h) * 0.1)))
-            content = styled_icon(svg, body, row["fill"], row["accent"], opacity=op, shadow=False)
-            svg.body.append(place(cx, cy, base * sc, content, rot=rot, anchor_y=256))
+            hot = "#ff8a30" if anim == "fuse" else "#ffffff"
+            content = styled_icon(svg, frame_body, row["fill"], row["accent"], flash, hot, opacity=op, shadow=False)
+            svg.body.append(place(cx, cy, base * sc, content, rot=rot, sx=sx, sy=sy, anchor_y=256))
+            if anim in ("explode", "hit") and kind != "portal":  # the shock ring runs ahead of the blast
+                e = (i + 1) / n
+                svg.body.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="%s" stroke-width="%.1f" opacity="%.2f"/>'
+                                % (cx, cy, min(w, h) * (0.18 + 0.28 * e), lighten(row["accent"], 0.5),
+                                   max(1.0, min(w, h) * 0.05 * (1 - e)), 0.85 * (1 - e) + 0.1))
+            svg.clip_since(start, ox, oy, w, h)
 
 
 def draw_beam(svg, row, anims, w, h):
+    """A beam tiles along its length; `shoot` charges thin, blazes, pulses and thins out."""
     for r, (anim, n, _) in enumerate(anims):
         for i in range(n):
-            t = i / n
-            ox, oy = i * w, r * h
-            th = h * (0.55 + 0.15 * math.sin(2 * math.pi * t))
+            ox, oy, start = i * w, r * h, len(svg.body)
+            if anim == "shoot":
+                keys = [(0.4, 0.85, 0.6), (0.95, 1.0, 0.2), (0.8, 1.0, 0.45), (0.5, 0.75, 0.0)]
+                k, op, white = keyed(keys, i, n)
+            else:
+                k, op, white = 0.55 + 0.15 * math.sin(2 * math.pi * i / n), 1.0, 0.0
+            th = h * k
             y0 = oy + (h - th) / 2
-            grad = svg.gradient(row["accent"], row["fill"])
-            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" rx="%.1f" fill="%s" opacity="0.55" filter="%s"/>'
-                            % (ox, y0, w, th, th / 2, row["accent"], svg.blur(h * 0.12)))
-            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" rx="%.1f" fill="%s"/>'
-                            % (ox, y0 + th * 0.2, w, th * 0.6, th * 0.3, grad))
-            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" rx="%.1f" fill="#ffffff" opacity="0.9"/>'
-                            % (ox, oy + h / 2 - th * 0.08, w, th * 0.16, th * 0.08))
+            grad = svg.gradient(lighten(row["accent"], 0.2), row["fill"])
+            # the glow runs past both ends and is clipped, so tiled cells meet without a seam
+            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" fill="%s" opacity="%.2f" filter="%s"/>'
+                            % (ox - h, y0, w + 2 * h, th, row["accent"], 0.6 * op, svg.blur(h * 0.1)))
+            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" fill="%s" opacity="%.2f"/>'
+                            % (ox, y0 + th * 0.2, w, th * 0.6, grad, op))
+            svg.body.append('<rect x="%d" y="%.1f" width="%d" height="%.1f" fill="#ffffff" opacity="%.2f"/>'
+                            % (ox, oy + h / 2 - th * 0.09, w, th * 0.18, min(1.0, 0.85 * op + white)))
+            # streaks of energy running along the core; the spacing divides the cell so it tiles
+            for k2 in range(4):
+                x = (k2 * w / 4 + i * w / (4 * n)) % w
+                svg.body.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="#ffffff" opacity="%.2f"/>'
+                                % (ox + x, oy + h / 2 - th * 0.17, min(w * 0.09, w - x), th * 0.34, th * 0.17, 0.55 * op))
+            svg.clip_since(start, ox, oy, w, h)
 
 
 def draw_still(svg, row, body, w, h, kind):
@@ -343,7 +461,7 @@ def build(row, line, icons, problems):
     if kind == "fighter":
         draw_fighter(svg, row, body, anims, w, h)
     elif kind in ("bullet", "spin", "area", "portal"):
-        draw_effect(svg, row, body, anims, w, h, kind)
+        draw_effect(svg, row, body, anims, w, h, kind, icons)
     elif kind == "beam":
         draw_beam(svg, row, anims, w, h)
     elif kind == "castle":
