@@ -20,7 +20,10 @@ Manifest columns (one sprite a row):
   fill        main colour, accent: rim colour (element and tier)
   cell        frame size WxH in pixels
   animations  "name:frames:fps" separated by blanks; one sheet row per animation, frames left
-              to right, so a sheet is (max frames x W) by (animations x H)
+              to right, so a sheet is (max frames x W) by (animations x H); the names come from
+              the scene descriptions (assets/scenes/) and pick the motion: idle, move, attack*,
+              super_attack, holding, die, hit for fighters; fly, hit, explode, holding,
+              attaching, flash, fuse, roll, face (a die's faces), loop, shoot (beams) for effects
   patch       nine-patch margins "left top right bottom" for stretchable frames, else empty
 A row whose icon is missing is reported with its line and drawn as a placeholder.
 """

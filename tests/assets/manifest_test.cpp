@@ -1,10 +1,14 @@
 // The shipped art: every manifest row has its sheet, each sheet has the size that the row's
-// frame layout says, and every sprite that the game's catalogues name is in the manifest.
+// frame layout says, every sprite that the game's catalogues name is in the manifest, and every
+// sheet that a scene plays has exactly the animations the scene description gives it.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/sprite_manifest.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "game/skills/scene_descriptions.hpp"
 
 namespace engine {
 namespace {
@@ -94,6 +98,44 @@ TEST_F(ShippedArt, EveryNamedSpriteIsInTheManifest) {
     const SpriteInfo* portal = manifest->find("portal");
     ASSERT_TRUE(portal);
     for (const char* a : {"show", "summon", "hide"}) EXPECT_TRUE(portal->animation(a)) << a;
+}
+
+// The scene descriptions decide what a sheet holds: each animation a row of the same frames and
+// rate (a row whose frames are picked by code has no rate to match), and no row they never play.
+TEST_F(ShippedArt, EverySheetHoldsExactlyTheAnimationsOfItsScenes) {
+    const game::SceneDescriptions scenes = game::SceneDescriptions::load();
+    ASSERT_TRUE(scenes.problems().empty()) << scenes.problems().front();
+    int sheets = 0;
+    auto check = [&](const std::string& owner, const std::string& sprite, const game::Animations& animations) {
+        const SpriteInfo* s = manifest->find(sprite);
+        if (!s) {
+            ADD_FAILURE() << owner << ": no manifest row \"" << sprite << "\"";
+            return;
+        }
+        ++sheets;
+        for (const auto& [name, scene] : animations) {
+            const SpriteAnimation* a = s->animation(name);
+            if (!a) {
+                ADD_FAILURE() << owner << ": sheet " << sprite << " has no \"" << name << "\" row";
+                continue;
+            }
+            EXPECT_EQ(a->frames, scene.frames) << owner << ": " << sprite << " \"" << name << "\" frames";
+            if (scene.fps > 0.0) {
+                EXPECT_DOUBLE_EQ(a->fps, scene.fps) << owner << ": " << sprite << " \"" << name << "\" fps";
+            }
+        }
+        for (const SpriteAnimation& a : s->animations) {
+            EXPECT_TRUE(animations.contains(a.name)) << owner << ": " << sprite << " has \"" << a.name
+                                                     << "\", which its scene never plays";
+        }
+    };
+    for (const auto* group : {&scenes.heroes(), &scenes.minions(), &scenes.monsters()})
+        for (const auto& [key, f] : *group) {
+            check(key, f.sprite, f.animations);
+            for (const auto& [skin, look] : f.skins) check(key + " (" + skin + ")", look.sprite, look.animations);
+        }
+    for (const auto& [key, b] : scenes.bullets()) check(key, b.sprite, b.animations);
+    EXPECT_GT(sheets, 100);
 }
 
 TEST_F(ShippedArt, StretchableFramesCarryNinePatchMargins) {
