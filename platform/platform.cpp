@@ -44,7 +44,7 @@ std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::s
         }
         sdl_renderer = p->offscreen_renderer_;
     }
-    p->renderer_ = std::make_unique<Renderer>(sdl_renderer, *p->fonts_, options.design_size);
+    p->renderer_ = std::make_unique<Renderer>(sdl_renderer, *p->fonts_, options.design_size, p->target_);
     return p;
 }
 
@@ -63,7 +63,7 @@ Platform::~Platform() {
 }
 
 void Platform::deliver_events(FrameCallbacks& frame, bool& quit) {
-    input_.set_letterbox(window_->input_letterbox(options_.design_size));
+    input_.set_viewport(window_->input_viewport(options_.design_size));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -78,7 +78,7 @@ void Platform::deliver_events(FrameCallbacks& frame, bool& quit) {
             if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::CloseRequest)
                 quit = true;
             if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::Resized)
-                input_.set_letterbox(window_->input_letterbox(options_.design_size));
+                input_.set_viewport(window_->input_viewport(options_.design_size));
         }
     }
 }

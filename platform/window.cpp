@@ -98,9 +98,12 @@ bool Window::set_cursor(const std::string& image, engine::Vec2i hotspot) {
     return true;
 }
 
-Letterbox Window::input_letterbox(engine::Vec2 design) const {
+engine::Viewport Window::input_viewport(engine::Vec2 design) const {
     const engine::Vec2i s = size();
-    return Letterbox::fit(design, {static_cast<float>(s.x), static_cast<float>(s.y)});
+    engine::Viewport v;
+    v.design_size = design;
+    v.window_size = {static_cast<float>(s.x), static_cast<float>(s.y)};
+    return v;
 }
 
 }  // namespace platform

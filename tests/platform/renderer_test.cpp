@@ -19,6 +19,7 @@ using engine::Rect2;
 using engine::Transform2D;
 using engine::Vec2;
 using testing::item;
+using testing::Path;
 using testing::near;
 using testing::RenderTarget;
 using testing::Rgba;
@@ -48,13 +49,21 @@ DrawItem sprite(engine::TextureId tex, Vec2 at, Vec2 size, Color tint = {1, 1, 1
     return it;
 }
 
-class RendererTest : public ::testing::Test {
+// Every pixel test runs on both ways of drawing, which must agree.
+class RendererTest : public ::testing::TestWithParam<Path> {
 protected:
-    RenderTarget target{200, 100, {200, 100}};
+    RenderTarget target{200, 100, {200, 100}, GetParam()};
     DrawList list;
 };
 
-TEST_F(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
+// What only the GPU path has: batches.
+class GeometryRendererTest : public ::testing::Test {
+protected:
+    RenderTarget target{200, 100, {200, 100}, Path::Geometry};
+    DrawList list;
+};
+
+TEST_P(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
     const auto tex = two_tone(*target.renderer, "test/sprite_pos");
     list.items.push_back(sprite(tex, {40, 20}, {32, 32}, {1, 1, 1, 1}));
     list.items.push_back(sprite(tex, {120, 20}, {32, 32}, {0.5f, 1, 1, 1}));  // red halved by the tint
@@ -67,7 +76,7 @@ TEST_F(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
     EXPECT_TRUE(near(target.at(124, 30), {128, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, SourceRegionsAndFlips) {
+TEST_P(RendererTest, SourceRegionsAndFlips) {
     const auto tex = two_tone(*target.renderer, "test/sprite_src");
     struct Case {
         const char* what;
@@ -91,7 +100,7 @@ TEST_F(RendererTest, SourceRegionsAndFlips) {
     }
 }
 
-TEST_F(RendererTest, HigherZAndLaterLayersDrawOnTop) {
+TEST_P(RendererTest, HigherZAndLaterLayersDrawOnTop) {
     // Pushed in the wrong order on purpose: the sort by layer, then z, decides.
     list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 1, 0, 1}, /*z=*/5, /*layer=*/1));
     list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 0, 1, 1}, /*z=*/100, /*layer=*/0));
@@ -102,7 +111,7 @@ TEST_F(RendererTest, HigherZAndLaterLayersDrawOnTop) {
     EXPECT_TRUE(near(target.at(130, 40), kRed));
 }
 
-TEST_F(RendererTest, CanvasItemsDrawThroughTheirTransformAndModulate) {
+TEST_P(RendererTest, CanvasItemsDrawThroughTheirTransformAndModulate) {
     struct Square : engine::CanvasItem {
         void draw() override { draw_rect({0, 0, 10, 10}, {1, 1, 1, 1}); }
     } ci;
@@ -126,29 +135,30 @@ TEST(RendererLetterbox, DesignKeepsItsAspectWithBarsOnTheSpareSides) {
         {200, 200, kBlue, 0, 50, 1},   // taller: bars top and bottom
         {400, 200, kRed, 0, 0, 2},     // same aspect, twice the size: no bars
     };
-    for (const Case& c : cases) {
-        RenderTarget t(c.w, c.h, {200, 100});
-        DrawList l;
-        l.items.push_back(item(DrawKind::Rect, {0, 0, 20, 10}, {1, 0, 0, 1}));
-        l.items.push_back(item(DrawKind::Rect, {190, 90, 40, 40}, {0, 1, 0, 1}));  // spills past the design edge
-        t.draw(l);
-        EXPECT_TRUE(near(t.at(1, 1), c.bar_probe_left)) << c.w << "x" << c.h;
-        EXPECT_TRUE(near(t.at(c.rect_x + 1, c.rect_y + 1), kRed)) << c.w << "x" << c.h;
-        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale - 2, c.rect_y + 10 * c.scale - 2), kRed));
-        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale + 1, c.rect_y + 1), kBlack));
-        // Nothing is drawn into the bars, even by items that reach past the design area.
-        const int right_bar_x = c.rect_x + 200 * c.scale + 1;
-        if (right_bar_x < c.w) {
-            EXPECT_TRUE(near(t.at(right_bar_x, c.rect_y + 95 * c.scale), kBlue));
+    for (const Case& c : cases)
+        for (Path path : {Path::Canvas, Path::Geometry}) {
+            RenderTarget t(c.w, c.h, {200, 100}, path);
+            DrawList l;
+            l.items.push_back(item(DrawKind::Rect, {0, 0, 20, 10}, {1, 0, 0, 1}));
+            l.items.push_back(item(DrawKind::Rect, {190, 90, 40, 40}, {0, 1, 0, 1}));  // spills past the design edge
+            t.draw(l);
+            EXPECT_TRUE(near(t.at(1, 1), c.bar_probe_left)) << c.w << "x" << c.h;
+            EXPECT_TRUE(near(t.at(c.rect_x + 1, c.rect_y + 1), kRed)) << c.w << "x" << c.h;
+            EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale - 2, c.rect_y + 10 * c.scale - 2), kRed));
+            EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale + 1, c.rect_y + 1), kBlack));
+            // Nothing is drawn into the bars, even by items that reach past the design area.
+            const int right_bar_x = c.rect_x + 200 * c.scale + 1;
+            if (right_bar_x < c.w) {
+                EXPECT_TRUE(near(t.at(right_bar_x, c.rect_y + 95 * c.scale), kBlue));
+            }
+            const int bottom_bar_y = c.rect_y + 100 * c.scale + 1;
+            if (bottom_bar_y < c.h) {
+                EXPECT_TRUE(near(t.at(c.rect_x + 195 * c.scale, bottom_bar_y), kBlue));
+            }
         }
-        const int bottom_bar_y = c.rect_y + 100 * c.scale + 1;
-        if (bottom_bar_y < c.h) {
-            EXPECT_TRUE(near(t.at(c.rect_x + 195 * c.scale, bottom_bar_y), kBlue));
-        }
-    }
 }
 
-TEST_F(RendererTest, TextInkStaysInsideTheMeasuredBox) {
+TEST_P(RendererTest, TextInkStaysInsideTheMeasuredBox) {
     const std::string text = "HHHH";
     DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
     it.font_size = 20;
@@ -170,7 +180,7 @@ TEST_F(RendererTest, TextInkStaysInsideTheMeasuredBox) {
     EXPECT_GE(ink.y, 60 - ascent);
 }
 
-TEST_F(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
+TEST_P(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
     auto draw = [&](float outline) {
         list.clear();
         list.text = "O";
@@ -197,7 +207,7 @@ TEST_F(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
     EXPECT_LT(x, plain.x + plain.w / 2) << "no white stroke inside the outline";
 }
 
-TEST_F(RendererTest, MissingImagesDrawAMagentaBox) {
+TEST_P(RendererTest, MissingImagesDrawAMagentaBox) {
     const auto missing = engine::textures().load("no/such/image.png");
     list.items.push_back(sprite(missing, {10, 10}, {20, 20}));
     DrawItem nine = item(DrawKind::NinePatch, {100, 10, 30, 30}, {1, 1, 1, 1});
@@ -208,7 +218,7 @@ TEST_F(RendererTest, MissingImagesDrawAMagentaBox) {
     EXPECT_TRUE(near(target.at(115, 25), kMagenta));
 }
 
-TEST_F(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
+TEST_P(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
     DrawItem push = item(DrawKind::ClipPush, {20, 20, 40, 40}, {});
     list.items.push_back(push);
     list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
@@ -223,7 +233,7 @@ TEST_F(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
     EXPECT_TRUE(near(target.at(155, 5), kRed));  // after the pop, the whole view again
 }
 
-TEST_F(RendererTest, BlendModes) {
+TEST_P(RendererTest, BlendModes) {
     struct Case {
         engine::BlendMode mode;
         Color top;
@@ -245,7 +255,7 @@ TEST_F(RendererTest, BlendModes) {
     }
 }
 
-TEST_F(RendererTest, ShapesFillWhatTheyCover) {
+TEST_P(RendererTest, ShapesFillWhatTheyCover) {
     // An L-shaped (concave) polygon: its notch stays empty.
     DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
     list.points = {{10, 10}, {60, 10}, {60, 30}, {30, 30}, {30, 60}, {10, 60}};
@@ -273,9 +283,10 @@ TEST_F(RendererTest, ShapesFillWhatTheyCover) {
     EXPECT_TRUE(near(target.at(170, 50), kBlack));    // its hole
 }
 
-TEST_F(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
+TEST_P(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
     DrawItem line = item(DrawKind::Polyline, {}, {1, 1, 1, 1});
-    list.points = {{20, 50}, {100, 50}, {180, 20}};
+    // Edges off the pixel grid, so they cut pixels: a 6-wide line on whole pixels covers them whole.
+    list.points = {{20, 50.25f}, {100, 50.25f}, {180, 20}};
     line.data_count = 3;
     line.width = 6;
     line.flags = engine::kDrawAntialiased;
@@ -290,7 +301,7 @@ TEST_F(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
     EXPECT_TRUE(near(target.at(140, 35), kWhite, 40));  // the second segment, past the join
 }
 
-TEST_F(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
+TEST_P(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
     // 12x12 source: 4-pixel red border around a green centre.
     const engine::TextureId id = engine::textures().add_generated("test/nine", 12, 12);
     std::vector<std::uint8_t> px(12 * 12 * 4);
@@ -313,7 +324,7 @@ TEST_F(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(near(target.at(80, 50), kGreen));
 }
 
-TEST_F(RendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
+TEST_F(GeometryRendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
     const auto a = two_tone(*target.renderer, "test/batch_a"), b = two_tone(*target.renderer, "test/batch_b");
     list.text = "batch";
     for (int i = 0; i < 50; ++i) {
@@ -333,7 +344,7 @@ TEST_F(RendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
     EXPECT_EQ(target.renderer->stats().draw_calls, 3);
 }
 
-TEST_F(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
+TEST_P(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
     const auto tex = two_tone(*target.renderer, "test/replace");
     std::vector<std::uint8_t> green(8 * 8 * 4);
     for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
@@ -344,7 +355,7 @@ TEST_F(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
     EXPECT_FALSE(target.renderer->set_texture_pixels(tex, nullptr, 8, 8));
 }
 
-TEST_F(RendererTest, MalformedItemsAreSkipped) {
+TEST_P(RendererTest, MalformedItemsAreSkipped) {
     // Offsets past the list's data, a polygon of two points, a text run past the end.
     DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
     poly.data_offset = 5;
@@ -365,6 +376,8 @@ TEST_F(RendererTest, MalformedItemsAreSkipped) {
     EXPECT_TRUE(near(target.at(50, 50), kBlack));
     EXPECT_TRUE(near(target.at(5, 5), kMagenta));  // the unknown texture shows as missing
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, RendererTest, ::testing::Values(Path::Canvas, Path::Geometry), testing::path_name);
 
 }  // namespace
 }  // namespace platform
