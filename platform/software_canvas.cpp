@@ -248,6 +248,8 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
 
 void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
                           float y1, Rgba8 tint, BlendMode mode) {
+    x0 = bounded(x0), y0 = bounded(y0), x1 = bounded(x1), y1 = bounded(y1);
+    u0 = bounded(u0), v0 = bounded(v0), u1 = bounded(u1), v1 = bounded(v1);
     if (!target_ || !src.pixels || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
     const int xa = std::max(first_covered(x0), clip_x0_), xb = std::min(first_covered(x1), clip_x1_);
     const int ya = std::max(first_covered(y0), clip_y0_), yb = std::min(first_covered(y1), clip_y1_);
@@ -318,8 +320,8 @@ void SoftwareCanvas::triangles(const SDL_Vertex* v, int vertex_count, const int*
 
 void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc, const PixelSource* src,
                               BlendMode mode) {
-    const float ax = va.position.x, ay = va.position.y, bx = vb.position.x, by = vb.position.y;
-    const float cx = vc.position.x, cy = vc.position.y;
+    const float ax = bounded(va.position.x), ay = bounded(va.position.y), bx = bounded(vb.position.x);
+    const float by = bounded(vb.position.y), cx = bounded(vc.position.x), cy = bounded(vc.position.y);
     const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
     if (!(std::fabs(area) > 1e-6f)) return;
     const int ya = std::max(first_covered(std::min({ay, by, cy})), clip_y0_);
@@ -335,9 +337,9 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     };
     Edge edges[3];
     int edge_count = 0;
-    const SDL_FPoint* pts[3] = {&va.position, &vb.position, &vc.position};
+    const SDL_FPoint pts[3] = {{ax, ay}, {bx, by}, {cx, cy}};
     for (int e = 0; e < 3; ++e) {
-        SDL_FPoint p = *pts[e], q = *pts[(e + 1) % 3];
+        SDL_FPoint p = pts[e], q = pts[(e + 1) % 3];
         if (p.y == q.y) continue;
         // Walking p to q with positive area keeps the inside on the right in y-down
         // pixels: an edge going up is then a left edge.
@@ -398,7 +400,9 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             for (int x = xa; x < xb; ++x) {
                 std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
                 if (!flat) {
-                    auto ch = [](float f) { return static_cast<std::uint32_t>(std::clamp(f + 0.5f, 0.0f, 255.0f)); };
+                    auto ch = [](float f) {
+                        return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u;
+                    };
                     cr = ch(r), cg = ch(g), cbl = ch(b), ca8 = ch(a);
                     r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
                 }
@@ -472,7 +476,7 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
         }
     out.resize(static_cast<std::size_t>(out_w) * out_h);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        auto ch = [](float f) { return static_cast<std::uint32_t>(std::clamp(f + 0.5f, 0.0f, 255.0f)); };
+        auto ch = [](float f) { return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u; };
         out[i] = 0xFF000000u | (ch(buf[i * 3]) << 16) | (ch(buf[i * 3 + 1]) << 8) | ch(buf[i * 3 + 2]);
     }
 }

@@ -377,6 +377,224 @@ TEST_P(RendererTest, MalformedItemsAreSkipped) {
     EXPECT_TRUE(near(target.at(5, 5), kMagenta));  // the unknown texture shows as missing
 }
 
+// An 8x8 texture: left half (200, 100, 40) opaque, right half the same at half alpha.
+engine::TextureId half_clear(Renderer& r, const char* name) {
+    const engine::TextureId id = engine::textures().add_generated(name, 8, 8);
+    std::vector<std::uint8_t> px(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &px[(y * 8 + x) * 4];
+            p[0] = 200, p[1] = 100, p[2] = 40, p[3] = x < 4 ? 255 : 128;
+        }
+    EXPECT_TRUE(r.set_texture_pixels(id, px.data(), 8, 8));
+    return id;
+}
+
+TEST_P(RendererTest, TintedSpritesAtAnySize) {
+    const auto tex = half_clear(*target.renderer, "test/tinted");
+    // Tint (0.5, 1, 0.25) over green: opaque texels (100, 100, 10); half-clear ones mixed halfway.
+    const Rgba opaque{100, 100, 10, 255}, half{50, 178, 5, 255};
+    for (float size : {8.0f, 40.0f, 6.0f, 20.5f}) {
+        list.clear();
+        list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
+        DrawItem s = sprite(tex, {10.25f, 10.25f}, {size, size}, {0.5f, 1, 0.25f, 1});
+        s.order = 1;
+        list.items.push_back(s);
+        target.draw(list);
+        const int y = 10 + static_cast<int>(size / 2);
+        EXPECT_TRUE(near(target.at(11, y), opaque, 8)) << size << target.at(11, y);
+        EXPECT_TRUE(near(target.at(10 + static_cast<int>(size) - 1, y), half, 8)) << size;
+        EXPECT_TRUE(near(target.at(10 + static_cast<int>(size) + 2, y), kGreen)) << size;
+    }
+}
+
+TEST_P(RendererTest, MirroredAndHalfTurnedSpritesShowTheRightSide) {
+    const auto tex = two_tone(*target.renderer, "test/mirror");
+    struct Case {
+        const char* what;
+        Transform2D xform;
+        std::uint8_t flags;
+        Rgba left, right;
+    } cases[] = {
+        {"mirrored by its transform", Transform2D::make(0, {60, 20}, {-1, 1}), 0, kBlue, kRed},
+        {"mirrored and flipped back", Transform2D::make(0, {60, 20}, {-1, 1}), engine::kDrawFlipH, kRed, kBlue},
+        {"upside down by its transform", Transform2D::make(0, {20, 60}, {1, -1}), 0, kRed, kBlue},
+        {"half a turn", Transform2D::make(3.14159265f, {60, 60}), 0, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        DrawItem s = sprite(tex, {}, {40, 40});
+        s.xform = c.xform;
+        s.flags = c.flags;
+        list.items.push_back(s);
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(25, 40), c.left)) << c.what << target.at(25, 40);
+        EXPECT_TRUE(near(target.at(55, 40), c.right)) << c.what << target.at(55, 40);
+        EXPECT_TRUE(near(target.at(65, 40), kBlack)) << c.what;
+    }
+}
+
+TEST_P(RendererTest, RotatedAndUprightItemsKeepTheirDrawOrder) {
+    // Rotated quads become triangles and upright ones span copies on the software path; the
+    // order of the list must survive the mix.
+    const auto tex = two_tone(*target.renderer, "test/order");
+    DrawItem rotated_red = item(DrawKind::Rect, {-30, -30, 60, 60}, {1, 0, 0, 1});
+    rotated_red.xform = Transform2D::make(0.3f, {60, 50});
+    DrawItem upright = sprite(tex, {50, 40}, {40, 20});  // red | blue
+    DrawItem rotated_green = item(DrawKind::Rect, {-6, -6, 12, 12}, {0, 1, 0, 1});
+    rotated_green.xform = Transform2D::make(0.5f, {80, 50});
+    DrawItem upright_white = item(DrawKind::Rect, {76, 46, 4, 4}, {1, 1, 1, 1});
+    list.items = {rotated_red, upright, rotated_green, upright_white};
+    for (std::uint32_t i = 0; i < list.items.size(); ++i) list.items[i].order = i;
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(40, 50), kRed));    // only the rotated square
+    EXPECT_TRUE(near(target.at(52, 42), kRed));    // the sprite's red half over the square
+    EXPECT_TRUE(near(target.at(88, 42), kBlue));   // its blue half
+    EXPECT_TRUE(near(target.at(83, 53), kGreen));  // the rotated green over the sprite
+    EXPECT_TRUE(near(target.at(78, 48), kWhite));  // and the last item over everything
+}
+
+TEST_P(RendererTest, SpriteBlendModesMatchUprightOrTurned) {
+    const auto tex = half_clear(*target.renderer, "test/blend_sprite");
+    struct Case {
+        engine::BlendMode mode;
+        Color tint;
+        Rgba want;  // over green, at an opaque texel
+    } cases[] = {
+        {engine::BlendMode::Mix, {1, 1, 1, 0.5f}, {100, 178, 20, 255}},
+        {engine::BlendMode::Add, {1, 1, 1, 1}, {200, 255, 40, 255}},
+        {engine::BlendMode::Multiply, {1, 1, 1, 1}, {0, 100, 0, 255}},
+    };
+    for (const Case& c : cases)
+        for (float turn : {0.0f, 0.4f}) {
+            list.clear();
+            list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
+            DrawItem s = sprite(tex, {}, {40, 40}, c.tint);
+            s.rect = {-20, -20, 40, 40};
+            s.src = {0, 0, 4, 8};  // the opaque half
+            s.xform = Transform2D::make(turn, {100, 50});
+            s.blend = c.mode;
+            s.order = 1;
+            list.items.push_back(s);
+            target.draw(list);
+            EXPECT_TRUE(near(target.at(100, 50), c.want, 8))
+                << static_cast<int>(c.mode) << " turned " << turn << target.at(100, 50);
+            EXPECT_TRUE(near(target.at(100, 5), kGreen));
+        }
+}
+
+TEST_P(RendererTest, NearestFilteringKeepsTexelsSharp) {
+    const auto tex = two_tone(*target.renderer, "test/nearest");
+    DrawItem s = sprite(tex, {20, 20}, {40, 10});
+    s.flags = engine::kDrawNearest;
+    list.items.push_back(s);
+    DrawItem turned = s;  // the same through triangles
+    turned.rect = {-20, -5, 40, 10};
+    turned.xform = Transform2D::make(0.001f, {120, 60});
+    list.items.push_back(turned);
+    target.draw(list);
+    // No blend of the two texels at the seam: the last red pixel and the first blue one.
+    EXPECT_TRUE(near(target.at(39, 25), kRed, 2)) << target.at(39, 25);
+    EXPECT_TRUE(near(target.at(40, 25), kBlue, 2)) << target.at(40, 25);
+    EXPECT_TRUE(near(target.at(114, 60), kRed, 2)) << target.at(114, 60);
+    EXPECT_TRUE(near(target.at(126, 60), kBlue, 2)) << target.at(126, 60);
+}
+
+TEST_P(RendererTest, SilhouetteFillsThePictureWithTheColour) {
+    const auto tex = half_clear(*target.renderer, "test/silhouette");
+    const auto missing = engine::textures().load("no/such/silhouette.png");
+    list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 0, 1, 1}));
+    DrawItem s = sprite(tex, {20, 20}, {40, 40}, {1, 1, 0, 1});
+    s.flags = engine::kDrawSilhouette;
+    s.order = 1;
+    DrawItem turned = s;  // through triangles
+    turned.rect = {-20, -20, 40, 40};
+    turned.xform = Transform2D::make(0.2f, {140, 50});
+    DrawItem none = sprite(missing, {80, 70}, {20, 20}, {1, 1, 0, 1});
+    none.flags = engine::kDrawSilhouette;
+    none.order = 3;
+    list.items.push_back(s);
+    list.items.push_back(turned);
+    list.items.push_back(none);
+    target.draw(list);
+    const Rgba half_yellow{128, 128, 128, 255};  // yellow at half alpha over blue
+    EXPECT_TRUE(near(target.at(25, 40), kYellow)) << target.at(25, 40);
+    EXPECT_TRUE(near(target.at(55, 40), half_yellow, 8)) << target.at(55, 40);
+    EXPECT_TRUE(near(target.at(130, 50), kYellow)) << target.at(130, 50);
+    EXPECT_TRUE(near(target.at(90, 80), kBlue)) << "a missing picture has no silhouette to draw";
+
+    // New pixels (now opaque everywhere) reach the silhouette too.
+    std::vector<std::uint8_t> solid(8 * 8 * 4, 255);
+    ASSERT_TRUE(target.renderer->set_texture_pixels(tex, solid.data(), 8, 8));
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(55, 40), kYellow)) << target.at(55, 40);
+}
+
+TEST_P(RendererTest, BackdropBlursAndDimsWhatIsUnderIt) {
+    struct Case {
+        float radius;
+        bool smooth;  // stripes melt into grey rather than keep their edges
+    } cases[] = {{12, true}, {0, false}};
+    for (const Case& c : cases) {
+        list.clear();
+        // Stripes 4 pixels wide, black and white, over the whole view.
+        for (int x = 0; x < 200; x += 8) list.items.push_back(item(DrawKind::Rect, {float(x), 0, 4, 100}, {1, 1, 1, 1}));
+        DrawItem back = item(DrawKind::Backdrop, {0, 0, 100, 100}, {0.5f, 0.5f, 0.5f, 1});
+        back.radius = c.radius;
+        back.z = 1;
+        list.items.push_back(back);
+        DrawItem after = item(DrawKind::Rect, {40, 40, 10, 10}, {1, 0, 0, 1});
+        after.z = 2;
+        list.items.push_back(after);
+        target.draw(list);
+        int lo = 255, hi = 0;
+        for (int x = 20; x < 36; ++x) lo = std::min(lo, target.at(x, 20).r), hi = std::max(hi, target.at(x, 20).r);
+        EXPECT_LE(hi, 140) << "dimmed to half, radius " << c.radius;
+        if (c.smooth) {
+            EXPECT_GE(lo, 30) << "blurred: no black left between the white stripes";
+        } else {
+            EXPECT_TRUE(near(target.at(17, 20), {128, 128, 128, 255}, 8)) << target.at(17, 20);
+            EXPECT_TRUE(near(target.at(21, 20), kBlack));
+        }
+        EXPECT_TRUE(near(target.at(121, 20), kWhite));  // outside the backdrop: untouched
+        EXPECT_TRUE(near(target.at(125, 20), kBlack));
+        EXPECT_TRUE(near(target.at(45, 45), kRed));  // drawn after it: sharp and on top
+    }
+}
+
+// Only the software canvas has custom blending on SDL's software renderer.
+TEST(CanvasRenderer, PremultipliedColoursBlendAsPremultiplied) {
+    RenderTarget target{100, 100, {100, 100}, Path::Canvas};
+    DrawList list;
+    list.items.push_back(item(DrawKind::Rect, {0, 0, 100, 100}, {0, 1, 0, 1}));
+    DrawItem top = item(DrawKind::Rect, {10, 10, 50, 50}, {0.5f, 0, 0, 0.5f});
+    top.blend = engine::BlendMode::Premultiplied;
+    top.order = 1;
+    list.items.push_back(top);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(30, 30), {128, 128, 0, 255}, 4)) << target.at(30, 30);
+}
+
+// A surface the canvas cannot draw into leaves the frame alone rather than scribbling on it.
+TEST(CanvasRenderer, UnsupportedSurfacesAreLeftAlone) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 16, SDL_PIXELFORMAT_RGB565);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0x1234);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        FontLibrary fonts;
+        Renderer renderer(sdl, fonts, {40, 40}, surface);
+        DrawList list;
+        list.items.push_back(item(DrawKind::Rect, {0, 0, 40, 40}, {1, 1, 1, 1}));
+        renderer.render(list);
+        renderer.render(list);  // reported once, still no crash
+        EXPECT_EQ(static_cast<const Uint16*>(surface->pixels)[0], 0x1234);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, RendererTest, ::testing::Values(Path::Canvas, Path::Geometry), testing::path_name);
 
 }  // namespace
