@@ -11,7 +11,6 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
 #include "platform/platform.hpp"
 #include "platform/showcase_scene.hpp"
 #endif

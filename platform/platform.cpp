@@ -26,13 +26,16 @@ std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::s
     auto fonts = std::make_unique<FontLibrary>();
     p->fonts_ = fonts.get();
     engine::set_font_metrics(std::move(fonts));
-    engine::set_os(std::make_unique<SdlOs>());
+    auto os = std::make_unique<SdlOs>();
+    SdlOs* sdl_os = os.get();
+    engine::set_os(std::move(os));
     engine::set_audio(options.audio ? SdlAudioDevice::open() : nullptr);
 
     SDL_Renderer* sdl_renderer = nullptr;
     if (options.window) {
         p->window_ = Window::open(options.window_settings, error);
         if (!p->window_) return nullptr;
+        sdl_os->attach_window(p->window_.get());
         sdl_renderer = p->window_->renderer();
     } else {
         p->target_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(options.design_size.x),
@@ -49,12 +52,12 @@ std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::s
 }
 
 Platform::~Platform() {
+    engine::set_os(nullptr);  // it acts on the window
     renderer_.reset();
     window_.reset();
     if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
     if (target_) SDL_FreeSurface(target_);
     engine::set_audio(nullptr);
-    engine::set_os(nullptr);
     if (fonts_) engine::set_font_metrics(nullptr);
     if (sdl_started_) {
         IMG_Quit();

@@ -47,6 +47,7 @@ public:
     bool fullscreen() const;
     void toggle_fullscreen() { set_fullscreen(!fullscreen()); }
     void set_always_on_top(bool on);
+    bool always_on_top() const;
     bool focused() const;
     // A mouse cursor from an image under the resource root; false (and the system cursor) when
     // the image cannot be read.

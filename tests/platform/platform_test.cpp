@@ -10,7 +10,6 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font_metrics.hpp"
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
 #include "platform/font_library.hpp"
 #include "platform/showcase_scene.hpp"
 
