@@ -158,6 +158,28 @@ TEST(RendererLetterbox, DesignKeepsItsAspectWithBarsOnTheSpareSides) {
         }
 }
 
+TEST(RendererLetterbox, InputThroughTheViewportLandsWhereTheItemWasDrawn) {
+    // Odd sizes put the centred design half a pixel off the grid; drawing snaps the bars to whole
+    // pixels, and input may be off by no more than that.
+    for (engine::Vec2i size : {engine::Vec2i{400, 100}, {401, 100}, {200, 201}, {333, 250}, {150, 75}}) {
+        RenderTarget t(size.x, size.y, {200, 100});
+        t.renderer->bar_color = {0, 0, 0, 1};
+        DrawList l;
+        l.items.push_back(item(DrawKind::Rect, {50, 20, 10, 10}, {1, 1, 1, 1}));
+        t.draw(l);
+        const SDL_Rect ink = t.ink();
+        ASSERT_GT(ink.w, 0) << size.x << "x" << size.y;
+        const engine::Viewport v = t.renderer->viewport();
+        const Vec2 first = v.to_design({ink.x + 0.5f, ink.y + 0.5f});
+        const Vec2 last = v.to_design({ink.x + ink.w - 0.5f, ink.y + ink.h - 0.5f});
+        const float slack = 1.5f / v.scale();  // a pixel centre inside the edge, plus the snap
+        EXPECT_NEAR(first.x, 50, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(first.y, 20, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(last.x, 60, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(last.y, 30, slack) << size.x << "x" << size.y;
+    }
+}
+
 TEST_P(RendererTest, TextInkStaysInsideTheMeasuredBox) {
     const std::string text = "HHHH";
     DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
