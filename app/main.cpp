@@ -11,6 +11,8 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
+#include "engine/resources/resource_root.hpp"
+#include "platform/gallery.hpp"
 #include "platform/platform.hpp"
 #include "platform/showcase_scene.hpp"
 #endif
@@ -24,6 +26,8 @@ void print_help() {
         "  --frames N            stop after N frames\n"
         "  --screenshot FILE     draw the frames offscreen and write the last one to FILE (PNG);\n"
         "                        with --frames N (default 1)\n"
+        "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
+        "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
         "  --help                list the options");
 }
 
@@ -31,6 +35,8 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string screenshot;
+    std::string gallery_ui;
+    std::string gallery;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -58,17 +64,22 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tolvane: --frames wants a whole number of 0 or more, not '%s'\n", v);
                 return 2;
             }
-        } else if (!std::strcmp(a, "--screenshot")) {
+        } else if (!std::strcmp(a, "--screenshot") || !std::strcmp(a, "--gallery-ui") || !std::strcmp(a, "--gallery")) {
             const char* v = value("a file name");
             if (!v) return 2;
-            o.screenshot = v;
+            (!std::strcmp(a, "--screenshot") ? o.screenshot : !std::strcmp(a, "--gallery") ? o.gallery : o.gallery_ui) = v;
         } else {
             std::fprintf(stderr, "tolvane: unknown option '%s' (see --help)\n", a);
             return 2;
         }
     }
-    if (o.headless && !o.screenshot.empty()) {
-        std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot take a --screenshot\n");
+    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty();
+    if (o.headless && images > 0) {
+        std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
+        return 2;
+    }
+    if (images > 1) {
+        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui and --gallery each write one image; give one\n");
         return 2;
     }
     return std::nullopt;
@@ -84,6 +95,15 @@ int run_headless(const Options& o) {
 }
 
 #ifdef TOLVANE_HAS_PLATFORM
+int write_gallery(const Options& o) {
+    std::string error;
+    const bool ok = o.gallery.empty()
+                        ? platform::write_widget_gallery(o.gallery_ui, error)
+                        : platform::write_sprite_gallery(engine::resource_path("art/manifest.csv"), o.gallery, error);
+    if (!ok) std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return ok ? 0 : 1;
+}
+
 int run_platform(const Options& o) {
     platform::PlatformOptions po;
     po.window = o.screenshot.empty();
@@ -122,6 +142,7 @@ int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
 #ifdef TOLVANE_HAS_PLATFORM
+    if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.headless) return run_platform(o);
 #else
     if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");
