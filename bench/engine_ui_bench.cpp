@@ -1,7 +1,7 @@
 // Layout and draw-list build of a tile screen: 100 tiles (a panel, a column, a label, a progress
 // bar and a button each: 500 controls) in a grid inside a scroll container, on the design window.
 // "Unchanged" is the steady state (layout settled, every control's retained drawing reused);
-// "Scrolled" moves the list each frame (every tile redraws its clip); "FullRelayout" resizes the
+// "Scrolled" moves the list each frame (the collector re-clips; no tile redraws); "FullRelayout" resizes the
 // window each frame, which re-sorts every container and redraws everything. Goals, on one core in
 // Release: Unchanged well under 1 ms, FullRelayout a few ms.
 #include <benchmark/benchmark.h>

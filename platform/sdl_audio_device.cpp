@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/audio/music_renderer.hpp"
 #include "engine/audio/null_audio_device.hpp"
 
 namespace platform {
@@ -92,13 +93,41 @@ std::string SdlAudioDevice::start_music(const std::string& file, float fade_in_s
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return "no such file";
-    music_ = Mix_LoadMUS(file.c_str());
+    if (file.ends_with(".score")) {
+        const std::vector<std::uint8_t>* wav = rendered_score(file);
+        if (!wav) return "cannot render the score";
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+    } else {
+        music_ = Mix_LoadMUS(file.c_str());
+    }
     if (!music_) return Mix_GetError();
     apply_levels();
     const int ms = static_cast<int>(fade_in_seconds * 1000.0f);
     const int rc = ms > 0 ? Mix_FadeInMusic(music_, 1, ms) : Mix_PlayMusic(music_, 1);
     if (rc != 0) return Mix_GetError();
     return {};
+}
+
+const std::vector<std::uint8_t>* SdlAudioDevice::rendered_score(const std::string& file) {
+    auto it = scores_.find(file);
+    if (it != scores_.end()) return &it->second;
+    engine::MusicLoadResult loaded = engine::load_music(file);
+    if (!loaded.track) {
+        std::fprintf(stderr, "Error: cannot play %s: %s\n", file.c_str(), loaded.error.c_str());
+        return nullptr;
+    }
+    // The track as one piece: the intro and its loop, then the loop once more, so a playlist
+    // moves on after a natural length.
+    const engine::MusicTrack& track = *loaded.track;
+    engine::SampleBuffer piece;
+    piece.sample_rate = track.audio.sample_rate;
+    const auto& in = track.audio.samples;
+    const std::size_t end = std::min(track.loop_end, in.size());
+    const std::size_t start = std::min(track.loop_start, end);
+    piece.samples.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(end));
+    piece.samples.insert(piece.samples.end(), in.begin() + static_cast<std::ptrdiff_t>(start),
+                         in.begin() + static_cast<std::ptrdiff_t>(end));
+    return &scores_.emplace(file, piece.encode_wav()).first->second;
 }
 
 void SdlAudioDevice::fade_out_music(float seconds) {

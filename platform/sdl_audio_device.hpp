@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_device.hpp"
 
@@ -50,12 +51,15 @@ private:
     std::optional<int> start(Mix_Chunk* chunk, float gain, float pitch, std::string& error);
     Mix_Chunk* convert(const void* data, std::size_t bytes, std::uint16_t format, int channels, int rate) const;
     void release_finished();
+    // Music scores are rendered once and kept as WAV bytes that the mixer streams from memory.
+    const std::vector<std::uint8_t>* rendered_score(const std::string& file);
 
     int rate_;
     std::uint16_t format_;
     int channels_;
     Mix_Music* music_ = nullptr;
     std::unordered_map<std::string, Cached> chunks_;
+    std::unordered_map<std::string, std::vector<std::uint8_t>> scores_;  // by file
     std::unordered_map<int, Playing> playing_;  // by handle
     int next_handle_ = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,21 @@ enum DrawFlags : std::uint8_t {
     kDrawSilhouette = 1u << 7,  // textures: the picture's alpha filled with the colour (outlines)
 };
 
+// One entry of a picture's colour swap: texels within `tolerance` of `from` on every colour
+// channel take `to`, blended in by `amount` (0 leaves the picture alone, 1 swaps fully); the
+// texel's alpha stays. Entries are tried in order and the first match wins.
+struct ColorSwap {
+    Color from;
+    Color to;
+    float tolerance = 0.01f;
+    float amount = 1.0f;
+    friend bool operator==(const ColorSwap&, const ColorSwap&) = default;
+};
+
+// The swap applied to RGBA8 pixels in place: what a back end without shaders bakes into a copy of
+// the texture, and what headless runs check against.
+void apply_color_swap(std::span<std::uint8_t> rgba_pixels, std::span<const ColorSwap> swaps);
+
 // One command. Coordinates are in the space of `xform`, which the collector sets to the
 // drawing item's global (canvas) transform. Variable-length data (points, text) lives in the
 // owning list's arrays, addressed by offset and count.
@@ -68,6 +84,9 @@ struct DrawItem {
     float margins[4] = {0, 0, 0, 0};  // nine-patch: left, top, right, bottom
     std::uint32_t data_offset = 0;
     std::uint32_t data_count = 0;
+    // TextureRect and NinePatch: the colour swap of the picture, in the owning list's color_swaps.
+    std::uint32_t swap_offset = 0;
+    std::uint32_t swap_count = 0;
 };
 
 // A back-end-neutral list of what to draw in one frame, sorted by layer, then z, then order.
@@ -77,15 +96,20 @@ public:
     std::vector<Vec2> points;
     std::vector<Color> point_colors;  // parallel to points where a polygon has per-vertex colours
     std::string text;
+    std::vector<ColorSwap> color_swaps;
 
     void clear() {
         items.clear();
         points.clear();
         point_colors.clear();
         text.clear();
+        color_swaps.clear();
     }
     std::string_view text_of(const DrawItem& item) const { return std::string_view(text).substr(item.data_offset, item.data_count); }
     const Vec2* points_of(const DrawItem& item) const { return points.data() + item.data_offset; }
+    std::span<const ColorSwap> swaps_of(const DrawItem& item) const {
+        return std::span<const ColorSwap>(color_swaps).subspan(item.swap_offset, item.swap_count);
+    }
     // Stable sort by (layer, z, order).
     void sort();
     // Appends another list's items, rebasing their data offsets.

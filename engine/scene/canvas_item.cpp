@@ -201,4 +201,11 @@ void CanvasItem::draw_clip_begin(const Rect2& r) {
 
 void CanvasItem::draw_clip_end() { push(DrawKind::ClipPop); }
 
+void CanvasItem::set_last_color_swap(std::span<const ColorSwap> swaps) {
+    DrawItem& it = cache_.items.back();
+    it.swap_offset = static_cast<std::uint32_t>(cache_.color_swaps.size());
+    it.swap_count = static_cast<std::uint32_t>(swaps.size());
+    cache_.color_swaps.insert(cache_.color_swaps.end(), swaps.begin(), swaps.end());
+}
+
 }  // namespace engine

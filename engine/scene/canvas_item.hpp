@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "engine/core/node.hpp"
@@ -80,6 +81,9 @@ public:
     void draw_clip_begin(const Rect2& r);
     void draw_clip_end();
     DrawItem& last_draw_item() { return cache_.items.back(); }
+    // Gives the picture drawn last (a texture rect or nine-patch) a colour swap; an empty table
+    // draws it as it is.
+    void set_last_color_swap(std::span<const ColorSwap> swaps);
 
 protected:
     // Redefine to draw; called only after queue_redraw().

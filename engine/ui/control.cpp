@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/render/canvas_collector.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/i18n/translations.hpp"
@@ -13,7 +14,9 @@
 namespace engine {
 
 Control::Control(std::string name) : CanvasItem(std::move(name)) {}
-Control::~Control() = default;
+Control::~Control() {
+    if (clip_contents_) set_subtree_clip(*this, std::nullopt);
+}
 
 Gui* Control::gui() const { return Gui::find(tree()); }
 
@@ -45,15 +48,11 @@ void Control::refresh_anchor_rect() {
 void Control::apply_rect(Vec2 p, Vec2 s) {
     const Vec2 min = combined_minimum_size();
     s = {std::max(s.x, min.x), std::max(s.y, min.y)};
-    if (p != position_) {
-        position_ = p;
-        // Clipped drawing depends on where the item sits under its clipping ancestor.
-        Rect2 unused;
-        if (ancestor_clip(unused)) redraw_subtree();
-    }
+    position_ = p;
     if (s == size_) return;
     size_ = s;
     queue_redraw();
+    if (clip_contents_) refresh_subtree_clip();
     if (in_rect_update_) return;
     in_rect_update_ = true;
     on_resized();
@@ -88,6 +87,9 @@ void Control::set_global_position(Vec2 p) {
 }
 
 Rect2 Control::global_rect() const { return global_transform().xform_rect(Rect2({}, size_)); }
+
+Transform2D Control::screen_transform() const { return engine::screen_transform(*this); }
+Rect2 Control::screen_rect() const { return screen_transform().xform_rect(Rect2({}, size_)); }
 
 void Control::set_anchor(Side side, float value, bool keep_offset) {
     const Rect2 r = rect();
@@ -257,8 +259,13 @@ void Control::accept_event() {
 }
 
 void Control::set_clip_contents(bool on) {
+    if (on == clip_contents_) return;
     clip_contents_ = on;
-    redraw_subtree();
+    refresh_subtree_clip();
+}
+
+void Control::refresh_subtree_clip() {
+    set_subtree_clip(*this, clip_contents_ ? std::optional<Rect2>(Rect2({}, size_)) : std::nullopt);
 }
 
 void Control::deliver_gui_input(const InputEvent& local_event) {
@@ -468,6 +475,7 @@ void Control::propagate_translation_changed() {
 // --- Tree -----------------------------------------------------------------------------------
 
 void Control::enter_tree() {
+    if (clip_contents_) refresh_subtree_clip();  // a pooled control may come back with a new identity
     // The theme (and so every measure) may differ where the control now sits.
     on_theme_changed();
     min_valid_ = false;
@@ -514,13 +522,10 @@ void Control::redraw_subtree() {
 }
 
 void Control::draw() {
-    Rect2 clip;
-    const bool clipped = ancestor_clip(clip);
-    if (clipped && !clip.intersects(Rect2({}, size_))) return;  // scrolled out of sight
-    if (clipped) draw_clip_begin(clip);
+    // Clipping by ancestors is the frame collector's (see set_subtree_clip), so moving a scroll
+    // list redraws nothing.
     draw_control();
     if (draws_focus_box() && has_focus()) theme_stylebox("focus").draw(*this, Rect2({}, size_));
-    if (clipped) draw_clip_end();
 }
 
 }  // namespace engine

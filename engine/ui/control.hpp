@@ -105,6 +105,12 @@ public:
     Transform2D local_transform() const override;
     Vec2 to_local(Vec2 canvas_point) const { return global_transform().xform_inv(canvas_point); }
     Vec2 to_canvas(Vec2 local_point) const { return global_transform().xform(local_point); }
+    // Local space to the screen (design pixels, where pointer input arrives): through the canvas
+    // layer's transform, or the current camera's view for controls in the world.
+    Transform2D screen_transform() const;
+    Vec2 screen_to_local(Vec2 screen_point) const { return screen_transform().xform_inv(screen_point); }
+    Vec2 to_screen(Vec2 local_point) const { return screen_transform().xform(local_point); }
+    Rect2 screen_rect() const;  // axis-aligned bounds on the screen
 
     // Opacity: a shortcut for the alpha of modulate (passes to children) and self_modulate.
     void set_opacity(float a) { set_modulate(modulate().with_alpha(a)); }
@@ -120,7 +126,8 @@ public:
     // --- Pointer --------------------------------------------------------------------------
     void set_mouse_filter(MouseFilter f) { mouse_filter_ = f; }
     MouseFilter mouse_filter() const { return mouse_filter_; }
-    // Clips both the drawing of the children and the pointer input they receive.
+    // Clips the drawing of the control and its whole subtree (sprites too) and the pointer input
+    // its descendants receive.
     void set_clip_contents(bool on);
     bool clips_contents() const { return clip_contents_; }
     virtual bool has_point(Vec2 local) const { return Rect2({}, size_).has_point(local); }
@@ -223,6 +230,7 @@ private:
     void apply_rect(Vec2 position, Vec2 size);
     void compute_offsets_from_rect(Vec2 position, Vec2 size);
     void notify_parent_layout();
+    void refresh_subtree_clip();
     template <class T, class Get>
     std::optional<T> lookup(std::string_view name, std::string_view type, Get get) const;
     void warn_missing(std::string_view kind, std::string_view type, std::string_view name) const;

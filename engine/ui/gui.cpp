@@ -5,6 +5,8 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/input/action_map.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/container.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/popup.hpp"
@@ -13,34 +15,61 @@
 namespace engine {
 namespace {
 
-// One control that can take the pointer, in drawing order, with the clip its ancestors impose.
+// One control that can take the pointer, in drawing order (canvas layer, z, tree order), with
+// its transform to the screen and the screen rectangle its clipping ancestors leave.
 struct PickEntry {
     Control* control;
-    int z;
-    std::uint32_t seq;
+    std::int64_t layer_z;
+    Transform2D screen;
     Rect2 clip;
     bool clipped;
 };
 
-void collect(Node* node, int parent_z, const Rect2* clip, std::vector<PickEntry>& out, std::uint32_t& seq) {
+// Where a walk stands: the canvas it draws on (layer and its screen transform) and the item above.
+struct PickSpace {
+    Transform2D canvas;  // the canvas to the screen
+    Transform2D screen;  // the parent item's local space to the screen
+    std::int32_t layer = 0;
+    int z = 0;
+    const Rect2* clip = nullptr;
+};
+
+std::int64_t layer_z(std::int32_t layer, int z) {
+    return (static_cast<std::int64_t>(layer) << 32) + (static_cast<std::int64_t>(z) + 0x80000000LL);
+}
+
+std::int32_t layer_of(const Node* n) {
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (auto* l = dynamic_cast<const CanvasLayer*>(p)) return l->layer();
+    return 0;
+}
+
+void collect(Node* node, const PickSpace& space, std::vector<PickEntry>& out) {
     for (const auto& child : node->children()) {
-        auto* item = dynamic_cast<CanvasItem*>(child.get());
+        auto* item = CanvasItem::from_node(child.get());
         if (!item) {
-            collect(child.get(), 0, nullptr, out, seq);
+            PickSpace below{space.canvas, space.canvas, space.layer, 0, nullptr};
+            if (auto* layer = dynamic_cast<CanvasLayer*>(child.get())) {
+                if (!layer->is_visible()) continue;
+                below = {layer->transform(), layer->transform(), layer->layer(), 0, nullptr};
+            }
+            collect(child.get(), below, out);
             continue;
         }
         if (!item->is_visible()) continue;
-        const int z = item->z_as_relative() ? parent_z + item->z_index() : item->z_index();
-        Rect2 child_clip_storage;
-        const Rect2* child_clip = clip;
+        PickSpace below{space.canvas, space.screen * item->local_transform(), space.layer,
+                        item->z_as_relative() ? space.z + item->z_index() : item->z_index(), space.clip};
+        Rect2 child_clip;
         if (auto* c = dynamic_cast<Control*>(item)) {
-            out.push_back({c, z, seq++, clip ? *clip : Rect2{}, clip != nullptr});
+            out.push_back({c, layer_z(space.layer, below.z), below.screen, space.clip ? *space.clip : Rect2{},
+                           space.clip != nullptr});
             if (c->clips_contents()) {
-                child_clip_storage = clip ? clip->intersection(c->global_rect()) : c->global_rect();
-                child_clip = &child_clip_storage;
+                child_clip = below.screen.xform_rect(Rect2({}, c->size()));
+                if (space.clip) child_clip = space.clip->intersection(child_clip);
+                below.clip = &child_clip;
             }
         }
-        collect(item, z, child_clip, out, seq);
+        collect(item, below, out);
     }
 }
 
@@ -48,7 +77,7 @@ Vec2 local_vector(const Transform2D& inv, Vec2 v) { return inv.basis_xform(v); }
 
 InputEvent to_local(const InputEvent& ev, const Control* c) {
     InputEvent local = ev;
-    const Transform2D inv = c->global_transform().affine_inverse();
+    const Transform2D inv = c->screen_transform().affine_inverse();
     std::visit(
         [&](auto& e) {
             using T = std::decay_t<decltype(e)>;
@@ -131,21 +160,26 @@ Control* Gui::pick(Vec2 p, bool /*for_hover*/) const {
     std::vector<PickEntry> entries;
     for (Node* root : roots) {
         entries.clear();
-        std::uint32_t seq = 0;
         if (auto* c = dynamic_cast<Control*>(root)) {
             if (!usable(c)) continue;
-            entries.push_back({c, c->absolute_z(), seq++, {}, false});
-            const Rect2 clip = c->global_rect();
-            collect(c, c->absolute_z(), c->clips_contents() ? &clip : nullptr, entries, seq);
+            const std::int32_t layer = layer_of(c);
+            const PickSpace space{canvas_to_screen(*c), c->screen_transform(), layer, c->absolute_z(), nullptr};
+            entries.push_back({c, layer_z(layer, space.z), space.screen, {}, false});
+            PickSpace below = space;
+            const Rect2 clip = c->screen_rect();
+            if (c->clips_contents()) below.clip = &clip;
+            collect(c, below, entries);
         } else {
-            collect(root, 0, nullptr, entries, seq);
+            const Transform2D canvas = canvas_to_screen(*root);
+            collect(root, PickSpace{canvas, canvas, 0, 0, nullptr}, entries);
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const PickEntry& a, const PickEntry& b) { return a.z < b.z; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const PickEntry& a, const PickEntry& b) { return a.layer_z < b.layer_z; });
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             Control* c = it->control;
             if (c->mouse_filter() == MouseFilter::Ignore || !c->can_process()) continue;
             if (it->clipped && !it->clip.has_point(p)) continue;
-            if (c->has_point(c->to_local(p))) return c;
+            if (c->has_point(it->screen.xform_inv(p))) return c;
         }
     }
     return nullptr;
@@ -233,13 +267,13 @@ bool Gui::close_popups_outside(Vec2 p) {
     bool closed = false;
     while (!popups_.empty()) {
         Popup* pop = popups_.back();
-        if (pop->is_modal() || pop->global_rect().has_point(p)) break;
+        if (pop->is_modal() || pop->screen_rect().has_point(p)) break;
         const Control* owner = pop->owner_control();
         pop->hide();
         popup_closed(pop);
         closed = true;
         // A click on the control that opened the menu only closes it.
-        if (owner && owner->global_rect().has_point(p)) break;
+        if (owner && owner->screen_rect().has_point(p)) break;
     }
     return closed;
 }
@@ -449,12 +483,12 @@ bool Gui::focus_toward(Vec2 dir) {
     std::vector<Control*> list;
     Node* scope = modal_popup();
     focus_candidates(scope ? scope : tree_.root(), list);
-    const Vec2 from = f->global_rect().center();
+    const Vec2 from = f->screen_rect().center();
     Control* best = nullptr;
     float best_score = 0.0f;
     for (Control* c : list) {
         if (c == f) continue;
-        const Vec2 d = c->global_rect().center() - from;
+        const Vec2 d = c->screen_rect().center() - from;
         const float along = d.dot(dir);
         if (along <= 0.5f) continue;
         // Straight ahead beats closer but off to the side.
@@ -473,6 +507,9 @@ bool Gui::focus_toward(Vec2 dir) {
 
 Control* Gui::overlay() {
     if (auto* o = static_cast<Control*>(static_cast<Node*>(overlay_.get()))) return o;
+    // On its own canvas layer: above every screen's layer and out of reach of the world camera.
+    auto* canvas = tree_.root()->make_child<CanvasLayer>("GuiOverlayLayer");
+    canvas->set_layer(kOverlayLayer);
     auto layer = std::make_unique<Control>("GuiOverlay");
     layer->set_mouse_filter(MouseFilter::Ignore);
     layer->set_z_index(kOverlayZ);
@@ -480,7 +517,7 @@ Control* Gui::overlay() {
     layer->set_process_mode(ProcessMode::Always);
     layer->set_size(window_size_);
     layer->set_anchors_preset(LayoutPreset::FullRect);
-    auto* o = tree_.root()->add(std::move(layer));
+    auto* o = canvas->add(std::move(layer));
     overlay_ = o->object_ref();
     return o;
 }
@@ -513,7 +550,7 @@ void Gui::hide_tooltip() {
 
 void Gui::tap_tooltip(Control* target, Vec2 p) {
     for (Control* c = target; c; c = c->parent_control()) {
-        const std::string text = c->tooltip_at(c->to_local(p));
+        const std::string text = c->tooltip_at(c->screen_to_local(p));
         if (text.empty()) continue;
         show_tooltip(c->translate(text), p);
         tooltip_from_tap_ = true;
@@ -568,7 +605,7 @@ void Gui::process_step(SceneTree& /*tree*/, double /*game_delta*/, double real_d
         return;
     }
     rest_time_ += real_delta;
-    const std::string text = h->tooltip_at(h->to_local(pointer_));
+    const std::string text = h->tooltip_at(h->screen_to_local(pointer_));
     TooltipPanel* tip = tooltip();
     const bool shown = tip && tip->is_visible();
     if (text.empty()) {

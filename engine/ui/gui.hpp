@@ -25,7 +25,8 @@ class Gui : public FrameServer {
 public:
     static constexpr float kDesignWidth = 1080.0f;
     static constexpr float kDesignHeight = 576.0f;
-    static constexpr int kOverlayZ = 4000;  // z of the layer that holds menus and tooltips
+    static constexpr int kOverlayZ = 4000;       // z of the control that holds menus and tooltips
+    static constexpr int kOverlayLayer = 1000;   // its canvas layer, above every screen's
 
     explicit Gui(SceneTree& tree);
     ~Gui() override;
@@ -42,7 +43,9 @@ public:
     Signal<Vec2> window_resized;
 
     // --- Input ----------------------------------------------------------------------------
-    // Routes one event (design coordinates). True when something took it.
+    // Routes one event (design coordinates, the screen). Controls under a canvas layer see it
+    // through the layer's transform, controls in the world through the current camera's view.
+    // True when something took it.
     bool input(const InputEvent& event);
     // The event being routed is taken.
     void accept_event() { handled_ = true; }
@@ -73,7 +76,7 @@ public:
     Signal<Control*> focus_changed;
 
     // --- Popups ---------------------------------------------------------------------------
-    // The layer above everything (drawn with kOverlayZ), created on first use.
+    // The control above everything (on canvas layer kOverlayLayer), created on first use.
     Control* overlay();
     const std::vector<Popup*>& open_popups() const { return popups_; }
     void popup_opened(Popup* popup);

@@ -29,8 +29,21 @@ void Label::refresh() {
     queue_redraw();
 }
 
+float Label::wrap_width() const { return std::max(1.0f, size().x - theme_stylebox("normal").minimum_size().x); }
+
+void Label::set_max_lines_visible(int lines) {
+    if (lines == max_lines_) return;
+    max_lines_ = lines;
+    update_minimum_size();
+    queue_redraw();
+}
+
+std::size_t Label::shown_lines() const {
+    return max_lines_ < 0 ? lines_.size() : std::min(lines_.size(), static_cast<std::size_t>(max_lines_));
+}
+
 void Label::relayout() {
-    const float width = autowrap_ ? std::max(1.0f, size().x - theme_stylebox("normal").minimum_size().x) : 0.0f;
+    const float width = autowrap_ ? wrap_width() : 0.0f;
     if (width == laid_out_width_) return;
     laid_out_width_ = width;
     lines_ = wrap_text(shown_, theme_font(), theme_font_size(), width);
@@ -50,7 +63,8 @@ float Label::line_height() const {
 Vec2 Label::content_minimum_size() const {
     const Vec2 margins = theme_stylebox("normal").minimum_size();
     const float lh = line_height();
-    const float height = lines_.empty() ? 0.0f : lh * static_cast<float>(lines_.size()) - static_cast<float>(theme_constant("line_spacing"));
+    const std::size_t shown = shown_lines();
+    const float height = shown == 0 ? 0.0f : lh * static_cast<float>(shown) - static_cast<float>(theme_constant("line_spacing"));
     if (autowrap_) return Vec2{1.0f, height} + margins;
     float w = 0.0f;
     for (const TextLine& l : lines_) w = std::max(w, l.width);
@@ -99,7 +113,8 @@ void Label::draw_control() {
     const int fsize = theme_font_size();
     const FontMetrics& fm = font_metrics();
     const float lh = line_height();
-    const float text_h = lh * static_cast<float>(lines_.size()) - static_cast<float>(theme_constant("line_spacing"));
+    const std::size_t shown = shown_lines();
+    const float text_h = lh * static_cast<float>(shown) - static_cast<float>(theme_constant("line_spacing"));
     float y = area.position.y;
     if (v_align_ == VAlign::Center) y += std::floor((area.size.y - text_h) * 0.5f);
     else if (v_align_ == VAlign::Bottom) y += area.size.y - text_h;
@@ -108,7 +123,7 @@ void Label::draw_control() {
     const Color shadow = theme_color("font_shadow_color");
     const auto outline = static_cast<float>(theme_constant("outline_size"));
     std::size_t budget = visible_chars_ < 0 ? char_count_ : static_cast<std::size_t>(visible_chars_);
-    for (std::size_t li = 0; li < lines_.size(); ++li) {
+    for (std::size_t li = 0; li < shown; ++li) {
         const TextLine& l = lines_[li];
         if (budget == 0) break;
         std::string_view line = std::string_view(shown_).substr(l.begin, l.end - l.begin);

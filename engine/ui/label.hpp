@@ -32,6 +32,12 @@ public:
     float percent_visible() const;
     int total_character_count() const { return static_cast<int>(char_count_); }
 
+    // At most this many lines show (and count towards the minimum height); -1 shows all.
+    void set_max_lines_visible(int lines);
+    int max_lines_visible() const { return max_lines_; }
+    // The width lines wrap at: the label's less its style's margins.
+    float wrap_width() const;
+
     int line_count() const { return static_cast<int>(lines_.size()); }
     float line_height() const;
 
@@ -47,6 +53,7 @@ protected:
 private:
     void refresh();
     void relayout();
+    std::size_t shown_lines() const;
 
     std::string text_;
     std::string shown_;
@@ -56,6 +63,7 @@ private:
     VAlign v_align_ = VAlign::Top;
     bool autowrap_ = false;
     int visible_chars_ = -1;
+    int max_lines_ = -1;
     float laid_out_width_ = -1.0f;
 };
 

@@ -244,7 +244,7 @@ void ScrollContainer::gui_input(const InputEvent& ev) {
     }
     auto p = primary_pointer(ev);
     if (!p || !drag_to_scroll_) return;
-    const Vec2 canvas = to_canvas(p->position);
+    const Vec2 canvas = to_screen(p->position);  // as intercept_pointer sees the press
     switch (p->phase) {
         case PointerPhase::Press:
             // A press on the container itself (not on a child).

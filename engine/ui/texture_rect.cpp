@@ -49,6 +49,22 @@ Vec2 TextureRect::texture_size() const {
     return info ? Vec2{static_cast<float>(info->width), static_cast<float>(info->height)} : Vec2{};
 }
 
+void TextureRect::set_color_swaps(std::vector<ColorSwap> swaps) {
+    swaps_ = std::move(swaps);
+    queue_redraw();
+}
+
+void TextureRect::set_swap_color(std::size_t index, Color to) {
+    if (index >= swaps_.size()) return;
+    swaps_[index].to = to;
+    queue_redraw();
+}
+
+void TextureRect::set_swap_amount(float amount) {
+    swap_amount_ = std::clamp(amount, 0.0f, 1.0f);
+    queue_redraw();
+}
+
 void TextureRect::draw_control() {
     if (!texture_) return;
     const Vec2 ts = texture_size();
@@ -87,6 +103,11 @@ void TextureRect::draw_control() {
     }
     draw_texture_rect_region(texture_, dst, src, colors::kWhite, flip_h_, flip_v_);
     if (nearest_) last_draw_item().flags |= kDrawNearest;
+    if (!swaps_.empty() && swap_amount_ > 0.0f) {
+        drawn_swaps_ = swaps_;
+        for (ColorSwap& s : drawn_swaps_) s.amount *= swap_amount_;
+        set_last_color_swap(drawn_swaps_);
+    }
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/ui/control.hpp"
 
 namespace engine {
@@ -26,7 +28,13 @@ public:
     // An outline of the picture's shape, `width` pixels wide (0: none); tweens may drive it.
     void set_outline(float width, Color color);
     float outline_width() const { return outline_; }
-
+    // Colours of the picture replaced by others (a hero's recoloured portrait). The amount
+    // (0 .. 1) scales every entry's own and, like each entry's target colour, can be tweened.
+    void set_color_swaps(std::vector<ColorSwap> swaps);
+    const std::vector<ColorSwap>& color_swaps() const { return swaps_; }
+    void set_swap_color(std::size_t index, Color to);  // out of range: nothing
+    void set_swap_amount(float amount);
+    float swap_amount() const { return swap_amount_; }
 
     std::string_view theme_type() const override { return "TextureRect"; }
 
@@ -43,6 +51,9 @@ private:
     bool nearest_ = false;
     float outline_ = 0.0f;
     Color outline_color_ = colors::kWhite;
+    std::vector<ColorSwap> swaps_;
+    std::vector<ColorSwap> drawn_swaps_;
+    float swap_amount_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 #include "game/battle/difficulty.hpp"
 
 #include "game/battle/difficulty_formulas.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/core/achievements.hpp"
 #include "game/core/services.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/global_tree.hpp"
@@ -66,6 +71,21 @@ void Difficulty::record_currency(std::string_view type, double value) {
     auto it = currency_record.find(type);
     if (it == currency_record.end()) it = currency_record.emplace(std::string(type), 0.0).first;
     it->second += value;
+}
+
+}  // namespace game
+
+namespace game {
+
+void Difficulty::check_difficulty_achievement() {
+    Achievements& achievements = svc().achievements;
+    const int top = std::min(max_available_difficulty_ + 1, 10);
+    for (int i = 1; i <= top; ++i) {
+        char key[24];
+        std::snprintf(key, sizeof key, "UNLOCK_D_%02d", i);
+        achievements.gain_achievement(key);
+    }
+    achievements.record_stats("difficulty", max_available_difficulty_);
 }
 
 }  // namespace game

@@ -88,8 +88,9 @@ public:
     void record_currency(std::string_view type, double value);
     // The high score goes to the leaderboard once the store services exist; nothing to send yet.
     void upload_score() {}
-    // The difficulty achievements go to the store once the store services exist.
-    void check_difficulty_achievement() {}
+    // Grants "UNLOCK_D_%02d" from 1 up to the highest difficulty reached + 1 (at most 10) and
+    // sets the store statistic "difficulty".
+    void check_difficulty_achievement();
 
 private:
     int max_available_difficulty_ = 0;

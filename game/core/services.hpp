@@ -8,15 +8,21 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 
 class Signals;
 class Version;
 class Test;
+class Saves;
 class Notifications;
 class Global;
 class Pool;
+class SoundPlayer;
+class Meta;
+class Clickables;
+class SkillBoosts;
 class Difficulty;
 class MonsterManager;
 class Analyzer;
@@ -25,15 +31,37 @@ class InfoPop;
 class GlobalTree;
 class BuildingBoosts;
 class Ascensions;
+class Heroes;
+class AllBoosts;
 class Relics;
 class MagicDictionary;
 class Shops;
 class WishPoolIncremental;
 class PrintOnStart;
+class Times;
+class Currencies;
+class Records;
+class StoreGlobal;
+class Achievements;
+class Leaderboards;
+
+// A service that owns a save section: it writes the section on the store's save broadcast and
+// reads it on the load broadcast.
+template <class T>
+concept SaveOwner = requires(T& t) {
+    t.on_save_all();
+    t.on_load_all();
+};
 
 // Owns the services in creation order and ends them in reverse. A service that is a node lives
-// under the tree's root (so it gets frames and groups) and is taken out again at the end.
+// under the tree's root (so it gets frames and groups) and is taken out again at the end. Once
+// the save store is made, every save owner made after it is connected to its broadcasts at
+// once, so the broadcasts reach the owners in creation order.
 class ServiceHolder {
+    // Out of line so this header need not know the store.
+    static void connect_to_saves(Saves& saves, std::function<void()> on_save, std::function<void()> on_load);
+    static void report_owner_before_saves();
+
 public:
     explicit ServiceHolder(engine::SceneTree& tree);
     ~ServiceHolder();
@@ -42,29 +70,49 @@ public:
 
     template <class T, class... A>
     T& make(A&&... args) {
+        T* made = nullptr;
         if constexpr (std::is_base_of_v<engine::Node, T>) {
-            T* node = tree_.root()->make_child<T>(std::forward<A>(args)...);
-            engine::Weak<engine::Node> weak(node);
+            made = tree_.root()->make_child<T>(std::forward<A>(args)...);
+            engine::Weak<engine::Node> weak(made);
             enders_.emplace_back([weak] {
                 if (engine::Node* n = weak.get()) n->detach();  // the returned owner ends it
             });
-            return *node;
         } else {
             auto owned = std::make_shared<T>(std::forward<A>(args)...);
-            T& ref = *owned;
+            made = owned.get();
             enders_.emplace_back([owned]() mutable { owned.reset(); });
-            return ref;
         }
+        if constexpr (std::is_same_v<T, Saves>) saves_ = made;
+        if constexpr (SaveOwner<T>) connect_owner(*made);
+        return *made;
     }
 
 private:
+    template <class T>
+    void connect_owner(T& owner);
+
     engine::SceneTree& tree_;
+    Saves* saves_ = nullptr;
     std::vector<std::function<void()>> enders_;
 };
 
+template <class T>
+void ServiceHolder::connect_owner(T& owner) {
+    if (!saves_) {
+        report_owner_before_saves();
+        return;
+    }
+    connect_to_saves(*saves_, [&owner] { owner.on_save_all(); }, [&owner] { owner.on_load_all(); });
+}
+
 // Every service object of the game, created once in a fixed order before the first scene and
 // reached through svc(). The order of the members below IS the start-up order: a service may use
-// the ones above it while it starts. Add a new service at its place in this list.
+// the ones above it while it starts. Add a new service at its place in this list, keeping:
+// - the save store before every section owner (owners are connected as they are made);
+// - MonsterManager before Relics (relics read the monster table when they start);
+// - SteamGlobal before Leaderboards (the board is looked up through the store client at start);
+// - Ascensions, Heroes and BuildingBoosts before AllBoosts (its first reset reads the badges, the
+//   ball of space-time, the hero ranks and the statue values).
 class Services {
 public:
     explicit Services(engine::SceneTree& tree);
@@ -88,11 +136,22 @@ private:
 
 public:
     Signals& signals;
+    // Signals declared at run time from data (one per research row, one per boost-table change
+    // signal), reached by their name.
+    engine::SignalRegistry& named_signals;
     Version& version;
     Test& test;
+    // Every later service that owns a save section connects to the store while it starts, so
+    // the save and load broadcasts reach the owners in this order.
+    Saves& saves;
     Notifications& notifications;
     Global& global;
     Pool& pool;
+    SoundPlayer& sound_player;
+    Meta& meta;
+    Clickables& clickables;
+    // Skills, projectiles and status effects
+    SkillBoosts& skill_boosts;
     // Battle run and battlefield
     Difficulty& difficulty;
     MonsterManager& monster_manager;
@@ -104,11 +163,24 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    // Combatants: the roster, then the boost registry, whose first reset reads the badges, the
+    // ball, the hero ranks and the statues
+    Heroes& heroes;
+    AllBoosts& all_boosts;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;
+    // The daily clock, the wallet, the lifetime records and the store services: after the
+    // ascension layer, whose start_ascension the clock and the wallet follow from their start;
+    // the store client before the leaderboard, which looks its board up as soon as it starts.
+    Times& times;
+    Currencies& currencies;
+    Records& records;
+    StoreGlobal& store_global;
+    Achievements& achievements;
+    Leaderboards& leaderboards;
     // Developer tools
     PrintOnStart& print_on_start;
 };

@@ -7,6 +7,14 @@
 
 #include "engine/os/os.hpp"
 #include "engine/render/font_metrics.hpp"
+#include "engine/time/tween.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/line_edit.hpp"
+#include "engine/ui/popup_menu.hpp"
+#include "engine/ui/progress_bar.hpp"
+#include "engine/ui/scroll_container.hpp"
+#include "engine/ui/text_layout.hpp"
+#include "engine/ui/texture_progress_bar.hpp"
 #include "game/core/free_later.hpp"
 #include "game/core/log.hpp"
 #include "game/core/services.hpp"
@@ -216,6 +224,75 @@ std::string cut_string(engine::FontId font, int size, std::string_view text, flo
         dropped = true;
     }
     return dropped ? kept + std::string(DOTS) : kept;
+}
+
+namespace {
+
+template <class Bar>
+void move_bar(Bar* bar, double v, double min_clamp, double d) {
+    if (!bar) return;
+    v = clamp_value(v, min_clamp);
+    if (!bar->is_inside_tree()) {
+        log::warning("bar not inside tree");
+        bar->set_value(v);
+        return;
+    }
+    auto tween = engine::create_tween(bar);
+    tween->template tween_method<double>([bar](double x) { bar->set_value(x); }, bar->value(), v, d);
+}
+
+// Control children, and through them theirs, depth first.
+template <class F>
+void each_control_below(engine::Control* control, F&& fn) {
+    if (!control) return;
+    for (const auto& child : control->children()) {
+        auto* c = dynamic_cast<engine::Control*>(child.get());
+        if (!c) continue;
+        fn(c);
+        each_control_below(c, fn);
+    }
+}
+
+}  // namespace
+
+void show_ratio(engine::ProgressBar* bar, double v, double min_clamp, double d) { move_bar(bar, v, min_clamp, d); }
+void show_ratio(engine::TextureProgressBar* bar, double v, double min_clamp, double d) {
+    move_bar(bar, v, min_clamp, d);
+}
+
+std::string cut_label_string(const engine::Label* label, std::string_view text) {
+    if (!label || !label->autowrap() || label->max_lines_visible() < 0) return std::string(text);
+    const engine::FontId font = label->theme_font();
+    const int size = label->theme_font_size();
+    const float width = label->wrap_width();
+    const auto lines = engine::wrap_text(text, font, size, width);
+    const auto visible = static_cast<std::size_t>(label->max_lines_visible());
+    if (lines.size() <= visible) return std::string(text);
+    if (visible == 0) return {};
+    const engine::TextLine& last = lines[visible - 1];
+    std::string out(text.substr(0, last.begin));
+    const std::string line(text.substr(last.begin, last.end - last.begin));
+    const std::string cut = cut_string(font, size, line, width);
+    // Nothing cut means the whole line and the dots fit: the dots still mark the text that follows.
+    out += cut == line ? line + std::string(DOTS) : cut;
+    return out;
+}
+
+void disable_children_focus(engine::Control* control) {
+    each_control_below(control, [](engine::Control* c) {
+        if (dynamic_cast<engine::LineEdit*>(c) || dynamic_cast<engine::PopupMenu*>(c)) return;
+        c->set_focus_mode(engine::FocusMode::None);
+    });
+}
+
+void enable_children_focus(engine::Control* control) {
+    each_control_below(control, [](engine::Control* c) { c->set_focus_mode(engine::FocusMode::All); });
+}
+
+void cancel_pop_menu_clip(engine::Node* control) {
+    if (!control) return;
+    if (auto* scroll = dynamic_cast<engine::ScrollContainer*>(control)) scroll->set_clip_contents(false);
+    for (const auto& child : control->children()) cancel_pop_menu_clip(child.get());
 }
 
 engine::Task wait_for(engine::Timer* timer, double d) {

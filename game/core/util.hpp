@@ -21,6 +21,13 @@
 
 // The game's toolbox of stateless helpers: number texts, seeded and weighted picks, rich-text
 // builders, node and platform checks. Every random draw uses the one shared generator.
+namespace engine {
+class Control;
+class Label;
+class ProgressBar;
+class TextureProgressBar;
+}  // namespace engine
+
 namespace game::Util {
 
 inline constexpr std::string_view DOTS = "\u2026";
@@ -108,6 +115,24 @@ std::string right(std::string_view text);
 
 // Drops characters from the end until text + "…" fits max_width; "…" alone when nothing fits.
 std::string cut_string(engine::FontId font, int size, std::string_view text, float max_width);
+
+// ---- UI ----------------------------------------------------------------------------------
+
+// A bar moves to v (kept off the ends by min_clamp, see clamp_value) over d seconds. A bar outside
+// the tree is set at once, with a warning.
+void show_ratio(engine::ProgressBar* bar, double v, double min_clamp = 0.0, double d = 0.2);
+void show_ratio(engine::TextureProgressBar* bar, double v, double min_clamp = 0.0, double d = 0.2);
+// For a wrapping label with a line limit: the text cut inside the last visible line so that what
+// is left of that line plus "…" fits the label's width. Other labels get the text unchanged.
+std::string cut_label_string(const engine::Label* label, std::string_view text);
+// Every control below (through control children only, depth first) stops taking focus; text
+// fields and popup menus keep theirs, their own children are still walked.
+void disable_children_focus(engine::Control* control);
+// Every control below, reached the same way, takes focus from clicks and keys.
+void enable_children_focus(engine::Control* control);
+// Every scroll list at or below the control stops clipping its content (so a menu inside can
+// show whole); nothing for a missing control.
+void cancel_pop_menu_clip(engine::Node* control);
 
 // ---- Timing ------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/core/signal.hpp"
+#include "game/combat/boosts.hpp"
 
 namespace game {
 
@@ -19,14 +20,21 @@ public:
     std::map<std::string, int, std::less<>> badges;
     int ball_level = 0;
     // Boost key -> value per ball level.
-    static constexpr std::array<std::pair<std::string_view, double>, 6> BALL_BOOSTS = {{
-        {"ALL_SKILL_POWER", 1.0},
-        {"ALL_ELEMENT", 0.1},
-        {"ELEMENT_RESISTANCE_REDUCE", 0.025},
-        {"MATERIAL_DROP_CHANCE", 0.05},
-        {"MONSTER_PAPER_BOOST", 0.2},
-        {"MONSTER_GOLD_BOOST", 0.2},
+    static constexpr std::array<std::pair<Boosts::Key, double>, 6> BALL_BOOSTS = {{
+        {Boosts::ALL_SKILL_POWER, 1.0},
+        {Boosts::ALL_ELEMENT, 0.1},
+        {Boosts::ELEMENT_RESISTANCE_REDUCE, 0.025},
+        {Boosts::MATERIAL_DROP_CHANCE, 0.05},
+        {Boosts::MONSTER_PAPER_BOOST, 0.2},
+        {Boosts::MONSTER_GOLD_BOOST, 0.2},
     }};
+    // The badge table: the boost a badge raises and by how much per badge gained. The ascension
+    // layer's table fills it; every key of `badges` has a row here.
+    struct Badge {
+        Boosts::Key boost;
+        double growth = 0.0;
+    };
+    std::map<std::string, Badge, std::less<>> BADGES;
 
     bool ascensioned() const { return ascension > 0 || new_world > 0; }
     // The stars that raise every hero's highest rank: 10 in test mode, from ascension 5 or in a new

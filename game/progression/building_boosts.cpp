@@ -10,6 +10,8 @@ double BuildingBoosts::value(std::string_view key) const {
     return it == values_.end() ? 0.0 : it->second;
 }
 
+void BuildingBoosts::set_value(std::string_view key, double value) { values_.insert_or_assign(std::string(key), value); }
+
 int BuildingBoosts::level(std::string_view key) const {
     auto it = levels_.find(key);
     return it == levels_.end() ? 0 : it->second;

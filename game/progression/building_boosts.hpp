@@ -15,6 +15,8 @@ public:
 
     // A named building boost; 0 before any level.
     double value(std::string_view key) const;
+    // The town's building table puts the values worked out from the levels here.
+    void set_value(std::string_view key, double value);
     int all_statues_level() const { return all_statues_level_; }
 
     int level(std::string_view key) const;

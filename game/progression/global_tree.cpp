@@ -10,9 +10,17 @@
 
 namespace game {
 
-void GlobalTree::set_row(std::string_view key, Row row) { rows_.insert_or_assign(std::string(key), row); }
+std::string GlobalTree::changed_signal(std::string_view key) { return std::string(key) + "_changed"; }
 
-void GlobalTree::set_level(std::string_view key, int level) { levels_.insert_or_assign(std::string(key), level); }
+void GlobalTree::set_row(std::string_view key, Row row) {
+    rows_.insert_or_assign(std::string(key), row);
+    if (has_services()) (void)svc().named_signals.declare(changed_signal(key));
+}
+
+void GlobalTree::set_level(std::string_view key, int level) {
+    levels_.insert_or_assign(std::string(key), level);
+    if (has_services() && rows_.contains(key)) (void)svc().named_signals.emit(changed_signal(key));
+}
 
 int GlobalTree::level(std::string_view key) const {
     auto it = levels_.find(key);

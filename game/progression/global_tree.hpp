@@ -16,8 +16,11 @@ public:
         bool exponential = false;
     };
 
+    // Each row declares the signal "<key>_changed" in the named signals, emitted whenever the
+    // row's level is set.
     void set_row(std::string_view key, Row row);
     void set_level(std::string_view key, int level);
+    static std::string changed_signal(std::string_view key);
     int level(std::string_view key) const;
 
     double value(std::string_view key) const;

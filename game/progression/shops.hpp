@@ -17,6 +17,10 @@ public:
 
     // Passed on when the save store resets everything.
     engine::Signal<> reset_all;
+
+    // The section keeps "keep": true, so deleting every section spares it.
+    void on_save_all();
+    void on_load_all();
 };
 
 }  // namespace game

@@ -69,6 +69,7 @@ protected:
         engine::message_queue().clear();
         engine::global_random().set_seed(12345);
         services_ = std::make_unique<Services>(tree);
+        log.prints();  // the start banner of debug runs
     }
     ~ServicesTest() override {
         services_.reset();

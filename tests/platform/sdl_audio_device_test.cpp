@@ -108,5 +108,21 @@ TEST_F(SdlAudioDeviceTest, GeneratedSamplesAndPitchedCopiesPlayUnderTheCap) {
     EXPECT_EQ(dev->playing_effects(), 2);
 }
 
+TEST_F(SdlAudioDeviceTest, MusicScoresAreRenderedAndStreamed) {
+    std::ofstream(dir / "sound/short.score") << R"(tempo 240
+instrument lead {"wave": "square", "decay": 0.1, "volume": 0.5}
+pattern a
+  lead C4 E4 G4 C5
+end
+order a a
+loop 1
+)";
+    std::ofstream(dir / "sound/broken.score") << "tempo fast";
+    EXPECT_FALSE(dev->play_music("sound/broken.score", 0).played());
+    auto played = dev->play_music("sound/short.score", 0);
+    ASSERT_TRUE(played.played()) << played.error;
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 }  // namespace
 }  // namespace platform

@@ -248,3 +248,92 @@ TEST_F(CanvasCollectorTest, TextAndPointDataAreRebasedIntoTheFrameList) {
     EXPECT_EQ(list.points_of(list.items[2])[1], Vec2(1, 1));
     EXPECT_EQ(list.items[2].data_count, 3u);
 }
+
+// --- Subtree clips --------------------------------------------------------------------------
+
+namespace {
+
+// The list as kinds and ids, clips as "push x,y,w,h" and "pop".
+std::vector<std::string> script(const DrawList& list) {
+    std::vector<std::string> out;
+    for (const auto& d : list.items) {
+        if (d.kind == DrawKind::ClipPush) {
+            const Rect2& r = d.rect;
+            out.push_back("push " + std::to_string(static_cast<int>(r.position.x)) + "," +
+                          std::to_string(static_cast<int>(r.position.y)) + "," + std::to_string(static_cast<int>(r.size.x)) +
+                          "," + std::to_string(static_cast<int>(r.size.y)));
+        } else if (d.kind == DrawKind::ClipPop) {
+            out.push_back("pop");
+        } else {
+            out.push_back(std::to_string(static_cast<int>(d.rect.position.x)));
+        }
+    }
+    return out;
+}
+
+using Script = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(CanvasCollectorTest, SubtreeClipWrapsTheItemAndEverythingBelowIt) {
+    auto* window = add<Box>(scene(), 1, Vec2{100, 100});
+    window->set_scale({2, 2});
+    set_subtree_clip(*window, Rect2{0, 0, 50, 20});
+    auto* child = add<Box>(window, 2);
+    add<Box>(child, 3);
+    add<Box>(scene(), 4);
+    collector.collect(tree, list);
+    // One pair around the run, in screen pixels.
+    EXPECT_EQ(script(list), (Script{"push 100,100,100,40", "1", "2", "3", "pop", "4"}));
+
+    set_subtree_clip(*window, std::nullopt);
+    collector.collect(tree, list);
+    EXPECT_EQ(script(list), (Script{"1", "2", "3", "4"}));
+}
+
+TEST_F(CanvasCollectorTest, NestedClipsIntersectAndChildrenOnAnotherZKeepTheirClip) {
+    auto* outer = add<Box>(scene(), 1);
+    set_subtree_clip(*outer, Rect2{0, 0, 100, 100});
+    auto* inner = add<Box>(outer, 2, Vec2{50, 50});
+    set_subtree_clip(*inner, Rect2{0, 0, 100, 100});
+    add<Box>(inner, 3);
+    auto* raised = add<Box>(outer, 4);
+    raised->set_z_index(3);  // drawn after the unclipped sibling below, still inside the outer clip
+    add<Box>(scene(), 5);
+    collector.collect(tree, list);
+    EXPECT_EQ(script(list), (Script{"push 0,0,100,100", "1", "pop", "push 50,50,50,50", "2", "3", "pop", "5",
+                                    "push 0,0,100,100", "4", "pop"}));
+}
+
+TEST_F(CanvasCollectorTest, DrawingOutsideItsClipIsLeftOut) {
+    auto* window = add<Box>(scene(), 1);
+    set_subtree_clip(*window, Rect2{0, 0, 30, 30});
+    add<Box>(window, 2, Vec2{0, 10});  // inside
+    add<Box>(window, 3, Vec2{0, 40});  // below the window
+    auto* hidden = add<Box>(window, 4, Vec2{0, 100});
+    set_subtree_clip(*hidden, Rect2{0, 0, 10, 10});  // its clip misses the window: nothing of it shows
+    add<Box>(hidden, 5);
+    collector.collect(tree, list);
+    EXPECT_EQ(script(list), (Script{"push 0,0,30,30", "1", "2", "pop"}));
+}
+
+TEST_F(CanvasCollectorTest, ClipsOfTheWorldMoveWithTheCamera) {
+    auto* window = add<Box>(scene(), 1, Vec2{600, 300});
+    set_subtree_clip(*window, Rect2{0, 0, 40, 40});
+    auto* cam = add<Camera2D>(scene());
+    cam->set_position({640, 288});  // 100 px right of the default view
+    cam->make_current();
+    collector.collect(tree, list);
+    EXPECT_EQ(script(list), (Script{"push 500,300,40,40", "1", "pop"}));
+    EXPECT_EQ(screen_transform(*window).origin, Vec2(500, 300));
+}
+
+TEST_F(CanvasCollectorTest, AClipDoesNotOutliveTheItemsIdentity) {
+    auto* window = add<Box>(scene(), 1);
+    set_subtree_clip(*window, Rect2{0, 0, 30, 30});
+    ASSERT_TRUE(subtree_clip(*window));
+    window->renew_identity();  // a pooled node handed out again
+    EXPECT_FALSE(subtree_clip(*window));
+    collector.collect(tree, list);
+    EXPECT_EQ(script(list), (Script{"1"}));
+}

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene/camera_2d.hpp"
+#include "engine/scene/canvas_layer.hpp"
 #include "engine/time/timer.hpp"
 #include "engine/time/tween.hpp"
 #include "engine/ui/box_container.hpp"
@@ -39,17 +41,19 @@ InputEvent key_press(int code, bool shift = false) {
     return {e};
 }
 
-// Records the presses it sees and takes them when asked to.
+// Records the presses it sees (and where, locally) and takes them when asked to.
 struct Probe : Control {
     Probe(std::string n, Rect2 r, std::vector<std::string>* log, bool take = true) : Control(std::move(n)), log(log), take(take) {
         set_rect(r);
     }
     std::vector<std::string>* log;
     bool take;
+    Vec2 last_local;
     void gui_input(const InputEvent& ev) override {
         const auto* b = ev.as<MouseButtonEvent>();
         if (!b || !b->pressed) return;
         log->push_back(name());
+        last_local = b->position;
         if (take) accept_event();
     }
 };
@@ -320,4 +324,95 @@ TEST_F(RoutingFixture, PopupAnimatesWhileTheBattleIsPaused) {
     tree.set_paused(false);
     tree.run_for(0.5);
     EXPECT_LT(timer->time_left(), 1.0);
+}
+
+// --- Canvas layers and the camera -----------------------------------------------------------
+
+TEST_F(RoutingFixture, ControlsUnderACanvasLayerAreHitWhereTheLayerShowsThem) {
+    auto* hud = tree.root()->make_child<CanvasLayer>("hud");
+    hud->set_offset({100, 50});
+    hud->set_scale({2, 2});
+    auto* frame = hud->add(std::make_unique<Probe>("frame", Rect2{10, 10, 40, 40}, &log));
+    frame->set_clip_contents(true);
+    auto* inner = frame->add(std::make_unique<Probe>("inner", Rect2{20, 20, 40, 40}, &log));
+    // On screen the frame covers (120, 70) .. (200, 150); the inner probe starts at (160, 110)
+    // and is cut by the frame at (200, 150).
+    EXPECT_EQ(frame->screen_rect(), Rect2(120, 70, 80, 80));
+
+    struct Case {
+        Vec2 at;
+        const char* hit;  // nullptr: the unhandled pass
+        Vec2 local;
+    };
+    const Case cases[] = {
+        {{130, 80}, "frame", {5, 5}},
+        {{170, 120}, "inner", {5, 5}},
+        {{210, 160}, nullptr, {}},  // inside the inner probe's own rectangle, outside the clip
+        {{15, 15}, nullptr, {}},    // where the frame would be without the layer's transform
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        unhandled = 0;
+        gui.input(press(c.at));
+        if (!c.hit) {
+            EXPECT_TRUE(log.empty()) << c.at.x << "," << c.at.y;
+            EXPECT_EQ(unhandled, 1) << c.at.x << "," << c.at.y;
+            continue;
+        }
+        ASSERT_EQ(log, std::vector<std::string>{c.hit}) << c.at.x << "," << c.at.y;
+        const Probe* target = std::string(c.hit) == "frame" ? frame : inner;
+        EXPECT_EQ(target->last_local, c.local) << c.hit;
+    }
+}
+
+TEST_F(RoutingFixture, HigherCanvasLayersAreOnTopWhateverTheirZ) {
+    auto* raised = tree.root()->add(std::make_unique<Probe>("world", Rect2{0, 0, 100, 100}, &log));
+    raised->set_z_index(500);
+    auto* hud = tree.root()->make_child<CanvasLayer>("hud");
+    hud->set_layer(2);
+    hud->add(std::make_unique<Probe>("hud", Rect2{0, 0, 100, 100}, &log));
+    auto* back = tree.root()->make_child<CanvasLayer>("back");
+    back->set_layer(-1);
+    back->add(std::make_unique<Probe>("back", Rect2{0, 0, 200, 200}, &log));
+
+    gui.input(press({50, 50}));
+    gui.input(press({150, 150}));  // only the back layer is there
+    hud->set_visible(false);
+    gui.input(press({50, 50}));
+    EXPECT_EQ(log, (std::vector<std::string>{"hud", "back", "world"}));
+}
+
+TEST_F(RoutingFixture, WorldControlsFollowTheCameraAndCanvasLayersDoNot) {
+    auto* marker = tree.root()->add(std::make_unique<Probe>("marker", Rect2{300, 100, 50, 50}, &log));
+    auto* hud = tree.root()->make_child<CanvasLayer>("hud");
+    hud->add(std::make_unique<Probe>("hud", Rect2{300, 100, 50, 50}, &log));
+    auto* cam = tree.root()->make_child<Camera2D>();
+    cam->set_position({540 + 200, 288});  // the view moves 200 px right: the world shows 200 px left
+    cam->make_current();
+
+    EXPECT_EQ(marker->screen_rect(), Rect2(100, 100, 50, 50));
+    gui.input(press({110, 110}));
+    gui.input(press({310, 110}));
+    EXPECT_EQ(log, (std::vector<std::string>{"marker", "hud"}));
+    EXPECT_EQ(marker->last_local, Vec2(10, 10));
+}
+
+TEST_F(RoutingFixture, PopupsStayOnScreenAboveEveryLayerWhileTheCameraMoves) {
+    auto* cam = tree.root()->make_child<Camera2D>();
+    cam->set_position({540 + 300, 288 + 100});
+    cam->make_current();
+    auto* hud = tree.root()->make_child<CanvasLayer>("hud");
+    hud->set_layer(50);
+    hud->add(std::make_unique<Probe>("hud", Rect2{0, 0, 1080, 576}, &log));
+    auto* menu = gui.overlay()->make_child<Popup>("menu");
+    menu->set_modal(false);
+    menu->set_size({100, 60});
+    menu->set_position({200, 200});
+    menu->popup();
+
+    EXPECT_EQ(menu->screen_rect(), Rect2(200, 200, 100, 60));
+    EXPECT_EQ(gui.control_at({210, 210}), menu);
+    gui.input(press({600, 400}));  // outside: closes the menu, goes no further
+    EXPECT_FALSE(menu->is_visible());
+    EXPECT_TRUE(log.empty());
 }

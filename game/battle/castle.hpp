@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/node.hpp"
+#include "engine/scene/node2d.hpp"
+
+namespace game {
+
+class WishPool;
+
+// The castle: the wall with its hero places. When it enters the tree it registers itself with
+// the hub, which reads its edges and heroes for the fighters' bounds and the reward screens.
+class Castle : public engine::Node2D {
+public:
+    Castle();
+
+    // The town's wish pool; none for a castle without one (the ascension cut-scene's).
+    engine::Weak<WishPool> wish_pool;
+
+    // The global x of the wall's two hit points.
+    virtual float left_edge() const;
+    virtual float right_edge() const;
+    // The character keys of the heroes on the castle's spots; none until heroes are placed.
+    virtual std::vector<std::string> hero_keys() const { return {}; }
+
+    // Where the two hit points lie, in the castle's own coordinates.
+    float left_hit_x = 0.0f;
+    float right_hit_x = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#include "game/skills/skill.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/util/random.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/core/log.hpp"
+#include "game/core/services.hpp"
+#include "game/core/test.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/skills/effects.hpp"
+#include "game/skills/skill_owner.hpp"
+
+namespace game {
+namespace {
+
+double building_value(std::string_view key) { return has_services() ? svc().building_boosts.value(key) : 0.0; }
+bool slow_motion() { return has_services() && svc().difficulty.slow_motion(); }
+bool more_super() { return has_services() && svc().test.more_super; }
+
+void warn_divisor(const std::string& skill_name, std::string_view what, double divisor) {
+    log::warning("skill \"" + skill_name + "\": " + std::string(what) + " divisor " + std::to_string(divisor) +
+                 " is below " + std::to_string(Skill::MIN_SPEED_DIVISOR) + "; using " +
+                 std::to_string(Skill::MIN_SPEED_DIVISOR));
+}
+
+}  // namespace
+
+void SkillOwner::add_boost(Skill& skill, std::string_view key, int count, bool refresh) {
+    skill.add_boost(key, count, refresh);
+}
+
+Skill::Skill() = default;
+Skill::~Skill() = default;
+
+void Skill::ready() {
+    // The skill and the bullets it keeps as children draw above the fighter.
+    set_z_index(z_index() + 1);
+}
+
+const SkillBoosts& Skill::trait_table() const { return table_ ? *table_ : svc().skill_boosts; }
+
+void Skill::init(const SkillAttributes& attributes) {
+    for (const SkillAttribute& a : attributes) {
+        if (set_attribute(a.key, a.value) == AttributeWrite::WrongType)
+            log::warning("skill \"" + skill_name + "\": attribute \"" + a.key + "\" has the wrong type; left out");
+    }
+}
+
+AttributeWrite Skill::set_attribute(std::string_view key, const SkillAttributeValue& value) {
+    if (key == "additional_waves") return write_attribute(additional_waves, value);
+    if (key == "attack_interval") return write_attribute(attack_interval, value);
+    if (key == "bullet_reload") return write_attribute(bullet_reload, value);
+    if (key == "cast_time") return write_attribute(cast_time, value);
+    if (key == "cost_gold_on_hit") return write_attribute(cost_gold_on_hit, value);
+    if (key == "elements") return write_attribute(elements, value);
+    if (key == "holding_duration") return write_attribute(holding_duration, value);
+    if (key == "increase_max") return write_attribute(increase_max, value);
+    if (key == "mana_cost") return write_attribute(mana_cost, value);
+    if (key == "max_bullet") return write_attribute(max_bullet, value);
+    if (key == "need_holding") return write_attribute(need_holding, value);
+    if (key == "need_target") return write_attribute(need_target, value);
+    if (key == "repeat_cast") return write_attribute(repeat_cast, value);
+    if (key == "sfx") return write_attribute(sfx, value);
+    if (key == "sfx_scale") return write_attribute(sfx_scale, value);
+    if (key == "super_chance") return write_attribute(super_chance, value);
+    if (key == "super_name") return write_attribute(super_name, value);
+    return AttributeWrite::Unknown;
+}
+
+void Skill::start(SkillOwner& owner) {
+    parent_ = &owner;
+    do_after_start();
+}
+
+int Skill::level(std::string_view key) const {
+    auto it = boosts_.find(key);
+    return it == boosts_.end() ? 0 : it->second;
+}
+
+void Skill::add_boost(std::string_view key, int count, bool refresh) {
+    const SkillBoostRow* row = trait_table().row(key);
+    if (!row) return;
+    auto it = boosts_.find(key);
+    if (it == boosts_.end()) it = boosts_.emplace(std::string(key), 0).first;
+    it->second += count;
+    if (refresh) refresh_boost();
+    if (!row->boost_tint.empty()) boost_tint = row->boost_tint;
+}
+
+void Skill::decrease_boost(std::string_view key, int count, bool refresh) {
+    auto it = boosts_.find(key);
+    const int left = (it == boosts_.end() ? 0 : it->second) - count;
+    if (left <= 0) {
+        if (it != boosts_.end()) boosts_.erase(it);
+    } else {
+        it->second = left;
+    }
+    if (refresh) refresh_boost();
+}
+
+void Skill::set_boosts(TraitLevels levels) {
+    boosts_ = std::move(levels);
+    refresh_boost();
+}
+
+void Skill::refresh_boost() {
+    combination_boosts_ = trait_table().combinations(boosts_);
+    boost_value_.clear();
+    attach_effects_.clear();
+    for (const Effects::Row& row : Effects::all()) {
+        const double v = skill_boost_f(row.key);
+        if (v > 0.0) attach_effects_.emplace_back(std::string(row.key), v);
+    }
+}
+
+double Skill::skill_boost_f(std::string_view key) const {
+    if (auto it = boost_value_.find(key); it != boost_value_.end()) return it->second;
+    auto extra = combination_boosts_.find(key);
+    const double v =
+        trait_table().value(key, level(key), extra == combination_boosts_.end() ? 0.0 : extra->second);
+    boost_value_.emplace(std::string(key), v);
+    return v;
+}
+
+std::string_view Skill::side() const { return parent_ ? parent_->side() : std::string_view(); }
+
+double Skill::speed_divisor(double divisor, SpeedNumber which) const {
+    if (divisor >= MIN_SPEED_DIVISOR) return divisor;
+    // Once per skill and number: the fighter asks for these on every attack.
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (!(divisor_warned_ & bit)) {
+        divisor_warned_ |= bit;
+        warn_divisor(skill_name, which == SpeedNumber::Cast ? "cast speed" : "reload speed", divisor);
+    }
+    return MIN_SPEED_DIVISOR;
+}
+
+double Skill::cast_speed() const {
+    const double divisor =
+        1.0 + skill_boost_f("cast_speed") + skill_boost_f("last_choice_speed") - skill_boost_f("slower_cast");
+    return cast_time / speed_divisor(divisor, SpeedNumber::Cast);
+}
+
+double Skill::mp_reduce(const Skill& skill) {
+    return skill.skill_boost_f("magic_control") + skill.skill_boost_f("cost_much_less") -
+           skill.skill_boost_f("cost_more") - skill.skill_boost_f("cost_much_more");
+}
+
+double Skill::mana() const { return std::max(0.0, mana_cost * (1.0 - mp_reduce(*this))); }
+
+int Skill::max_ammo() const {
+    const double extra = std::trunc(building_value("max_ammo") + skill_boost_f("max_ammo"));
+    const double ammo =
+        (1.0 - skill_boost_f("less_ammo")) * (1.0 - skill_boost_f("half_ammo")) * (max_bullet + extra);
+    // A shrink past the whole magazine leaves it empty, not negative.
+    return std::max(0, static_cast<int>(std::ceil(ammo)));
+}
+
+double Skill::bullet_reload_speed() const {
+    const RegistryQueries& registry = parent_ ? parent_->registry() : RegistryQueries::start_values();
+    const double divisor = 1.0 + skill_boost_f("reload_speed") - skill_boost_f("slow_reload") +
+                           building_value("reload_speed") + registry.ammo_reload(side());
+    double time = bullet_reload / speed_divisor(divisor, SpeedNumber::Reload);
+    if (side() == "player" && slow_motion()) time *= 2.0;
+    return time;
+}
+
+double Skill::real_super_chance() const {
+    const RegistryQueries& registry = parent_ ? parent_->registry() : RegistryQueries::start_values();
+    return super_chance + skill_boost_f("super_chance") + 0.02 + registry.super_chance();
+}
+
+bool Skill::super_unlocked() const { return skill_boost_b("unlock_super_attack") || more_super(); }
+
+bool Skill::repeat() const {
+    if (stop_cast) return false;
+    return repeat_cast + skill_boost_f("repeat_cast") > engine::global_random().randf();
+}
+
+double Skill::attach_effect_scale() const {
+    return skill_boost_b("no_effect") ? 0.0 : attach_effect_scale_always();
+}
+
+double Skill::attach_effect_scale_always() const {
+    return (1.0 + skill_boost_f("effect_power")) * skill_boost_f("double_effect");
+}
+
+engine::Color Skill::boost_tint_color() const {
+    if (boost_tint.empty()) return engine::colors::kWhite;
+    // The table's load check has already warned about a tint that is no colour.
+    return engine::Color::from_html(boost_tint).value_or(engine::colors::kWhite);
+}
+
+void Skill::stop_shooting() { stop_cast = true; }
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/io/result.hpp"
+#include "game/core/save_json.hpp"
+
+namespace game {
+
+// One trait of the "skill_boosts" data table, typed. Text and boolean columns that a table leaves
+// out read as their empty cell.
+struct SkillBoostRow {
+    std::string key;
+    double start_value = 0.0;
+    double growth = 0.0;
+    bool exponential = false;  // "growth_type" is "exponential"
+    double max = 0.0;          // infinity for "INF"
+    std::string tier;
+    std::string show_name;
+    std::string description;
+    std::string effect;
+    bool percentage = false;
+    std::string meta1, meta2, meta;
+    std::string icon;
+    std::vector<std::string> conflicts;
+    std::vector<std::string> combinations;
+    std::string q_skills;
+    std::vector<std::string> maxed_q_skills;
+    double level_required = 0.0;
+    bool cost_more_mp = false;
+    std::string boost_tint;
+    bool holding = false;
+    bool hide_in_dict = false;
+    bool hide_before_ascension = false;
+
+    bool infinite() const;
+};
+
+// The rows of the trait table in file order, found by key.
+class TraitTable {
+public:
+    // The columns whose cells are never empty; a table without one of them does not load.
+    static constexpr std::string_view REQUIRED[] = {"key", "start_value", "growth", "max", "level_required",
+                                                    "holding"};
+    static constexpr std::string_view SOURCE = "skill_boosts";
+
+    TraitTable() = default;
+
+    // Types the rows that load_csv gave (list columns already split). Either every row reads, or
+    // the error lists every problem found: a missing required column, a cell that is not a
+    // number, not "INF" where "max" wants one, or not TRUE/FALSE where a boolean belongs.
+    static engine::Result<TraitTable> from_json(const Json& table);
+
+    const SkillBoostRow* find(std::string_view key) const;
+    const std::vector<SkillBoostRow>& rows() const { return rows_; }
+    bool empty() const { return rows_.empty(); }
+    std::size_t size() const { return rows_.size(); }
+    // Only a table without this column shows a trait's key capitalised as its name.
+    bool has_show_name_column() const { return has_show_name_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    std::vector<SkillBoostRow> rows_;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    bool has_show_name_ = true;
+};
+
+}  // namespace game
