@@ -23,9 +23,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kCell = 96;       // the picture's box
-constexpr float kColumnW = 124;   // a column, label included
-constexpr float kRowH = 136;  // the picture's box and two lines of name
+constexpr float kCell = 96;      // the picture's box
+constexpr float kColumnW = 124;  // a column, label included
+constexpr float kRowH = 136;     // the picture's box and two lines of name
 constexpr float kMargin = 12;
 constexpr float kHeader = 44;
 constexpr int kColumns = 15;
@@ -104,7 +104,8 @@ engine::DrawList sprite_gallery(const engine::SpriteManifest& manifest, Vec2& si
 
     for (int i = 0; i < count; ++i) {
         const engine::SpriteInfo& s = sprites[static_cast<std::size_t>(i)];
-        const Vec2 cell{kMargin + static_cast<float>(i % kColumns) * kColumnW, kHeader + static_cast<float>(i / kColumns) * kRowH};
+        const Vec2 cell{kMargin + static_cast<float>(i % kColumns) * kColumnW,
+                        kHeader + static_cast<float>(i / kColumns) * kRowH};
         const Rect2 box{cell + Vec2{(kColumnW - kCell) * 0.5f - 4, 0}, {kCell + 8, kCell + 8}};
         // A mid-grey box: dark outlines and light fills both stand out against it.
         b.rect(box, Color{0.24f, 0.26f, 0.30f});
@@ -163,7 +164,8 @@ bool write_widget_gallery(const std::string& png, std::string& error) {
     if (const engine::TextureId sheet = engine::textures().find("gallery/sheet")) {
         const auto* info = engine::textures().info(sheet);
         const std::vector<std::uint8_t> px = gem_pixels(info->width);
-        if (info->width == info->height) plat->renderer().set_texture_pixels(sheet, px.data(), info->width, info->height);
+        if (info->width == info->height)
+            plat->renderer().set_texture_pixels(sheet, px.data(), info->width, info->height);
     }
     FrameCallbacks frame;
     frame.step = [&](double dt) { tree.step(dt); };

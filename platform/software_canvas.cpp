@@ -262,30 +262,42 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         const int lo = std::clamp(floor_int(std::min(t0, t1)), 0, size - 1);
         const int hi = std::clamp(-floor_int(-std::max(t0, t1)) - 1, lo, size - 1);
         out.resize(static_cast<std::size_t>(to - from));
-        std::int64_t t = std::llround((t0 + (from + 0.5 - p0) * k) * 65536.0);
-        const std::int64_t step = std::llround(k * 65536.0);
+        const double start = t0 + (from + 0.5 - p0) * k;
+        if (k == 1.0 && start == std::floor(start) + 0.5) {
+            // Drawn at its own size on whole pixels (glyphs, UI): one texel per pixel.
+            const int first = static_cast<int>(std::floor(start));
+            for (int i = 0; i < to - from; ++i) out[i] = std::clamp(first + i, lo, hi);
+            return;
+        }
+        auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * 65536.0 + 0.5)); };
+        std::int64_t t = fixed(start);
+        const std::int64_t step = fixed(k);
         for (int i = 0; i < to - from; ++i, t += step) out[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
     };
     texels(columns_, xa, xb, x0, x1, u0, u1, src.width);
     texels(rows_, ya, yb, y0, y1, v0, v1, src.height);
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const int c0 = std::min(columns_.front(), columns_.back()), c1 = std::max(columns_.front(), columns_.back());
     const int r0 = std::min(rows_.front(), rows_.back()), r1 = std::max(rows_.front(), rows_.back());
-    const int sw = c1 - c0 + 1, sh = r1 - r0 + 1;
-    if (white || sw * sh * 2 > (xb - xa) * (yb - ya)) {
+    const int sh = r1 - r0 + 1;
+    if (white || sh * 2 > yb - ya) {
         dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(src, columns_.data(), xa, xb, ya, yb, rows_.data(), tint); });
         return;
     }
-    // Far fewer texels than pixels (a sprite drawn larger): tint the texels once,
-    // then copy them as they are, which lets opaque runs go straight through.
-    tinted_.resize(static_cast<std::size_t>(sw) * sh);
-    for (int y = 0; y < sh; ++y)
-        tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + c0,
-                 tinted_.data() + static_cast<std::size_t>(y) * sw, sw, tint);
-    for (int& c : columns_) c -= c0;
+    // Each source row drawn twice or more (a sprite drawn larger): each source row once, spread to the
+    // covered width and tinted, then every pixel row that samples it copies it straight, opaque
+    // runs without any arithmetic.
+    const int w = xb - xa;
+    tinted_.resize(static_cast<std::size_t>(w) * sh);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
+        std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
+        tint_row(out, out, w, tint);
+    }
+    for (int x = 0; x < w; ++x) columns_[x] = x;
     for (int& r : rows_) r -= r0;
-    const PixelSource pre{tinted_.data(), sw, sh, sw};
+    const PixelSource pre{tinted_.data(), w, sh, w};
     dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
 }
 
@@ -355,9 +367,10 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         float base, dx, dy;
         float at(float x, float y) const { return base + dx * x + dy * y; }
     };
+    const float inv_area = 1.0f / area;
     auto plane = [&](float fa, float fb, float fc) {
-        const float dx = ((fb - fa) * (cy - ay) - (fc - fa) * (by - ay)) / area;
-        const float dy = ((fc - fa) * (bx - ax) - (fb - fa) * (cx - ax)) / area;
+        const float dx = ((fb - fa) * (cy - ay) - (fc - fa) * (by - ay)) * inv_area;
+        const float dy = ((fc - fa) * (bx - ax) - (fb - fa) * (cx - ax)) * inv_area;
         return Plane{fa - dx * ax - dy * ay, dx, dy};
     };
     const SDL_Color ca = va.color, cb = vb.color, cc = vc.color;
