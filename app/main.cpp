@@ -8,6 +8,8 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "game/devtools/trait_report.hpp"
+#include "game/skills/skill_boosts.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
@@ -28,6 +30,7 @@ void print_help() {
         "                        with --frames N (default 1)\n"
         "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
         "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
+        "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
 
@@ -37,6 +40,7 @@ struct Options {
     std::string screenshot;
     std::string gallery_ui;
     std::string gallery;
+    bool trait_report = false;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -64,6 +68,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tolvane: --frames wants a whole number of 0 or more, not '%s'\n", v);
                 return 2;
             }
+        } else if (!std::strcmp(a, "--trait-report")) {
+            o.trait_report = true;
         } else if (!std::strcmp(a, "--screenshot") || !std::strcmp(a, "--gallery-ui") || !std::strcmp(a, "--gallery")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -141,6 +147,11 @@ int run_platform(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
+    if (o.trait_report) {
+        const game::SkillBoosts traits;  // logs what its load check finds
+        std::fputs(game::TraitReport(traits).text().c_str(), stdout);
+        return 0;
+    }
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.headless) return run_platform(o);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/signal_registry.hpp"
 #include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/util/random.hpp"
@@ -83,18 +84,13 @@ const std::vector<std::string>& AllBoosts::team_heroes(std::string_view team) co
 // ---- Building the values ---------------------------------------------------------------------
 
 void AllBoosts::build_defaults() {
+    // The shared registry outlives this service, so it holds declared signals, not these
+    // members: an exposed member would dangle there once the registry ends.
+    engine::SignalRegistry& named = svc().named_signals;
     for (std::size_t i = 0; i < Boosts::COUNT; ++i) {
         const Boosts::Row& row = Boosts::BOOSTS[i];
         defaults_[i] = row.start;
-        if (row.signal.empty() || named_signals_.has(row.signal)) continue;
-        engine::Signal<>* typed = nullptr;
-        if (row.signal == Boosts::GAME_SPEED_CHANGED) typed = &game_speed_changed;
-        else if (row.signal == Boosts::CASTLE_HP_BOOST_CHANGED) typed = &castle_hp_boost_changed;
-        else if (row.signal == Boosts::HERO_HP_REG_CHANGED) typed = &hero_hp_reg_changed;
-        else if (row.signal == Boosts::AMMO_MAX_CHANGED) typed = &ammo_max_changed;
-        else if (row.signal == Boosts::MORE_HERO_CHANGED) typed = &more_hero_changed;
-        if (typed) (void)named_signals_.expose(row.signal, *typed);
-        else (void)named_signals_.declare(row.signal);
+        if (!row.signal.empty() && !named.has(row.signal)) (void)named.declare(row.signal);
     }
     for (std::size_t i = 0; i < Boosts::COUNT; ++i) {
         const std::string_view name = Boosts::BOOSTS[i].signal;
@@ -161,7 +157,10 @@ void AllBoosts::apply_add(Key key, double v) {
         case Boosts::Stacking::MultiplyFrom0: boosts_[key] *= v; break;
         default: boosts_[key] += v; break;
     }
-    if (engine::Signal<>* signal = key_signal_[key]) signal->emit();
+    if (engine::Signal<>* signal = key_signal_[key]) {
+        signal->emit();
+        (void)svc().named_signals.emit(Boosts::row(key).signal);
+    }
 }
 
 void AllBoosts::add_boost(Key key, double value) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
-#include "engine/core/signal_registry.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/elements.hpp"
 #include "game/combat/side.hpp"
@@ -199,8 +198,8 @@ public:
     engine::Signal<> hero_hp_reg_changed;
     engine::Signal<> ammo_max_changed;
     engine::Signal<> more_hero_changed;
-    // The change signals of the boost table, by the names its rows give.
-    engine::SignalRegistry& named_signals() { return named_signals_; }
+    // Each of them is also declared under its row's name in svc().named_signals and emitted
+    // there right after the typed signal.
 
 private:
     struct JournalEntry {
@@ -237,7 +236,6 @@ private:
     ChangeId next_change_ = 1;
 
     std::array<engine::Signal<>*, Boosts::COUNT> key_signal_{};
-    engine::SignalRegistry named_signals_;  // after the signals it exposes
     std::vector<engine::ScopedConnection> connections_;
 };
 

@@ -88,9 +88,6 @@ Currencies::Currencies()
           {"ruby", "RUBY", 4, 1.0, 50, 5, "art/currencies/ruby.png", {}},
       }} {
     CurrencyIconBurst::register_scene(svc().pool);
-    Saves& saves = svc().saves;
-    connections_.emplace_back(saves.save_all_signal.connect([this] { save(); }));
-    connections_.emplace_back(saves.load_all_signal.connect([this] { load(); }));
     connections_.emplace_back(svc().ascensions.start_ascension.connect([this] { on_start_ascension(); }));
     load();
 }

@@ -40,10 +40,10 @@ public:
         engine::Weak<engine::Node> target;
     };
 
-    // What the wallet reads of the boost registry: the registry plugs its queries in when it
-    // starts; until then the neutral values hold (1, and the boost keys' start values: monster
-    // gold and paper 1, monster scrolls 0). play_sfx takes the currency sounds instead of the
-    // audio service when set (a test listening for them).
+    // What the wallet reads of the boost registry: the service set plugs the registry's queries
+    // in once every service exists; unplugged, the neutral values hold (1, and the boost keys'
+    // start values: monster gold and paper 1, monster scrolls 0). play_sfx takes the currency
+    // sounds instead of the audio service when set (a test listening for them).
     struct Peers {
         std::function<double()> gold_scale;
         std::function<double()> paper_scale;
@@ -133,6 +133,10 @@ public:
     bool claim_daily(engine::Vec2 pointer = {});
     void daily_reset();
     void add_from_wish_pool(engine::Vec2 position, int index);
+
+    // The "Currencies" section, on the save store's broadcasts.
+    void on_save_all() { save(); }
+    void on_load_all() { load(); }
 
     // Bursts whose icons are still flying.
     std::size_t pending_bursts() const { return pending_; }

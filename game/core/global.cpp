@@ -11,10 +11,14 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/input/action_map.hpp"
 #include "engine/os/os.hpp"
+#include "engine/render/font_metrics.hpp"
+#include "engine/resources/texture_table.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/time/task.hpp"
 #include "engine/time/timer.hpp"
+#include "engine/ui/control.hpp"
+#include "engine/ui/theme.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
@@ -26,6 +30,7 @@
 #include "game/core/services.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/test.hpp"
+#include "game/core/times.hpp"
 #include "game/core/util.hpp"
 #include "game/devtools/print_on_start.hpp"
 #include "game/progression/building_boosts.hpp"
@@ -121,8 +126,7 @@ private:
             {"scientific_notation", &Global::scientific_notation, false, refresh_damage_info},
             {"raw_number", &Global::raw_number, true, refresh_damage_info},
             {"exclude_gold", &Global::exclude_gold, false},
-            // The themes follow it once the interface has its bigger themes.
-            {"bigger_font", &Global::bigger_font, true},
+            {"bigger_font", &Global::bigger_font, true, [](Global& g) { g.auto_size(); }},
             {"locale", &Global::locale, std::string("en"), [](Global& g) { g.apply_locale(); }},
             {"save_slot", &Global::save_slot, 0},
         };
@@ -211,6 +215,34 @@ std::string local_date_time() {
 
 constexpr std::array<std::string_view, 4> kSwitchedGroups = {"test", "debug", "battle", "castle"};
 
+// Plain buttons under this theme take the square variation's look.
+std::shared_ptr<engine::Theme> square_button_look() {
+    std::shared_ptr<engine::Theme> t = engine::make_default_theme();
+    for (const char* state : {"normal", "hover", "pressed"}) {
+        if (const engine::StyleBox* box = t->stylebox("SquareButton", state)) {
+            const engine::StyleBox copy = *box;
+            t->set_stylebox("Button", state, copy);
+        }
+    }
+    if (const int* side = t->constant("SquareButton", "min_side")) t->set_constant("Button", "min_side", *side);
+    return t;
+}
+
+// Labels under this theme are written in the bold font with its outline.
+std::shared_ptr<engine::Theme> bold_label_look(int outline) {
+    std::shared_ptr<engine::Theme> t = engine::make_default_theme();
+    t->set_font("Label", "font", engine::fonts().find("bold"));
+    t->set_constant("Label", "outline_size", outline);
+    return t;
+}
+
+template <class T>
+void for_controls_in(engine::SceneTree* tree, std::string_view group, T&& fn) {
+    if (!tree) return;
+    for (engine::Node* node : tree->nodes_in_group(group))
+        if (auto* control = dynamic_cast<engine::Control*>(node)) fn(*control);
+}
+
 }  // namespace
 
 // ---- Small field types ---------------------------------------------------------------------------
@@ -247,6 +279,15 @@ Global::Global() : engine::Node("Global") {
     debug_index.owner_ = this;
     debug_index.value_ = debug_build ? 1 : 0;
     font_spacing_ = spacing_for(locale.get());
+    const auto bigger = [](const std::shared_ptr<engine::Theme>& t) {
+        return std::shared_ptr<engine::Theme>(t->scaled(BIGGER_SCALE));
+    };
+    main_theme_.normal = engine::make_default_theme();
+    main_theme_.bigger = bigger(main_theme_.normal);
+    square_button_theme_.normal = square_button_look();
+    square_button_theme_.bigger = bigger(square_button_theme_.normal);
+    bold_label_theme_.normal = bold_label_look(font_spacing_.outline);
+    bold_label_theme_.bigger = bigger(bold_label_theme_.normal);
 }
 
 Global::~Global() = default;
@@ -255,6 +296,7 @@ void Global::start() {
     show_debug = debug_build;
     debug_index.value_ = debug_build ? 1 : 0;
     // Window-close and back requests come to on_app_request: the platform never quits by itself.
+    svc().times.can_refresh.connect(this, [this] { daily_reset(); });
     svc().test.test_changed.connect(this, [this] {
         if (!switching_debug_) handle_nodes();
     });
@@ -264,6 +306,7 @@ void Global::start() {
     if (debug()) svc().print_on_start.print_on_start();
     handles_unhandled_input_ = debug();
     handles_input_ = !is_mobile();
+    setup_theme();
 }
 
 // ---- Settings by name ------------------------------------------------------------------------------
@@ -411,6 +454,47 @@ void Global::toggle_controls() {
             if (auto* item = dynamic_cast<engine::CanvasItem*>(node)) item->set_visible(!mobile);
     }
     if (has_services()) svc().test.p(std::string("Is mobile: ") + (mobile ? "true" : "false"));
+}
+
+// ---- Themes ---------------------------------------------------------------------------------------------------
+
+const std::shared_ptr<engine::Theme>& Global::pick(const ThemePair& pair) const {
+    return bigger_font && is_mobile() ? pair.bigger : pair.normal;
+}
+
+const std::shared_ptr<engine::Theme>& Global::theme() const { return pick(main_theme_); }
+const std::shared_ptr<engine::Theme>& Global::square_button_theme() const { return pick(square_button_theme_); }
+const std::shared_ptr<engine::Theme>& Global::bold_label() const { return pick(bold_label_theme_); }
+
+void Global::setup_theme() {
+    if (!is_mobile()) return;
+    // Menu rows here have no gap of their own: the row height is the text line plus the gap, so a
+    // second call sets the same height again.
+    for (engine::Theme* t : {main_theme_.normal.get(), main_theme_.bigger.get()}) {
+        const engine::FontId* font = t->font("Default", "font");
+        const int* size = t->font_size("Default", "font_size");
+        const float line = engine::font_metrics().line_height(font ? *font : 0, size ? *size : 16);
+        t->begin_update();
+        t->set_constant("PopupMenu", "v_separation", MOBILE_MENU_SEPARATION);
+        t->set_constant("PopupMenu", "item_height", static_cast<int>(std::ceil(line)) + MOBILE_MENU_SEPARATION);
+        t->end_update();
+    }
+}
+
+void Global::auto_size() {
+    engine::SceneTree* t = tree();
+    for_controls_in(t, BIGGER_GROUP, [this](engine::Control& c) { c.set_theme(theme()); });
+    for_controls_in(t, SQUARE_BUTTON_GROUP, [this](engine::Control& c) { c.set_theme(square_button_theme()); });
+    for_controls_in(t, BOLD_LABEL_GROUP, [this](engine::Control& c) { c.set_theme(bold_label()); });
+}
+
+void Global::auto_translate() {
+    // Controls keep the key and translate it when they show it, so a later change of language
+    // still reaches them; a control already translating is refreshed for the current language.
+    for_controls_in(tree(), AUTO_GROUP, [](engine::Control& c) {
+        if (c.auto_translate()) c.propagate_translation_changed();
+        else c.set_auto_translate(true);
+    });
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 namespace engine {
 class CanvasItem;
 class Task;
+class Theme;
 class Timer;
 }  // namespace engine
 
@@ -220,6 +221,27 @@ public:
     void toggle_controls();
     bool always_on_top() const { return always_on_top_; }
 
+    // ---- Themes -------------------------------------------------------------------------------
+    // The main, square-button and bold-label themes: the bigger form while bigger_font is on on
+    // a phone or tablet, else the normal form.
+    static constexpr std::string_view AUTO_GROUP = "AUTO";
+    static constexpr std::string_view BIGGER_GROUP = "BIGGER";
+    static constexpr std::string_view SQUARE_BUTTON_GROUP = "SQUARE_BUTTON";
+    static constexpr std::string_view BOLD_LABEL_GROUP = "BOLD_LABEL";
+    static constexpr int MOBILE_MENU_SEPARATION = 12;
+    static constexpr float BIGGER_SCALE = 1.25f;
+    const std::shared_ptr<engine::Theme>& theme() const;
+    const std::shared_ptr<engine::Theme>& square_button_theme() const;
+    const std::shared_ptr<engine::Theme>& bold_label() const;
+    // On phones and tablets, popup menu rows of both forms of the main theme get
+    // MOBILE_MENU_SEPARATION between their texts. Run again by the loader; a repeat changes nothing.
+    void setup_theme();
+    // Controls of "BIGGER" take theme(), of "SQUARE_BUTTON" square_button_theme(), of
+    // "BOLD_LABEL" bold_label().
+    void auto_size();
+    // Controls of "AUTO" show their text as its translation.
+    void auto_translate();
+
     // ---- Language -----------------------------------------------------------------------------
     // The system's language when the game ships it, else "en"; "zh_CN" counts as "zh".
     static std::string default_locale();
@@ -335,6 +357,16 @@ private:
     std::vector<std::pair<int, std::function<void()>>> requests_;
     int next_request_ = 1;
     engine::Random daily_random_;
+
+    // Normal and bigger form of each theme.
+    struct ThemePair {
+        std::shared_ptr<engine::Theme> normal;
+        std::shared_ptr<engine::Theme> bigger;
+    };
+    const std::shared_ptr<engine::Theme>& pick(const ThemePair& pair) const;
+    ThemePair main_theme_;
+    ThemePair square_button_theme_;
+    ThemePair bold_label_theme_;
 };
 
 }  // namespace game

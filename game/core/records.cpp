@@ -44,9 +44,6 @@ double number_or(const Json& v, double fallback) {
 
 Records::Records() {
     for (const Threshold& t : ACHIEVEMENTS) unfinished_.push_back(t.key);
-    Saves& saves = svc().saves;
-    saves.save_all_signal.connect([this] { save(); });
-    saves.load_all_signal.connect([this] { load(); });
 }
 
 void Records::add(MISCS counter, double value) {

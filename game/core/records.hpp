@@ -80,6 +80,10 @@ public:
     // score gets difficulty x 100 + wave.
     static Json cut_records(const Json& records);
 
+    // The "Records" section, on the save store's broadcasts.
+    void on_save_all() { save(); }
+    void on_load_all() { load(); }
+
 private:
     void save();
     void load();

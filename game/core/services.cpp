@@ -1,6 +1,8 @@
 #include "game/core/services.hpp"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 
 #include "game/battle/analyzer.hpp"
@@ -8,12 +10,15 @@
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/teams.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/clickables.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/leaderboards.hpp"
+#include "game/core/log.hpp"
 #include "game/core/meta.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
@@ -45,9 +50,14 @@ Services* g_current = nullptr;
 
 ServiceHolder::ServiceHolder(engine::SceneTree& tree) : tree_(tree) {}
 
-void ServiceHolder::connect_to_saves(Saves& saves, std::function<void()> on_save, std::function<void()> on_load) {
-    saves.save_all_signal.connect(std::move(on_save));
-    saves.load_all_signal.connect(std::move(on_load));
+std::function<void()> ServiceHolder::connect_to_saves(Saves& saves, std::function<void()> on_save,
+                                                      std::function<void()> on_load) {
+    engine::Connection save = saves.save_all_signal.connect(std::move(on_save));
+    engine::Connection load = saves.load_all_signal.connect(std::move(on_load));
+    return [save, load]() mutable {
+        save.disconnect();
+        load.disconnect();
+    };
 }
 
 void ServiceHolder::report_owner_before_saves() {
@@ -110,11 +120,45 @@ Services::Services(engine::SceneTree& tree)
       achievements(holder_.make<Achievements>()),
       leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {
-    // The hub's start reaches services made after it (the start banner, the test switches).
+    connect_services();
+    // The hub's start reaches services made after it (the start banner, the test switches, the
+    // daily clock).
     global.start();
 }
 
-Services::~Services() = default;
+Services::~Services() { disconnect_services(); }
+
+void Services::connect_services() {
+    HubPeers& hub = global.peers;
+    hub.wallet_daily_reset = [this] { currencies.daily_reset(); };
+    hub.stop_bgm = [this] { sound_player.stop_bgm(); };
+    hub.seed_today = [this] { return times.seed_today(); };
+    // The roster has no collection yet, so no daily hero to draw: the hub skips the call.
+
+    Currencies::Peers& wallet = currencies.peers;
+    wallet.gold_scale = [this] { return all_boosts.gold_scale(); };
+    wallet.paper_scale = [this] { return all_boosts.paper_scale(); };
+    wallet.non_battle_scale = [this] { return all_boosts.non_battle_scale(); };
+    // The wallet names keys by their constant ("MONSTER_GOLD_BOOST"), the table by its key text.
+    wallet.boost = [this](std::string_view key) {
+        std::string text(key);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const auto k = Boosts::find(text)) return all_boosts.value(*k);
+        log::warning("wallet: \"" + std::string(key) + "\" is no boost key");
+        return 0.0;
+    };
+
+    meta.set_teams({
+        [](std::string_view key) { return Teams::row(key) != nullptr; },
+        [this](std::string_view key) { return all_boosts.team_description(key, true); },
+    });
+}
+
+void Services::disconnect_services() {
+    global.peers = {};
+    currencies.peers = {};
+    meta.set_teams({});
+}
 
 Services& svc() {
     if (!g_current) {

@@ -56,10 +56,11 @@ concept SaveOwner = requires(T& t) {
 // Owns the services in creation order and ends them in reverse. A service that is a node lives
 // under the tree's root (so it gets frames and groups) and is taken out again at the end. Once
 // the save store is made, every save owner made after it is connected to its broadcasts at
-// once, so the broadcasts reach the owners in creation order.
+// once, so the broadcasts reach the owners in creation order; an owner's connections end with it.
 class ServiceHolder {
-    // Out of line so this header need not know the store.
-    static void connect_to_saves(Saves& saves, std::function<void()> on_save, std::function<void()> on_load);
+    // Out of line so this header need not know the store. Gives the call that disconnects both.
+    static std::function<void()> connect_to_saves(Saves& saves, std::function<void()> on_save,
+                                                  std::function<void()> on_load);
     static void report_owner_before_saves();
 
 public:
@@ -102,7 +103,8 @@ void ServiceHolder::connect_owner(T& owner) {
         report_owner_before_saves();
         return;
     }
-    connect_to_saves(*saves_, [&owner] { owner.on_save_all(); }, [&owner] { owner.on_load_all(); });
+    // Ended before the owner: a broadcast while the set winds down must not reach an ended owner.
+    enders_.push_back(connect_to_saves(*saves_, [&owner] { owner.on_save_all(); }, [&owner] { owner.on_load_all(); }));
 }
 
 // Every service object of the game, created once in a fixed order before the first scene and
@@ -129,6 +131,11 @@ private:
         explicit Current(Services* set);
         ~Current();
     };
+
+    // Plugs the calls one service makes of a later one (the hub's daily reset, the wallet's boost
+    // scales, the keyword tooltips' teams), once the whole set exists; unplugged before it ends.
+    void connect_services();
+    void disconnect_services();
 
     engine::SceneTree& tree_;
     Current current_;

@@ -69,9 +69,6 @@ Times::Times() : engine::Node("Times") {
     timer_->set_name("Timer");
     timer_->set_wait_time(CHECK_SECONDS);
     connections_.emplace_back(timer_->timeout.connect([this] { check(); }));
-    Saves& saves = svc().saves;
-    connections_.emplace_back(saves.save_all_signal.connect([this] { write(); }));
-    connections_.emplace_back(saves.load_all_signal.connect([this] { load(); }));
     connections_.emplace_back(svc().ascensions.start_ascension.connect([this] { on_start_ascension(); }));
 }
 

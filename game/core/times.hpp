@@ -70,6 +70,10 @@ public:
     // The new-day broadcast.
     void refresh();
 
+    // The "times" section, on the save store's broadcasts.
+    void on_save_all() { write(); }
+    void on_load_all() { load(); }
+
     FixedTimer& timer() const { return *timer_; }
     const Json& section() const { return save_; }
 

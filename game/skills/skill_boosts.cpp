@@ -37,6 +37,22 @@ double highest_value(const SkillBoostRow& row, double additional) {
     return std::max(at_zero, SkillBoosts::value(row, top, additional));
 }
 
+// Every key of a prerequisite cell: alternatives split at "/", keys at blanks.
+std::vector<std::string> q_skill_keys(std::string_view cell) {
+    std::vector<std::string> keys;
+    std::string word;
+    for (char c : cell) {
+        if (c == '/' || c == ' ') {
+            if (!word.empty()) keys.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) keys.push_back(std::move(word));
+    return keys;
+}
+
 bool ascensions_made() { return has_services() && svc().ascensions.ascensioned(); }
 bool test_mode_on() { return has_services() && svc().test.test(); }
 
@@ -44,12 +60,11 @@ bool test_mode_on() { return has_services() && svc().test.test(); }
 
 SkillBoosts::SkillBoosts() {
     const std::vector<std::string> split(LIST_COLUMNS.begin(), LIST_COLUMNS.end());
-    auto loaded = TraitTable::from_json(Files::load_csv(TraitTable::SOURCE, split));
-    if (!loaded) {
-        log::error(loaded.error().message);
-        return;
-    }
-    table_ = std::move(*loaded);
+    std::string file(Files::CSV_PATH);
+    file.replace(file.find("%s"), 2, TraitTable::SOURCE);
+    TraitTableLoad loaded = TraitTable::read(Files::load_csv(TraitTable::SOURCE, split), file);
+    for (const auto& p : loaded.problems) log::error(p);
+    table_ = std::move(loaded.table);
     const TraitTableCheck found =
         check(table_, SkillFactory::named_trait_keys(), SkillFactory::highest_base_repeat_cast());
     for (const auto& e : found.errors) log::error(e);
@@ -194,6 +209,21 @@ TraitTableCheck SkillBoosts::check(const TraitTable& table, std::span<const std:
         if (!(worst < 1.0))
             out.errors.push_back(source + ": \"repeat_cast\" can reach a chance of " + std::to_string(worst) +
                                  "; it must stay below 1");
+    }
+
+    // A key that names no row makes the trait feed, block or wait for nothing.
+    for (const SkillBoostRow& r : table.rows()) {
+        // The offer filter reads the rows of fed and maxed keys; conflicts and prerequisites are
+        // only compared, so a stray key there is a typo that quietly blocks or frees an offer.
+        auto unknown = [&](std::vector<std::string>& to, std::string_view column, const std::string& key) {
+            if (!key.empty() && !table.find(key))
+                to.push_back(source + ": row \"" + r.key + "\" names \"" + key + "\" in " + std::string(column) +
+                             ", which has no row");
+        };
+        for (const auto& k : r.combinations) unknown(out.errors, "combinations", k);
+        for (const auto& k : r.maxed_q_skills) unknown(out.errors, "maxed_q_skills", k);
+        for (const auto& k : r.conflicts) unknown(out.warnings, "conflicts", k);
+        for (const auto& k : q_skill_keys(r.q_skills)) unknown(out.warnings, "q_skills", k);
     }
 
     for (const SkillBoostRow& r : table.rows())

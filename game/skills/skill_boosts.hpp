@@ -75,7 +75,9 @@ public:
 
     // The load check: every named key has a row (one error listing the missing ones), factors start
     // at 1, "repeat_cast" can never reach a chance of 1 (`base_repeat` is the highest chance a
-    // catalogue row starts with), and tints read as colours.
+    // catalogue row starts with), every key a row feeds or waits to be maxed is a row (an error
+    // naming both keys; a stray key in "conflicts" or "q_skills" is a warning), and tints read as
+    // colours.
     static TraitTableCheck check(const TraitTable& table, std::span<const std::string> named_keys,
                                  double base_repeat = 0.0);
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <algorithm>
 
 #include "game/core/data_table.hpp"
+#include "game/skills/trait_keys.hpp"
 
 namespace game {
 namespace {
@@ -13,11 +15,11 @@ namespace {
 // Collects the problems of one table so that a broken file is reported whole, not one fix at a time.
 class Reader {
 public:
-    explicit Reader(std::vector<std::string>& problems) : problems_(problems) {}
+    Reader(std::vector<std::string>& problems, std::string_view source) : problems_(problems), source_(source) {}
 
     void problem(const std::string& key, std::string_view column, const std::string& what) {
-        problems_.push_back(std::string(TraitTable::SOURCE) + ": row \"" + key + "\", column \"" +
-                            std::string(column) + "\": " + what);
+        problems_.push_back(std::string(source_) + ": row \"" + key + "\", column \"" + std::string(column) +
+                            "\": " + what);
     }
 
     // A number cell; text that reads wholly as a finite number counts too ("0.00").
@@ -74,7 +76,14 @@ public:
 
 private:
     std::vector<std::string>& problems_;
+    std::string_view source_;
 };
+
+// The level-0 value a skill without the trait needs, for a start value that could not be read.
+double neutral_start(std::string_view key) {
+    auto is = [&](auto list) { return std::find(list.begin(), list.end(), key) != list.end(); };
+    return is(TraitKeys::FACTORS) || is(TraitKeys::LOWEST_DIE_FACE) ? 1.0 : 0.0;
+}
 
 std::string join_lines(const std::vector<std::string>& lines) {
     std::string all;
@@ -87,39 +96,48 @@ std::string join_lines(const std::vector<std::string>& lines) {
 bool SkillBoostRow::infinite() const { return std::isinf(max); }
 
 engine::Result<TraitTable> TraitTable::from_json(const Json& table) {
-    std::vector<std::string> problems;
-    Reader read(problems);
-    TraitTable out;
+    TraitTableLoad loaded = read(table);
+    if (!loaded.problems.empty()) return engine::make_error(engine::ErrorCode::Parse, join_lines(loaded.problems));
+    return std::move(loaded.table);
+}
+
+TraitTableLoad TraitTable::read(const Json& table, std::string_view source) {
+    TraitTableLoad out;
+    std::vector<std::string>& problems = out.problems;
+    Reader read(problems, source);
+    TraitTable& t = out.table;
     if (!table.is_object()) {
-        return engine::make_error(engine::ErrorCode::Parse, std::string(SOURCE) + ": the table is not a set of rows");
+        problems.push_back(std::string(source) + ": the table is not a set of rows");
+        return out;
     }
     // Every row of a CSV file has the same columns, so one report per missing column is enough.
     for (std::string_view column : REQUIRED) {
         for (const auto& [key, row] : table.items()) {
             if (!row.contains(std::string(column))) {
-                problems.push_back(std::string(SOURCE) + ": required column \"" + std::string(column) +
+                problems.push_back(std::string(source) + ": required column \"" + std::string(column) +
                                    "\" is missing");
                 break;
             }
         }
     }
-    if (!problems.empty()) return engine::make_error(engine::ErrorCode::Parse, join_lines(problems));
+    if (!problems.empty()) return out;
 
-    out.has_show_name_ = table.empty();
+    t.has_show_name_ = table.empty();
     for (const auto& [key, row] : table.items()) {
-        if (row.contains("show_name")) out.has_show_name_ = true;
+        if (row.contains("show_name")) t.has_show_name_ = true;
         if (key.empty()) {
-            problems.push_back(std::string(SOURCE) + ": a row has an empty key");
+            problems.push_back(std::string(source) + ": a row has an empty key");
             continue;
         }
         SkillBoostRow r;
         r.key = key;
-        r.start_value = read.number(key, row, "start_value").value_or(0.0);
-        r.growth = read.number(key, row, "growth").value_or(0.0);
+        r.start_value = read.number(key, row, "start_value").value_or(neutral_start(key));
+        r.exponential = Reader::text(row, "growth_type") == "exponential";
+        // An unreadable growth leaves the value where it starts.
+        r.growth = read.number(key, row, "growth").value_or(r.exponential ? 1.0 : 0.0);
         r.max = read.number(key, row, "max", true).value_or(0.0);
         r.level_required = read.number(key, row, "level_required").value_or(0.0);
         r.holding = read.boolean(key, row, "holding", true);
-        r.exponential = Reader::text(row, "growth_type") == "exponential";
         r.tier = Reader::text(row, "tier");
         r.show_name = Reader::text(row, "show_name");
         r.description = Reader::text(row, "description");
@@ -137,10 +155,9 @@ engine::Result<TraitTable> TraitTable::from_json(const Json& table) {
         r.boost_tint = Reader::text(row, "boost_tint");
         r.hide_in_dict = read.boolean(key, row, "hide_in_dict");
         r.hide_before_ascension = read.boolean(key, row, "hide_before_ascension");
-        out.index_.emplace(r.key, out.rows_.size());
-        out.rows_.push_back(std::move(r));
+        t.index_.emplace(r.key, t.rows_.size());
+        t.rows_.push_back(std::move(r));
     }
-    if (!problems.empty()) return engine::make_error(engine::ErrorCode::Parse, join_lines(problems));
     return out;
 }
 

@@ -40,6 +40,11 @@ struct SkillBoostRow {
     bool infinite() const;
 };
 
+class TraitTable;
+
+// What reading a table gave: the rows that could be read, and one line per problem.
+struct TraitTableLoad;
+
 // The rows of the trait table in file order, found by key.
 class TraitTable {
 public:
@@ -54,6 +59,11 @@ public:
     // the error lists every problem found: a missing required column, a cell that is not a
     // number, not "INF" where "max" wants one, or not TRUE/FALSE where a boolean belongs.
     static engine::Result<TraitTable> from_json(const Json& table);
+    // Like from_json, but a malformed cell costs only that cell: it reads as its column's
+    // neutral value (a factor's start 1, anything else 0 or false, "max" 0 so the trait is never
+    // offered) and its problem names `source`, the row's key and the column. A missing required
+    // column still leaves the table empty.
+    static TraitTableLoad read(const Json& table, std::string_view source = SOURCE);
 
     const SkillBoostRow* find(std::string_view key) const;
     const std::vector<SkillBoostRow>& rows() const { return rows_; }
@@ -71,6 +81,11 @@ private:
     std::vector<SkillBoostRow> rows_;
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
     bool has_show_name_ = true;
+};
+
+struct TraitTableLoad {
+    TraitTable table;
+    std::vector<std::string> problems;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/signal_registry.hpp"
 #include "engine/i18n/translations.hpp"
 #include "fakes/fake_castle.hpp"
 #include "fakes/services_fixture.hpp"
@@ -129,7 +130,7 @@ TEST_F(AllBoostsTest, ResetReadsStatuesBadgesBallAndRanks) {
 TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {
     int castle = 0, speed = 0;
     boosts().castle_hp_boost_changed.connect([&] { ++castle; });
-    auto named = boosts().named_signals().connect("game_speed_changed", [&](const engine::SignalArgs&) { ++speed; });
+    auto named = svc().named_signals.connect("game_speed_changed", [&](const engine::SignalArgs&) { ++speed; });
     ASSERT_TRUE(named.ok());
     boosts().add_boost(CASTLE_HP, 0.0);
     boosts().add_boost(CASTLE_HP_REG, 1.0);
@@ -141,7 +142,35 @@ TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {
     EXPECT_EQ(castle, 2);
     for (auto name : {"game_speed_changed", "castle_hp_boost_changed", "hero_hp_reg_changed", "ammo_max_changed",
                       "more_hero_changed"})
-        EXPECT_TRUE(boosts().named_signals().has(name)) << name;
+        EXPECT_TRUE(svc().named_signals.has(name)) << name;
+}
+
+TEST_F(AllBoostsTest, EveryTableSignalIsHeardByNameAndByMember) {
+    struct Case {
+        Key key;
+        engine::Signal<>& member;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {GAME_SPEED, boosts().game_speed_changed, GAME_SPEED_CHANGED},
+        {CASTLE_HP, boosts().castle_hp_boost_changed, CASTLE_HP_BOOST_CHANGED},
+        {HERO_HP_REG, boosts().hero_hp_reg_changed, HERO_HP_REG_CHANGED},
+        {AMMO_RELOAD, boosts().ammo_max_changed, AMMO_MAX_CHANGED},
+        {MORE_HERO, boosts().more_hero_changed, MORE_HERO_CHANGED},
+    };
+    for (const Case& c : cases) {
+        int by_member = 0, by_name = 0;
+        engine::ScopedConnection member = c.member.connect([&] { ++by_member; });
+        auto named = svc().named_signals.connect(c.name, [&](const engine::SignalArgs& args) {
+            EXPECT_TRUE(args.empty());
+            ++by_name;
+        });
+        ASSERT_TRUE(named.ok()) << c.name;
+        engine::ScopedConnection scoped = *named;
+        boosts().add_boost(c.key, 0.5);
+        EXPECT_EQ(by_member, 1) << c.name;
+        EXPECT_EQ(by_name, 1) << c.name;
+    }
 }
 
 TEST_F(AllBoostsTest, WeatherBonusFollowsSeasonAndDay) {

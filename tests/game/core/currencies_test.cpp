@@ -45,6 +45,9 @@ protected:
         changes_ = wallet().number_changed.connect([this] { ++changes; });
         svc().times.set_clock(clock.source());
         clock.set(2025, 3, 10, 12);
+        // The wallet reads the live boost registry, whose income factors start from the research
+        // tree's currency value: a factor of 1 keeps the amounts below plain.
+        research("currency", 1);
     }
 
     static Currencies& wallet() { return svc().currencies; }

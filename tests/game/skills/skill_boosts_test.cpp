@@ -198,6 +198,25 @@ TEST(SkillBoostsCheck, RepeatChanceMustStayBelowOne) {
     }
 }
 
+TEST(SkillBoostsCheck, KeysWithoutARowAreNamedWithTheRowNamingThem) {
+    auto table = TraitTable::from_json(skills_test::csv_rows(
+        "key,start_value,growth,max,level_required,holding,combinations,maxed_q_skills,conflicts,q_skills\n"
+        "feeder,0,1,3,0,FALSE,target ghost target,,,\n"
+        "target,0,1,3,0,FALSE,,phantom,,\n"
+        "picky,0,1,3,0,FALSE,,,spook,target wraith/feeder\n"));
+    ASSERT_TRUE(table.ok());
+    const TraitTableCheck found = SkillBoosts::check(*table, {});
+    ASSERT_EQ(found.errors.size(), 2u);
+    EXPECT_NE(found.errors[0].find("row \"feeder\" names \"ghost\" in combinations"), std::string::npos)
+        << found.errors[0];
+    EXPECT_NE(found.errors[1].find("row \"target\" names \"phantom\" in maxed_q_skills"), std::string::npos)
+        << found.errors[1];
+    // Conflicts and prerequisites are only compared, so they warn.
+    ASSERT_EQ(found.warnings.size(), 2u);
+    EXPECT_NE(found.warnings[0].find("\"spook\" in conflicts"), std::string::npos) << found.warnings[0];
+    EXPECT_NE(found.warnings[1].find("\"wraith\" in q_skills"), std::string::npos) << found.warnings[1];
+}
+
 TEST(SkillBoostsCheck, FactorsStartAtOneAndBadTintsWarn) {
     auto table = TraitTable::from_json(skills_test::csv_rows(
         "key,start_value,growth,max,level_required,holding,boost_tint\n"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/skills/skill_boosts.hpp"
 #include "game/skills/trait_table.hpp"
 #include "tests/game/skills/skills_fixture.hpp"
 
@@ -63,6 +64,49 @@ TEST(TraitTable, LoadErrorsNameTheColumnOrRow) {
             EXPECT_NE(table.error().message.find(piece), std::string::npos)
                 << "missing \"" << piece << "\" in: " << table.error().message;
     }
+}
+
+TEST(TraitTable, MalformedCellCostsOnlyThatCell) {
+    struct Case {
+        const char* row;     // the bad row, keyed "bad"
+        const char* column;  // the column its problem names
+        double start, growth, max;
+    };
+    const Case cases[] = {
+        {"bad,lots,0.1,5,0,FALSE", "start_value", 0.0, 0.1, 5.0},
+        {"bad,0,fast,5,0,FALSE", "growth", 0.0, 0.0, 5.0},
+        {"bad,0,0.1,many,0,FALSE", "max", 0.0, 0.1, 0.0},  // max 0: never offered
+        {"bad,0,0.1,5,soon,FALSE", "level_required", 0.0, 0.1, 5.0},
+    };
+    for (const Case& c : cases) {
+        const std::string csv = std::string("key,start_value,growth,max,level_required,holding\n") +
+                                "first,0,1,3,0,FALSE\n" + c.row + "\nlast,0,2,4,0,TRUE\n";
+        TraitTableLoad loaded = TraitTable::read(csv_rows(csv), "csv/skills/table.csv");
+        ASSERT_EQ(loaded.problems.size(), 1u) << c.row;
+        const std::string& p = loaded.problems[0];
+        EXPECT_EQ(p.find("csv/skills/table.csv: row \"bad\", column \"" + std::string(c.column) + "\""), 0u) << p;
+        // The neighbours load whole, and the bad row stays with a neutral cell.
+        ASSERT_EQ(loaded.table.size(), 3u);
+        EXPECT_EQ(loaded.table.find("last")->growth, 2.0);
+        EXPECT_TRUE(loaded.table.find("last")->holding);
+        const SkillBoostRow* bad = loaded.table.find("bad");
+        ASSERT_NE(bad, nullptr);
+        EXPECT_EQ(bad->start_value, c.start) << c.row;
+        EXPECT_EQ(bad->growth, c.growth) << c.row;
+        EXPECT_EQ(bad->max, c.max) << c.row;
+        // The strict reader refuses the same table.
+        EXPECT_FALSE(TraitTable::from_json(csv_rows(csv)).ok());
+    }
+}
+
+TEST(TraitTable, UnreadableStartOfAFactorStaysNeutral) {
+    // A skill without the trait multiplies by the start value, so 0 would erase every hit.
+    TraitTableLoad loaded = TraitTable::read(csv_rows("key,start_value,growth,growth_type,max,level_required,holding\n"
+                                                      "skill_power,one,0.1,,5,0,FALSE\n"
+                                                      "shrink,1,less,exponential,5,0,FALSE\n"));
+    ASSERT_EQ(loaded.problems.size(), 2u);
+    EXPECT_EQ(loaded.table.find("skill_power")->start_value, 1.0);
+    EXPECT_EQ(SkillBoosts::value(*loaded.table.find("shrink"), 3, 2.0), 1.0);
 }
 
 TEST(TraitTable, ShowNameColumnIsNoticed) {
