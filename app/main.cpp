@@ -13,7 +13,8 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
+#include "engine/resources/resource_root.hpp"
+#include "platform/gallery.hpp"
 #include "platform/platform.hpp"
 #include "platform/showcase_scene.hpp"
 #endif
@@ -27,6 +28,8 @@ void print_help() {
         "  --frames N            stop after N frames\n"
         "  --screenshot FILE     draw the frames offscreen and write the last one to FILE (PNG);\n"
         "                        with --frames N (default 1)\n"
+        "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
+        "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
@@ -35,6 +38,8 @@ struct Options {
     bool headless = false;
     long frames = -1;
     std::string screenshot;
+    std::string gallery_ui;
+    std::string gallery;
     bool trait_report = false;
 };
 
@@ -65,17 +70,22 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
-        } else if (!std::strcmp(a, "--screenshot")) {
+        } else if (!std::strcmp(a, "--screenshot") || !std::strcmp(a, "--gallery-ui") || !std::strcmp(a, "--gallery")) {
             const char* v = value("a file name");
             if (!v) return 2;
-            o.screenshot = v;
+            (!std::strcmp(a, "--screenshot") ? o.screenshot : !std::strcmp(a, "--gallery") ? o.gallery : o.gallery_ui) = v;
         } else {
             std::fprintf(stderr, "tolvane: unknown option '%s' (see --help)\n", a);
             return 2;
         }
     }
-    if (o.headless && !o.screenshot.empty()) {
-        std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot take a --screenshot\n");
+    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty();
+    if (o.headless && images > 0) {
+        std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
+        return 2;
+    }
+    if (images > 1) {
+        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui and --gallery each write one image; give one\n");
         return 2;
     }
     return std::nullopt;
@@ -91,6 +101,15 @@ int run_headless(const Options& o) {
 }
 
 #ifdef TOLVANE_HAS_PLATFORM
+int write_gallery(const Options& o) {
+    std::string error;
+    const bool ok = o.gallery.empty()
+                        ? platform::write_widget_gallery(o.gallery_ui, error)
+                        : platform::write_sprite_gallery(engine::resource_path("art/manifest.csv"), o.gallery, error);
+    if (!ok) std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return ok ? 0 : 1;
+}
+
 int run_platform(const Options& o) {
     platform::PlatformOptions po;
     po.window = o.screenshot.empty();
@@ -134,6 +153,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef TOLVANE_HAS_PLATFORM
+    if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.headless) return run_platform(o);
 #else
     if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");

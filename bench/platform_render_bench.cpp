@@ -1,7 +1,8 @@
 // Frame time of the SDL back end's renderer on the software renderer (no GPU), drawing a
 // battle-sized draw list into a 1080x576 image: 2,000 sprites from a few sheets, 500 text runs
 // (damage numbers and labels, a fifth of them outlined) and 200 antialiased polylines (trails).
-// The goal is well under 4 ms a frame; each run reports the draw calls it needed.
+// The goal is well under 4 ms a frame; each run reports the triangle batches and span copies it
+// needed.
 // Run a Release build: bench --benchmark_filter=Render --benchmark_repetitions=5.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ void render(benchmark::State& state, Scene what) {
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
         platform::FontLibrary fonts;
-        platform::Renderer renderer(sdl, fonts);
+        platform::Renderer renderer(sdl, fonts, {1080, 576}, surface);
         std::vector<TextureId> sheets;
         for (int s = 0; s < 4; ++s) {
             const TextureId id = textures().add_generated("bench/sheet" + std::to_string(s), 64, 16);
@@ -110,6 +111,7 @@ void render(benchmark::State& state, Scene what) {
             benchmark::ClobberMemory();
         }
         state.counters["draw_calls"] = renderer.stats().draw_calls;
+        state.counters["blits"] = renderer.stats().blits;
         state.counters["items"] = static_cast<double>(list.items.size());
     }
     SDL_DestroyRenderer(sdl);

@@ -98,7 +98,7 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
         case SDL_MOUSEMOTION: {
             MouseMotionEvent m;
             m.position = to_design(float(e.motion.x), float(e.motion.y));
-            m.relative = Vec2{float(e.motion.xrel), float(e.motion.yrel)} / lb_.scale;
+            m.relative = Vec2{float(e.motion.xrel), float(e.motion.yrel)} / viewport_.scale();
             m.button_mask = mask_from(e.motion.state);
             m.mods = mods_from(SDL_GetModState());
             out.push_back({m});
@@ -134,7 +134,7 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
             t.pressed = e.type == SDL_FINGERDOWN;
             t.index = finger_index(e.tfinger.fingerId, t.pressed);
             if (t.index < 0) return;
-            t.position = to_design(e.tfinger.x * lb_.output.x, e.tfinger.y * lb_.output.y);
+            t.position = to_design(e.tfinger.x * viewport_.window_size.x, e.tfinger.y * viewport_.window_size.y);
             if (t.pressed) {
                 t.double_tap = had_tap_ && e.tfinger.timestamp - last_tap_ms_ <= kDoubleTapMs &&
                                t.position.distance_to(last_tap_) <= kDoubleTapDistance;
@@ -151,8 +151,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
             DragEvent d;
             d.index = finger_index(e.tfinger.fingerId, false);
             if (d.index < 0) return;
-            d.position = to_design(e.tfinger.x * lb_.output.x, e.tfinger.y * lb_.output.y);
-            d.relative = Vec2{e.tfinger.dx * lb_.output.x, e.tfinger.dy * lb_.output.y} / lb_.scale;
+            d.position = to_design(e.tfinger.x * viewport_.window_size.x, e.tfinger.y * viewport_.window_size.y);
+            d.relative = Vec2{e.tfinger.dx * viewport_.window_size.x, e.tfinger.dy * viewport_.window_size.y} / viewport_.scale();
             out.push_back({d});
             return;
         }

@@ -4,19 +4,19 @@
 #include <vector>
 
 #include "engine/input/input_event.hpp"
-#include "platform/letterbox.hpp"
+#include "engine/render/viewport.hpp"
 
 union SDL_Event;
 
 namespace platform {
 
 // Turns SDL events into the engine's input events, with positions in design coordinates
-// (through the window's letterbox). Events the game has no use for give nothing.
+// (through the window's viewport). Events the game has no use for give nothing.
 class InputTranslator {
 public:
-    // The window's size in the units SDL reports mouse positions in, and its letterbox.
-    void set_letterbox(const Letterbox& lb) { lb_ = lb; }
-    const Letterbox& letterbox() const { return lb_; }
+    // The window's size in the units SDL reports mouse positions in, and the design area in it.
+    void set_viewport(const engine::Viewport& v) { viewport_ = v; }
+    const engine::Viewport& viewport() const { return viewport_; }
 
     // Appends the events that `e` stands for (a wheel step is a press and a release).
     void translate(const SDL_Event& e, std::vector<engine::InputEvent>& out);
@@ -29,10 +29,10 @@ public:
     static constexpr float kDoubleTapDistance = 24.0f;
 
 private:
-    engine::Vec2 to_design(float x, float y) const { return lb_.to_design({x, y}); }
+    engine::Vec2 to_design(float x, float y) const { return viewport_.to_design({x, y}); }
     int finger_index(std::int64_t finger, bool allocate);
 
-    Letterbox lb_;
+    engine::Viewport viewport_;
     std::unordered_map<std::int64_t, int> fingers_;
     std::uint32_t last_tap_ms_ = 0;
     engine::Vec2 last_tap_;

@@ -26,13 +26,16 @@ std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::s
     auto fonts = std::make_unique<FontLibrary>();
     p->fonts_ = fonts.get();
     engine::set_font_metrics(std::move(fonts));
-    engine::set_os(std::make_unique<SdlOs>());
+    auto os = std::make_unique<SdlOs>();
+    SdlOs* sdl_os = os.get();
+    engine::set_os(std::move(os));
     engine::set_audio(options.audio ? SdlAudioDevice::open() : nullptr);
 
     SDL_Renderer* sdl_renderer = nullptr;
     if (options.window) {
         p->window_ = Window::open(options.window_settings, error);
         if (!p->window_) return nullptr;
+        sdl_os->attach_window(p->window_.get());
         sdl_renderer = p->window_->renderer();
     } else {
         p->target_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(options.design_size.x),
@@ -44,17 +47,17 @@ std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::s
         }
         sdl_renderer = p->offscreen_renderer_;
     }
-    p->renderer_ = std::make_unique<Renderer>(sdl_renderer, *p->fonts_, options.design_size);
+    p->renderer_ = std::make_unique<Renderer>(sdl_renderer, *p->fonts_, options.design_size, p->target_);
     return p;
 }
 
 Platform::~Platform() {
+    engine::set_os(nullptr);  // it acts on the window
     renderer_.reset();
     window_.reset();
     if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
     if (target_) SDL_FreeSurface(target_);
     engine::set_audio(nullptr);
-    engine::set_os(nullptr);
     if (fonts_) engine::set_font_metrics(nullptr);
     if (sdl_started_) {
         IMG_Quit();
@@ -63,7 +66,7 @@ Platform::~Platform() {
 }
 
 void Platform::deliver_events(FrameCallbacks& frame, bool& quit) {
-    input_.set_letterbox(window_->input_letterbox(options_.design_size));
+    input_.set_viewport(window_->input_viewport(options_.design_size));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -78,7 +81,7 @@ void Platform::deliver_events(FrameCallbacks& frame, bool& quit) {
             if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::CloseRequest)
                 quit = true;
             if (const auto* app = ev.as<engine::AppEvent>(); app && app->what == engine::AppRequest::Resized)
-                input_.set_letterbox(window_->input_letterbox(options_.design_size));
+                input_.set_viewport(window_->input_viewport(options_.design_size));
         }
     }
 }

@@ -94,22 +94,62 @@ std::uint64_t glyph_key(engine::FontId font, int px, int outline, char32_t cp) {
            (static_cast<std::uint64_t>(outline & 0xFF) << 34) | (static_cast<std::uint64_t>(cp) & 0x1FFFFF);
 }
 
+Rgba8 to_rgba8(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
+bool is_software(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// A copy of `s` in ARGB8888 with every pixel white at its own alpha.
+SDL_Surface* whitened(SDL_Surface* s) {
+    SDL_Surface* w = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!w) return nullptr;
+    SDL_LockSurface(w);
+    for (int y = 0; y < w->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(w->pixels) + y * w->pitch);
+        for (int x = 0; x < w->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(w);
+    return w;
+}
+
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design_size)
-    : renderer_(renderer), fonts_(fonts), design_(design_size), atlas_(renderer) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design_size, SDL_Surface* software_target)
+    : renderer_(renderer),
+      fonts_(fonts),
+      design_(design_size),
+      software_target_(software_target),
+      software_(is_software(renderer)),
+      direct_(software_ && (software_target || SDL_RenderGetWindow(renderer))),
+      atlas_(renderer, 2048, 256, direct_) {
+    if (direct_) return;
     if (auto w = atlas_.white()) custom_blend_ = SDL_SetTextureBlendMode(w->first, premultiplied_mode()) == 0;
     if (auto w = atlas_.white()) SDL_SetTextureBlendMode(w->first, SDL_BLENDMODE_BLEND);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+}
 
-Letterbox Renderer::letterbox() const {
+engine::Viewport Renderer::viewport() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return Letterbox::fit(design_, {static_cast<float>(w), static_cast<float>(h)});
+    if (direct_) {
+        if (SDL_Surface* t = target_surface()) w = t->w, h = t->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    engine::Viewport v;
+    v.design_size = design_;
+    v.window_size = {static_cast<float>(w), static_cast<float>(h)};
+    return v;
+}
+
+SDL_Surface* Renderer::target_surface() const {
+    if (software_target_) return software_target_;
+    SDL_Window* w = SDL_RenderGetWindow(renderer_);
+    return w ? SDL_GetWindowSurface(w) : nullptr;
 }
 
 // ---- resources -----------------------------------------------------------------------------
@@ -145,16 +185,56 @@ bool Renderer::set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     flush();  // a page about to change may hold queued triangles
-    bool ok = false;
-    auto it = images_.find(id);
-    if (it != images_.end() && !it->second.missing && it->second.region.w == width && it->second.region.h == height) {
-        ok = atlas_.replace(it->second.region, s);
-    } else if (auto region = atlas_.add(s)) {
-        images_[id] = Image{*region, false};
-        ok = true;
+    auto store = [&](std::unordered_map<engine::TextureId, Image>& table, SDL_Surface* pixels) {
+        auto it = table.find(id);
+        if (it != table.end() && !it->second.missing && it->second.region.w == width && it->second.region.h == height)
+            return atlas_.replace(it->second.region, pixels);
+        if (auto region = atlas_.add(pixels)) {
+            table[id] = Image{*region, false};
+            return true;
+        }
+        return false;
+    };
+    bool ok = store(images_, s);
+    if (ok && silhouettes_.count(id)) {
+        SDL_Surface* white = whitened(s);
+        ok = white && store(silhouettes_, white);
+        if (white) SDL_FreeSurface(white);
+    }
+    if (ok) {
+        Generated& g = generated_[id];
+        g.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        g.width = width, g.height = height;
     }
     SDL_FreeSurface(s);
     return ok;
+}
+
+SDL_Surface* Renderer::source_pixels(engine::TextureId id) {
+    if (auto it = generated_.find(id); it != generated_.end()) {
+        Generated& g = it->second;
+        return SDL_CreateRGBSurfaceWithFormatFrom(g.rgba.data(), g.width, g.height, 32, g.width * 4, SDL_PIXELFORMAT_RGBA32);
+    }
+    const engine::TextureInfo* info = engine::textures().info(id);
+    if (!info || info->missing) return nullptr;
+    const std::string file = engine::resource_path(info->path);
+    return file.empty() ? nullptr : IMG_Load(file.c_str());
+}
+
+const Renderer::Image& Renderer::silhouette(engine::TextureId id) {
+    if (auto it = silhouettes_.find(id); it != silhouettes_.end()) return it->second;
+    Image out;
+    out.missing = true;
+    if (!image(id).missing) {
+        if (SDL_Surface* s = source_pixels(id)) {
+            if (SDL_Surface* white = whitened(s)) {
+                if (auto region = atlas_.add(white)) out = Image{*region, false};
+                SDL_FreeSurface(white);
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    return silhouettes_.emplace(id, out).first->second;
 }
 
 const Renderer::Glyph& Renderer::glyph(engine::FontId font, int pixel_size, int outline, char32_t cp) {
@@ -176,25 +256,53 @@ const Renderer::Glyph& Renderer::glyph(engine::FontId font, int pixel_size, int 
 
 // ---- batching ------------------------------------------------------------------------------
 
-void Renderer::use(SDL_Texture* texture, BlendMode blend) {
-    if (texture == batch_texture_ && blend == batch_blend_ && (texture || !vertices_.empty())) return;
+void Renderer::use(const AtlasRegion& page, BlendMode blend, bool nearest) {
+    if (page.texture == batch_texture_ && page.pixels == batch_pixels_.pixels && blend == batch_blend_ &&
+        nearest == batch_nearest_ && (page.texture || page.pixels || !vertices_.empty()))
+        return;
     flush();
-    batch_texture_ = texture;
+    batch_texture_ = page.texture;
+    batch_pixels_ = PixelSource{page.pixels, page.texture_w, page.texture_h, page.texture_w};
     batch_blend_ = blend;
-    if (auto w = atlas_.white_on(texture)) white_uv_ = *w;
+    batch_nearest_ = nearest;
+    if (auto w = atlas_.white_on(page.texture); w && page.texture) white_uv_ = *w;
 }
 
 void Renderer::use_solid(BlendMode blend) {
+    if (direct_) {
+        // The canvas fills untextured triangles with their colour.
+        if (!batch_pixels_.pixels && blend == batch_blend_) return;
+        return use(AtlasRegion{}, blend);
+    }
     // Shapes sample the white block of whatever page is bound, so they join its batch.
     if (batch_texture_ && blend == batch_blend_ && atlas_.white_on(batch_texture_)) return;
-    if (auto w = atlas_.white()) use(w->first, blend);
-    else use(nullptr, blend);
+    AtlasRegion page;
+    if (auto w = atlas_.white()) page.texture = w->first;
+    use(page, blend, batch_nearest_ && page.texture == batch_texture_);
 }
 
 void Renderer::flush() {
     if (indices_.empty()) {
         vertices_.clear();
         return;
+    }
+    if (direct_) {
+        canvas_.triangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                          static_cast<int>(indices_.size()), batch_pixels_.pixels ? &batch_pixels_ : nullptr, batch_blend_);
+        ++stats_.draw_calls;
+        stats_.vertices += static_cast<int>(vertices_.size());
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    if (batch_texture_) {
+        // The filter is the texture's, not the draw's: what is queued must draw with the old one.
+        const SDL_ScaleMode want = batch_nearest_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode now = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(batch_texture_, &now) == 0 && now != want) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureScaleMode(batch_texture_, want);
+        }
     }
     const SDL_BlendMode mode = sdl_blend(batch_blend_, custom_blend_);
     if (batch_texture_) SDL_SetTextureBlendMode(batch_texture_, mode);
@@ -218,9 +326,27 @@ void Renderer::flush() {
 }
 
 void Renderer::quad(const Vec2 p[4], const Vec2 uv[4], Color c) {
+    const SDL_Color col8 = to_sdl(c);
+    if (direct_) {
+        // Upright (mirrored or not): a span copy, after whatever triangles are queued.
+        constexpr float e = 1e-3f;
+        if (std::fabs(p[0].y - p[1].y) < e && std::fabs(p[2].y - p[3].y) < e && std::fabs(p[0].x - p[3].x) < e &&
+            std::fabs(p[1].x - p[2].x) < e) {
+            if (col8.a == 0) return;
+            flush();
+            float x0 = p[0].x, x1 = p[1].x, y0 = p[0].y, y1 = p[3].y;
+            const float w = float(batch_pixels_.width), h = float(batch_pixels_.height);
+            float u0 = uv[0].x * w, u1 = uv[1].x * w, v0 = uv[0].y * h, v1 = uv[3].y * h;
+            if (x1 < x0) std::swap(x0, x1), std::swap(u0, u1);
+            if (y1 < y0) std::swap(y0, y1), std::swap(v0, v1);
+            if (batch_pixels_.pixels) canvas_.blit(batch_pixels_, u0, v0, u1, v1, x0, y0, x1, y1, to_rgba8(col8), batch_blend_);
+            else canvas_.fill_rect(x0, y0, x1, y1, to_rgba8(col8), batch_blend_);
+            ++stats_.blits;
+            return;
+        }
+    }
     const int base = static_cast<int>(vertices_.size());
-    const SDL_Color col = to_sdl(c);
-    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, col, {uv[i].x, uv[i].y}});
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, col8, {uv[i].x, uv[i].y}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -284,35 +410,61 @@ void Renderer::apply_clip() {
     const Rect2& c = clips_.back();
     SDL_Rect r{static_cast<int>(std::lround(c.position.x)), static_cast<int>(std::lround(c.position.y)),
                static_cast<int>(std::lround(c.size.x)), static_cast<int>(std::lround(c.size.y))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    if (direct_) canvas_.set_clip(r.x, r.y, r.x + r.w, r.y + r.h);
+    else SDL_RenderSetClipRect(renderer_, &r);
 }
 
 // ---- items ---------------------------------------------------------------------------------
 
 void Renderer::render(const engine::DrawList& list) {
     stats_ = {};
-    lb_ = letterbox();
-    screen_ = engine::Transform2D{{lb_.scale, 0}, {0, lb_.scale}, lb_.offset};
+    const engine::Viewport vp = viewport();
+    const float scale = vp.scale();
+    // Whole pixels for the bars, so the picture's edges stay sharp.
+    const Rect2 content = vp.content_rect();
+    const Rect2 view{{std::floor(content.position.x), std::floor(content.position.y)}, content.size};
+    screen_ = engine::Transform2D{{scale, 0}, {0, scale}, view.position};
     batch_texture_ = nullptr;
+    batch_pixels_ = {};
     vertices_.clear();
     indices_.clear();
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Color bar = to_sdl(bar_color), bg = to_sdl(clear_color);
-    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
-    SDL_RenderClear(renderer_);
-    const Rect2 view = lb_.viewport();
-    SDL_FRect vr{view.position.x, view.position.y, view.size.x, view.size.y};
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRectF(renderer_, &vr);
+    if (direct_) {
+        if (!canvas_.begin(target_surface())) {
+            if (!reported_target_)
+                std::fprintf(stderr, "Error: cannot draw into the software renderer's surface: %s\n", SDL_GetError());
+            reported_target_ = true;
+            return;
+        }
+        const int vx0 = static_cast<int>(std::lround(view.position.x)), vy0 = static_cast<int>(std::lround(view.position.y));
+        const int vx1 = static_cast<int>(std::lround(view.end().x)), vy1 = static_cast<int>(std::lround(view.end().y));
+        const int w = canvas_.width(), h = canvas_.height();
+        canvas_.clear(0, 0, w, vy0, to_rgba8(bar));
+        canvas_.clear(0, vy1, w, h, to_rgba8(bar));
+        canvas_.clear(0, vy0, vx0, vy1, to_rgba8(bar));
+        canvas_.clear(vx1, vy0, w, vy1, to_rgba8(bar));
+        canvas_.clear(vx0, vy0, vx1, vy1, to_rgba8(bg));
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, bar.a);
+        SDL_RenderClear(renderer_);
+        SDL_FRect vr{view.position.x, view.position.y, view.size.x, view.size.y};
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRectF(renderer_, &vr);
+    }
 
     clips_.assign(1, view);
     apply_clip();
     for (const DrawItem& item : list.items) draw_item(list, item);
     flush();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);  // so the pixels are there for a read-back
+    if (direct_) {
+        canvas_.end();
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);  // so the pixels are there for a read-back
+    }
     stats_.items = static_cast<int>(list.items.size());
 }
 
@@ -331,6 +483,7 @@ void Renderer::draw_item(const engine::DrawList& list, const DrawItem& item) {
         case DrawKind::TextureRect: return draw_texture(item);
         case DrawKind::NinePatch: return draw_nine_patch(item);
         case DrawKind::Text: return draw_text(list, item);
+        case DrawKind::Backdrop: return draw_backdrop(item);
         default: return;
     }
 }
@@ -432,7 +585,9 @@ void Renderer::draw_circle(const DrawItem& item) {
 }
 
 void Renderer::draw_texture(const DrawItem& item) {
-    const Image& img = image(item.texture);
+    const bool flat = item.flags & engine::kDrawSilhouette;
+    if (flat && image(item.texture).missing) return;  // the picture's own magenta box is enough
+    const Image& img = flat ? silhouette(item.texture) : image(item.texture);
     const Rect2 d = item.rect;
     const Vec2 p[4] = {xform_.xform(d.position), xform_.xform({d.end().x, d.position.y}), xform_.xform(d.end()),
                        xform_.xform({d.position.x, d.end().y})};
@@ -450,7 +605,7 @@ void Renderer::draw_texture(const DrawItem& item) {
     if (item.flags & engine::kDrawFlipH) std::swap(u0, u1);
     if (item.flags & engine::kDrawFlipV) std::swap(v0, v1);
     const Vec2 uv[4] = {g.uv(u0, v0), g.uv(u1, v0), g.uv(u1, v1), g.uv(u0, v1)};
-    use(g.texture, item.blend);
+    use(g, item.blend, item.flags & engine::kDrawNearest);
     quad(p, uv, item.color);
 }
 
@@ -473,7 +628,7 @@ void Renderer::draw_nine_patch(const DrawItem& item) {
     const float dy[4] = {dst.position.y, dst.position.y + t * ky, dst.end().y - b * ky, dst.end().y};
     const float sx[4] = {src.position.x, src.position.x + l, src.end().x - r, src.end().x};
     const float sy[4] = {src.position.y, src.position.y + t, src.end().y - b, src.end().y};
-    use(g.texture, item.blend);
+    use(g, item.blend, item.flags & engine::kDrawNearest);
     auto cell = [&](Rect2 d, Rect2 s) {
         if (d.size.x <= 0 || d.size.y <= 0 || s.size.x <= 0 || s.size.y <= 0) return;
         const Vec2 p[4] = {xform_.xform(d.position), xform_.xform({d.end().x, d.position.y}), xform_.xform(d.end()),
@@ -532,7 +687,7 @@ void Renderer::draw_text(const engine::DrawList& list, const DrawItem& item) {
                                    xform_.xform(d.end()), xform_.xform({d.position.x, d.end().y})};
                 const AtlasRegion& g = gl.region;
                 const Vec2 uv[4] = {g.uv(0, 0), g.uv(float(g.w), 0), g.uv(float(g.w), float(g.h)), g.uv(0, float(g.h))};
-                use(g.texture, item.blend);
+                use(g, item.blend);
                 quad(p, uv, color);
             }
             pen.x += fonts_.advance(item.font, size, cp);
@@ -541,6 +696,50 @@ void Renderer::draw_text(const engine::DrawList& list, const DrawItem& item) {
     };
     if (outline > 0 && usable) pass(outline, item.outline_color);
     pass(0, item.color);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Renderer::draw_backdrop(const DrawItem& item) {
+    flush();
+    const Rect2 r = xform_.xform_rect(item.rect).intersection(clips_.back());
+    const int x0 = static_cast<int>(std::lround(r.position.x)), y0 = static_cast<int>(std::lround(r.position.y));
+    const int x1 = static_cast<int>(std::lround(r.end().x)), y1 = static_cast<int>(std::lround(r.end().y));
+    if (x1 <= x0 || y1 <= y0) return;
+    // A copy shrunk by about a third of the blur and stretched back smoothly carries most of the
+    // blur for free; a small box blur on the shrunk copy does the rest.
+    const float blur = std::max(item.radius, 0.0f) * xform_scale_;
+    const int factor = std::clamp(static_cast<int>(blur / 3.0f), 1, 16);
+    const Rgba8 tint = to_rgba8(to_sdl(item.color));
+    int w = 0, h = 0;
+    if (direct_) {
+        canvas_.read_reduced(x0, y0, x1, y1, factor, blur, backdrop_pixels_, w, h);
+        const PixelSource small{backdrop_pixels_.data(), w, h, w};
+        canvas_.stretch_smooth(small, float(x0), float(y0), float(x1), float(y1), tint);
+        ++stats_.blits;
+        return;
+    }
+    std::vector<std::uint32_t> under(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, under.data(), (x1 - x0) * 4) != 0) return;
+    SoftwareCanvas::reduce(PixelSource{under.data(), x1 - x0, y1 - y0, x1 - x0}, factor, blur, backdrop_pixels_, w, h);
+    if (w <= 0 || h <= 0) return;
+    if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h) {
+        if (backdrop_) SDL_DestroyTexture(backdrop_);
+        backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        backdrop_w_ = w, backdrop_h_ = h;
+        if (!backdrop_) return;
+        SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(backdrop_, nullptr, backdrop_pixels_.data(), w * 4);
+    SDL_SetTextureColorMod(backdrop_, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(backdrop_, tint.a);
+    const SDL_FRect to{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+    SDL_RenderCopyF(renderer_, backdrop_, nullptr, &to);
+    ++stats_.draw_calls;
 }
 
 }  // namespace platform

@@ -6,10 +6,12 @@
 
 #include "engine/math/color.hpp"
 #include "engine/render/draw_list.hpp"
-#include "platform/letterbox.hpp"
+#include "engine/render/viewport.hpp"
+#include "platform/software_canvas.hpp"
 #include "platform/texture_atlas.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -19,23 +21,36 @@ class FontLibrary;
 
 struct RenderStats {
     int items = 0;
-    int draw_calls = 0;
+    int draw_calls = 0;  // batches of triangles (SDL_RenderGeometry calls, or the canvas's)
     int vertices = 0;
+    int blits = 0;       // upright quads drawn as span copies (software)
 };
 
-// Draws the engine's draw lists with an SDL renderer (accelerated or software) through
-// SDL_RenderGeometry. Items are turned into triangles and batched while the texture and blend
-// mode stay the same; images and glyphs share atlas pages, so a battle is a few draw calls.
+// Draws the engine's draw lists with an SDL renderer. On a GPU, items are turned into triangles
+// and batched through SDL_RenderGeometry while the texture, blend and filter stay the same;
+// images and glyphs share atlas pages, so a battle is a few draw calls. On SDL's software
+// renderer the same geometry goes to a SoftwareCanvas drawing straight into the renderer's
+// surface, with upright quads as span copies (see software_canvas.hpp): SDL's own software
+// triangles are too slow for a battle.
+//
 // Colours are straight alpha throughout (images are uploaded as decoded, vertex colours carry
 // the tint and modulate); BlendMode::Premultiplied expects premultiplied colours and falls back
-// to straight blending where the renderer has no custom blend modes (the software one).
+// to straight blending on a GPU renderer without custom blend modes. kDrawNearest picks nearest
+// filtering on a GPU (the software path always samples nearest); kDrawSilhouette draws a white
+// copy of the picture, made on first use, so the colour shows flat. A Backdrop item reads back
+// what is under it, shrinks and blurs it and stretches it back smoothly, dimmed by its colour.
 //
-// The design resolution is letterboxed into the output: bars in `bar_color`, the design area
-// cleared to `clear_color`, and nothing drawn outside it.
+// The design resolution is letterboxed into the output (engine::Viewport, with the bars cut at
+// whole pixels): bars in `bar_color`, the design area cleared to `clear_color`, and nothing
+// drawn outside it.
 class Renderer {
 public:
     // `renderer` stays the caller's. Images load lazily from the engine's texture table.
-    Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, engine::Vec2 design_size = {1080, 576});
+    // `software_target` is the surface of a renderer made by SDL_CreateSoftwareRenderer; with it,
+    // or on the software renderer of a window (whose surface is found), drawing goes through the
+    // SoftwareCanvas. Without either, a software renderer draws through SDL_RenderGeometry.
+    Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, engine::Vec2 design_size = {1080, 576},
+             SDL_Surface* software_target = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -47,7 +62,10 @@ public:
     // The pixels of a texture made with textures().add_generated(): RGBA bytes, row by row.
     bool set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba, int width, int height);
 
-    Letterbox letterbox() const;
+    // The design area within the output as it is now.
+    engine::Viewport viewport() const;
+    // True when drawing goes through the SoftwareCanvas.
+    bool draws_in_software() const { return direct_; }
     const RenderStats& stats() const { return stats_; }
     int texture_count() const { return atlas_.texture_count(); }
     SDL_Renderer* sdl() const { return renderer_; }
@@ -67,6 +85,8 @@ private:
     };
 
     const Image& image(engine::TextureId id);
+    const Image& silhouette(engine::TextureId id);
+    SDL_Surface* source_pixels(engine::TextureId id);
     const Glyph& glyph(engine::FontId font, int pixel_size, int outline, char32_t cp);
 
     void draw_item(const engine::DrawList& list, const engine::DrawItem& item);
@@ -78,11 +98,12 @@ private:
     void draw_texture(const engine::DrawItem& item);
     void draw_nine_patch(const engine::DrawItem& item);
     void draw_text(const engine::DrawList& list, const engine::DrawItem& item);
+    void draw_backdrop(const engine::DrawItem& item);
     void push_clip(const engine::DrawItem& item);
     void pop_clip();
 
     // Geometry in output pixels.
-    void use(SDL_Texture* texture, engine::BlendMode blend);
+    void use(const AtlasRegion& page, engine::BlendMode blend, bool nearest = false);
     void use_solid(engine::BlendMode blend);
     void quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], engine::Color c);
     void solid_quad(const engine::Vec2 p[4], engine::Color c);
@@ -90,25 +111,41 @@ private:
     void flush();
     void apply_clip();
 
+    SDL_Surface* target_surface() const;
+
     SDL_Renderer* renderer_;
     const FontLibrary& fonts_;
     engine::Vec2 design_;
+    SDL_Surface* software_target_;
+    bool software_ = false;
+    bool direct_ = false;
     TextureAtlas atlas_;
-    Letterbox lb_;
+    SoftwareCanvas canvas_;
     engine::Transform2D screen_;  // design to output
     engine::Transform2D xform_;   // current item to output
     float xform_scale_ = 1.0f;
     bool custom_blend_ = true;
-    bool software_ = false;
+    bool reported_target_ = false;
 
     SDL_Texture* batch_texture_ = nullptr;
+    PixelSource batch_pixels_;
     engine::BlendMode batch_blend_ = engine::BlendMode::Mix;
+    bool batch_nearest_ = false;
     engine::Vec2 white_uv_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<engine::Rect2> clips_;
 
     std::unordered_map<engine::TextureId, Image> images_;
+    std::unordered_map<engine::TextureId, Image> silhouettes_;
+    struct Generated {
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<engine::TextureId, Generated> generated_;  // pixels kept for silhouettes
+    SDL_Texture* backdrop_ = nullptr;
+    int backdrop_w_ = 0, backdrop_h_ = 0;
+    std::vector<std::uint32_t> backdrop_pixels_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<engine::TextureId> reported_;
     RenderStats stats_;

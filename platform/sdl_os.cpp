@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/user_dirs.hpp"
+#include "platform/window.hpp"
 
 namespace platform {
 
@@ -50,5 +51,28 @@ void SdlOs::set_keep_screen_on(bool on) {
 }
 
 std::string SdlOs::documents_dir() const { return platform::documents_dir(); }
+
+engine::Vec2i SdlOs::window_size() const { return window_ ? window_->size() : Os::window_size(); }
+
+void SdlOs::set_window_size(engine::Vec2i size) {
+    if (window_) window_->set_size(size);
+    else Os::set_window_size(size);
+}
+
+bool SdlOs::fullscreen() const { return window_ ? window_->fullscreen() : Os::fullscreen(); }
+
+void SdlOs::set_fullscreen(bool on) {
+    if (window_) window_->set_fullscreen(on);
+    else Os::set_fullscreen(on);
+}
+
+bool SdlOs::always_on_top() const { return window_ ? window_->always_on_top() : Os::always_on_top(); }
+
+void SdlOs::set_always_on_top(bool on) {
+    if (window_) window_->set_always_on_top(on);
+    else Os::set_always_on_top(on);
+}
+
+bool SdlOs::window_focused() const { return window_ ? window_->focused() : Os::window_focused(); }
 
 }  // namespace platform

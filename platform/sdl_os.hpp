@@ -6,8 +6,11 @@
 
 namespace platform {
 
-// The operating system through SDL: the system clipboard, the browser, the preferred language
-// and the screen saver. Without a video device the engine's in-memory clipboard stands in.
+class Window;
+
+// The operating system through SDL: the system clipboard, the browser, the preferred language,
+// the screen saver and the game's window. Without a video device the engine's in-memory
+// clipboard stands in; without a window, the engine's remembered window settings.
 class SdlOs : public engine::Os {
 public:
     std::string clipboard_get() override;
@@ -18,11 +21,24 @@ public:
     std::string system_locale() const override;
     void set_keep_screen_on(bool on) override;
 
+    // XDG user dirs, with the engine's fallbacks.
+    std::string documents_dir() const override;
+
+    // The window these calls act on (nullptr: none); it must outlive its use here.
+    void attach_window(Window* window) { window_ = window; }
+    engine::Vec2i window_size() const override;
+    void set_window_size(engine::Vec2i size) override;  // clamped to the screen
+    bool fullscreen() const override;
+    void set_fullscreen(bool on) override;
+    bool always_on_top() const override;
+    void set_always_on_top(bool on) override;
+    bool window_focused() const override;
+
     bool keeps_screen_on() const { return keep_on_; }
-    std::string documents_dir() const;
 
 private:
     bool keep_on_ = false;
+    Window* window_ = nullptr;
 };
 
 }  // namespace platform

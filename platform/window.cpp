@@ -77,6 +77,8 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::set_always_on_top(bool on) { SDL_SetWindowAlwaysOnTop(window_, on ? SDL_TRUE : SDL_FALSE); }
 
+bool Window::always_on_top() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALWAYS_ON_TOP) != 0; }
+
 bool Window::focused() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 bool Window::set_cursor(const std::string& image, engine::Vec2i hotspot) {
@@ -98,9 +100,12 @@ bool Window::set_cursor(const std::string& image, engine::Vec2i hotspot) {
     return true;
 }
 
-Letterbox Window::input_letterbox(engine::Vec2 design) const {
+engine::Viewport Window::input_viewport(engine::Vec2 design) const {
     const engine::Vec2i s = size();
-    return Letterbox::fit(design, {static_cast<float>(s.x), static_cast<float>(s.y)});
+    engine::Viewport v;
+    v.design_size = design;
+    v.window_size = {static_cast<float>(s.x), static_cast<float>(s.y)};
+    return v;
 }
 
 }  // namespace platform

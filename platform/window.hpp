@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/math/vec2.hpp"
-#include "platform/letterbox.hpp"
+#include "engine/render/viewport.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,12 +47,13 @@ public:
     bool fullscreen() const;
     void toggle_fullscreen() { set_fullscreen(!fullscreen()); }
     void set_always_on_top(bool on);
+    bool always_on_top() const;
     bool focused() const;
     // A mouse cursor from an image under the resource root; false (and the system cursor) when
     // the image cannot be read.
     bool set_cursor(const std::string& image, engine::Vec2i hotspot);
-    // The letterbox in window units, for input.
-    Letterbox input_letterbox(engine::Vec2 design) const;
+    // The design area in window units, for input.
+    engine::Viewport input_viewport(engine::Vec2 design) const;
 
 private:
     Window() = default;

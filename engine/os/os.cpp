@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -23,6 +25,14 @@ std::string Os::system_locale() const {
         return s;
     }
     return "en";
+}
+
+std::string Os::documents_dir() const {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return ".";
+    std::error_code ec;
+    const std::filesystem::path docs = std::filesystem::path(home) / "Documents";
+    return std::filesystem::is_directory(docs, ec) ? docs.string() : std::string(home);
 }
 
 double Os::unix_time() const {

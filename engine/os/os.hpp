@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vec2.hpp"
+
 namespace engine {
 
 // Operating-system services the game uses. The engine's default answers headless runs (an
-// in-memory clipboard, links only logged, the locale from the environment); the SDL back end
-// installs its own for the clipboard, links and the window.
+// in-memory clipboard, links only logged, the locale from the environment, a window that is only
+// remembered); the SDL back end installs its own for the clipboard, links and the window.
 class Os {
 public:
     virtual ~Os() = default;
@@ -24,6 +26,19 @@ public:
     virtual std::string os_name() const { return "Linux"; }
     // Keep the screen on (held off while a run plays); no-op headless.
     virtual void set_keep_screen_on(bool /*on*/) {}
+    // The user's documents folder (exports go there): ~/Documents, else the home folder, else
+    // the working folder.
+    virtual std::string documents_dir() const;
+
+    // The game's window, in window units. Headless there is none: the settings are remembered
+    // so that they read back as set, and the window counts as focused.
+    virtual Vec2i window_size() const { return window_size_; }
+    virtual void set_window_size(Vec2i size) { window_size_ = size; }
+    virtual bool fullscreen() const { return fullscreen_; }
+    virtual void set_fullscreen(bool on) { fullscreen_ = on; }
+    virtual bool always_on_top() const { return always_on_top_; }
+    virtual void set_always_on_top(bool on) { always_on_top_ = on; }
+    virtual bool window_focused() const { return true; }
 
     // Seconds since the Unix epoch, from the system clock.
     virtual double unix_time() const;
@@ -36,6 +51,9 @@ public:
 protected:
     std::string clipboard_;
     std::string last_url_;
+    Vec2i window_size_{1080, 576};
+    bool fullscreen_ = false;
+    bool always_on_top_ = false;
 };
 
 Os& os();

@@ -5,12 +5,12 @@
 
 #include "engine/core/node.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/scene/camera_2d.hpp"  // Weak<Camera2D> needs the complete type
 
 namespace engine {
 
 class SceneTree;
 class CanvasItem;
-class Camera2D;
 
 // Builds a frame's draw list from the tree. Only visible items draw (a hidden item or canvas layer
 // hides everything below it). Each item's retained drawing is placed with its global transform,

@@ -12,11 +12,15 @@ namespace {
 using namespace engine;
 
 // A window twice the design size plus 100-pixel bars left and right.
-Letterbox wide_window() { return Letterbox::fit({1080, 576}, {2360, 1152}); }
+Viewport wide_window() {
+    Viewport v;
+    v.window_size = {2360, 1152};
+    return v;
+}
 
 class InputTranslatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { in.set_letterbox(wide_window()); }
+    void SetUp() override { in.set_viewport(wide_window()); }
     std::vector<InputEvent> run(const SDL_Event& e) {
         std::vector<InputEvent> out;
         in.translate(e, out);

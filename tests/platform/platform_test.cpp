@@ -10,7 +10,6 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font_metrics.hpp"
 #include "engine/render/canvas_collector.hpp"
-#include "engine/scene/camera_2d.hpp"  // the collector header needs the complete type
 #include "platform/font_library.hpp"
 #include "platform/showcase_scene.hpp"
 
@@ -44,7 +43,10 @@ TEST(PlatformOffscreen, RendersTheShowcaseToAPngAndPutsTheEngineDefaultsBack) {
         plat->run_offscreen(frame, 3);
         EXPECT_EQ(steps, 3);
         EXPECT_GT(plat->renderer().stats().items, 100);
-        EXPECT_LT(plat->renderer().stats().draw_calls, 12);
+        // Offscreen frames draw in software, where a batch costs nothing (the renderer's tests
+        // hold the GPU path to its batching).
+        EXPECT_TRUE(plat->renderer().draws_in_software());
+        EXPECT_GT(plat->renderer().stats().blits, 100);
         ASSERT_TRUE(plat->save_png(file.string(), error)) << error;
         EXPECT_FALSE(plat->save_png("/no/such/folder/x.png", error));
         EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);

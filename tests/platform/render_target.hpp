@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,14 +21,21 @@ inline std::ostream& operator<<(std::ostream& o, const Rgba& p) {
     return o << "rgba(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
 }
 
+// How the renderer under test draws: through its own software canvas, or through
+// SDL_RenderGeometry as on a GPU (here on SDL's software renderer).
+enum class Path { Canvas, Geometry };
+inline const char* path_name(const ::testing::TestParamInfo<Path>& p) {
+    return p.param == Path::Canvas ? "Canvas" : "Geometry";
+}
+
 // A software renderer drawing into a surface whose pixels the tests read back.
 class RenderTarget {
 public:
-    RenderTarget(int w, int h, engine::Vec2 design) {
+    RenderTarget(int w, int h, engine::Vec2 design, Path path = Path::Canvas) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         fonts = std::make_unique<FontLibrary>();
-        renderer = std::make_unique<Renderer>(sdl, *fonts, design);
+        renderer = std::make_unique<Renderer>(sdl, *fonts, design, path == Path::Canvas ? surface : nullptr);
         renderer->clear_color = {0, 0, 0, 1};
         renderer->bar_color = {0, 0, 1, 1};
     }

@@ -19,6 +19,7 @@ using engine::Rect2;
 using engine::Transform2D;
 using engine::Vec2;
 using testing::item;
+using testing::Path;
 using testing::near;
 using testing::RenderTarget;
 using testing::Rgba;
@@ -48,13 +49,21 @@ DrawItem sprite(engine::TextureId tex, Vec2 at, Vec2 size, Color tint = {1, 1, 1
     return it;
 }
 
-class RendererTest : public ::testing::Test {
+// Every pixel test runs on both ways of drawing, which must agree.
+class RendererTest : public ::testing::TestWithParam<Path> {
 protected:
-    RenderTarget target{200, 100, {200, 100}};
+    RenderTarget target{200, 100, {200, 100}, GetParam()};
     DrawList list;
 };
 
-TEST_F(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
+// What only the GPU path has: batches.
+class GeometryRendererTest : public ::testing::Test {
+protected:
+    RenderTarget target{200, 100, {200, 100}, Path::Geometry};
+    DrawList list;
+};
+
+TEST_P(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
     const auto tex = two_tone(*target.renderer, "test/sprite_pos");
     list.items.push_back(sprite(tex, {40, 20}, {32, 32}, {1, 1, 1, 1}));
     list.items.push_back(sprite(tex, {120, 20}, {32, 32}, {0.5f, 1, 1, 1}));  // red halved by the tint
@@ -67,7 +76,7 @@ TEST_F(RendererTest, SpriteLandsAtItsPositionWithItsTint) {
     EXPECT_TRUE(near(target.at(124, 30), {128, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, SourceRegionsAndFlips) {
+TEST_P(RendererTest, SourceRegionsAndFlips) {
     const auto tex = two_tone(*target.renderer, "test/sprite_src");
     struct Case {
         const char* what;
@@ -91,7 +100,7 @@ TEST_F(RendererTest, SourceRegionsAndFlips) {
     }
 }
 
-TEST_F(RendererTest, HigherZAndLaterLayersDrawOnTop) {
+TEST_P(RendererTest, HigherZAndLaterLayersDrawOnTop) {
     // Pushed in the wrong order on purpose: the sort by layer, then z, decides.
     list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 1, 0, 1}, /*z=*/5, /*layer=*/1));
     list.items.push_back(item(DrawKind::Rect, {10, 10, 60, 60}, {0, 0, 1, 1}, /*z=*/100, /*layer=*/0));
@@ -102,7 +111,7 @@ TEST_F(RendererTest, HigherZAndLaterLayersDrawOnTop) {
     EXPECT_TRUE(near(target.at(130, 40), kRed));
 }
 
-TEST_F(RendererTest, CanvasItemsDrawThroughTheirTransformAndModulate) {
+TEST_P(RendererTest, CanvasItemsDrawThroughTheirTransformAndModulate) {
     struct Square : engine::CanvasItem {
         void draw() override { draw_rect({0, 0, 10, 10}, {1, 1, 1, 1}); }
     } ci;
@@ -126,29 +135,52 @@ TEST(RendererLetterbox, DesignKeepsItsAspectWithBarsOnTheSpareSides) {
         {200, 200, kBlue, 0, 50, 1},   // taller: bars top and bottom
         {400, 200, kRed, 0, 0, 2},     // same aspect, twice the size: no bars
     };
-    for (const Case& c : cases) {
-        RenderTarget t(c.w, c.h, {200, 100});
+    for (const Case& c : cases)
+        for (Path path : {Path::Canvas, Path::Geometry}) {
+            RenderTarget t(c.w, c.h, {200, 100}, path);
+            DrawList l;
+            l.items.push_back(item(DrawKind::Rect, {0, 0, 20, 10}, {1, 0, 0, 1}));
+            l.items.push_back(item(DrawKind::Rect, {190, 90, 40, 40}, {0, 1, 0, 1}));  // spills past the design edge
+            t.draw(l);
+            EXPECT_TRUE(near(t.at(1, 1), c.bar_probe_left)) << c.w << "x" << c.h;
+            EXPECT_TRUE(near(t.at(c.rect_x + 1, c.rect_y + 1), kRed)) << c.w << "x" << c.h;
+            EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale - 2, c.rect_y + 10 * c.scale - 2), kRed));
+            EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale + 1, c.rect_y + 1), kBlack));
+            // Nothing is drawn into the bars, even by items that reach past the design area.
+            const int right_bar_x = c.rect_x + 200 * c.scale + 1;
+            if (right_bar_x < c.w) {
+                EXPECT_TRUE(near(t.at(right_bar_x, c.rect_y + 95 * c.scale), kBlue));
+            }
+            const int bottom_bar_y = c.rect_y + 100 * c.scale + 1;
+            if (bottom_bar_y < c.h) {
+                EXPECT_TRUE(near(t.at(c.rect_x + 195 * c.scale, bottom_bar_y), kBlue));
+            }
+        }
+}
+
+TEST(RendererLetterbox, InputThroughTheViewportLandsWhereTheItemWasDrawn) {
+    // Odd sizes put the centred design half a pixel off the grid; drawing snaps the bars to whole
+    // pixels, and input may be off by no more than that.
+    for (engine::Vec2i size : {engine::Vec2i{400, 100}, {401, 100}, {200, 201}, {333, 250}, {150, 75}}) {
+        RenderTarget t(size.x, size.y, {200, 100});
+        t.renderer->bar_color = {0, 0, 0, 1};
         DrawList l;
-        l.items.push_back(item(DrawKind::Rect, {0, 0, 20, 10}, {1, 0, 0, 1}));
-        l.items.push_back(item(DrawKind::Rect, {190, 90, 40, 40}, {0, 1, 0, 1}));  // spills past the design edge
+        l.items.push_back(item(DrawKind::Rect, {50, 20, 10, 10}, {1, 1, 1, 1}));
         t.draw(l);
-        EXPECT_TRUE(near(t.at(1, 1), c.bar_probe_left)) << c.w << "x" << c.h;
-        EXPECT_TRUE(near(t.at(c.rect_x + 1, c.rect_y + 1), kRed)) << c.w << "x" << c.h;
-        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale - 2, c.rect_y + 10 * c.scale - 2), kRed));
-        EXPECT_TRUE(near(t.at(c.rect_x + 20 * c.scale + 1, c.rect_y + 1), kBlack));
-        // Nothing is drawn into the bars, even by items that reach past the design area.
-        const int right_bar_x = c.rect_x + 200 * c.scale + 1;
-        if (right_bar_x < c.w) {
-            EXPECT_TRUE(near(t.at(right_bar_x, c.rect_y + 95 * c.scale), kBlue));
-        }
-        const int bottom_bar_y = c.rect_y + 100 * c.scale + 1;
-        if (bottom_bar_y < c.h) {
-            EXPECT_TRUE(near(t.at(c.rect_x + 195 * c.scale, bottom_bar_y), kBlue));
-        }
+        const SDL_Rect ink = t.ink();
+        ASSERT_GT(ink.w, 0) << size.x << "x" << size.y;
+        const engine::Viewport v = t.renderer->viewport();
+        const Vec2 first = v.to_design({ink.x + 0.5f, ink.y + 0.5f});
+        const Vec2 last = v.to_design({ink.x + ink.w - 0.5f, ink.y + ink.h - 0.5f});
+        const float slack = 1.5f / v.scale();  // a pixel centre inside the edge, plus the snap
+        EXPECT_NEAR(first.x, 50, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(first.y, 20, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(last.x, 60, slack) << size.x << "x" << size.y;
+        EXPECT_NEAR(last.y, 30, slack) << size.x << "x" << size.y;
     }
 }
 
-TEST_F(RendererTest, TextInkStaysInsideTheMeasuredBox) {
+TEST_P(RendererTest, TextInkStaysInsideTheMeasuredBox) {
     const std::string text = "HHHH";
     DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
     it.font_size = 20;
@@ -170,7 +202,7 @@ TEST_F(RendererTest, TextInkStaysInsideTheMeasuredBox) {
     EXPECT_GE(ink.y, 60 - ascent);
 }
 
-TEST_F(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
+TEST_P(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
     auto draw = [&](float outline) {
         list.clear();
         list.text = "O";
@@ -197,7 +229,7 @@ TEST_F(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
     EXPECT_LT(x, plain.x + plain.w / 2) << "no white stroke inside the outline";
 }
 
-TEST_F(RendererTest, MissingImagesDrawAMagentaBox) {
+TEST_P(RendererTest, MissingImagesDrawAMagentaBox) {
     const auto missing = engine::textures().load("no/such/image.png");
     list.items.push_back(sprite(missing, {10, 10}, {20, 20}));
     DrawItem nine = item(DrawKind::NinePatch, {100, 10, 30, 30}, {1, 1, 1, 1});
@@ -208,7 +240,7 @@ TEST_F(RendererTest, MissingImagesDrawAMagentaBox) {
     EXPECT_TRUE(near(target.at(115, 25), kMagenta));
 }
 
-TEST_F(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
+TEST_P(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
     DrawItem push = item(DrawKind::ClipPush, {20, 20, 40, 40}, {});
     list.items.push_back(push);
     list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
@@ -223,7 +255,7 @@ TEST_F(RendererTest, ClipKeepsLaterItemsInsideItsRect) {
     EXPECT_TRUE(near(target.at(155, 5), kRed));  // after the pop, the whole view again
 }
 
-TEST_F(RendererTest, BlendModes) {
+TEST_P(RendererTest, BlendModes) {
     struct Case {
         engine::BlendMode mode;
         Color top;
@@ -245,7 +277,7 @@ TEST_F(RendererTest, BlendModes) {
     }
 }
 
-TEST_F(RendererTest, ShapesFillWhatTheyCover) {
+TEST_P(RendererTest, ShapesFillWhatTheyCover) {
     // An L-shaped (concave) polygon: its notch stays empty.
     DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
     list.points = {{10, 10}, {60, 10}, {60, 30}, {30, 30}, {30, 60}, {10, 60}};
@@ -273,9 +305,10 @@ TEST_F(RendererTest, ShapesFillWhatTheyCover) {
     EXPECT_TRUE(near(target.at(170, 50), kBlack));    // its hole
 }
 
-TEST_F(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
+TEST_P(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
     DrawItem line = item(DrawKind::Polyline, {}, {1, 1, 1, 1});
-    list.points = {{20, 50}, {100, 50}, {180, 20}};
+    // Edges off the pixel grid, so they cut pixels: a 6-wide line on whole pixels covers them whole.
+    list.points = {{20, 50.25f}, {100, 50.25f}, {180, 20}};
     line.data_count = 3;
     line.width = 6;
     line.flags = engine::kDrawAntialiased;
@@ -290,7 +323,7 @@ TEST_F(RendererTest, AntialiasedPolylineIsSolidInsideAndSoftAtTheEdge) {
     EXPECT_TRUE(near(target.at(140, 35), kWhite, 40));  // the second segment, past the join
 }
 
-TEST_F(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
+TEST_P(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
     // 12x12 source: 4-pixel red border around a green centre.
     const engine::TextureId id = engine::textures().add_generated("test/nine", 12, 12);
     std::vector<std::uint8_t> px(12 * 12 * 4);
@@ -313,7 +346,7 @@ TEST_F(RendererTest, NinePatchKeepsItsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(near(target.at(80, 50), kGreen));
 }
 
-TEST_F(RendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
+TEST_F(GeometryRendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
     const auto a = two_tone(*target.renderer, "test/batch_a"), b = two_tone(*target.renderer, "test/batch_b");
     list.text = "batch";
     for (int i = 0; i < 50; ++i) {
@@ -333,7 +366,7 @@ TEST_F(RendererTest, ShapesSpritesAndTextOfOnePageShareOneDrawCall) {
     EXPECT_EQ(target.renderer->stats().draw_calls, 3);
 }
 
-TEST_F(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
+TEST_P(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
     const auto tex = two_tone(*target.renderer, "test/replace");
     std::vector<std::uint8_t> green(8 * 8 * 4);
     for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
@@ -344,7 +377,7 @@ TEST_F(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
     EXPECT_FALSE(target.renderer->set_texture_pixels(tex, nullptr, 8, 8));
 }
 
-TEST_F(RendererTest, MalformedItemsAreSkipped) {
+TEST_P(RendererTest, MalformedItemsAreSkipped) {
     // Offsets past the list's data, a polygon of two points, a text run past the end.
     DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
     poly.data_offset = 5;
@@ -365,6 +398,226 @@ TEST_F(RendererTest, MalformedItemsAreSkipped) {
     EXPECT_TRUE(near(target.at(50, 50), kBlack));
     EXPECT_TRUE(near(target.at(5, 5), kMagenta));  // the unknown texture shows as missing
 }
+
+// An 8x8 texture: left half (200, 100, 40) opaque, right half the same at half alpha.
+engine::TextureId half_clear(Renderer& r, const char* name) {
+    const engine::TextureId id = engine::textures().add_generated(name, 8, 8);
+    std::vector<std::uint8_t> px(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &px[(y * 8 + x) * 4];
+            p[0] = 200, p[1] = 100, p[2] = 40, p[3] = x < 4 ? 255 : 128;
+        }
+    EXPECT_TRUE(r.set_texture_pixels(id, px.data(), 8, 8));
+    return id;
+}
+
+TEST_P(RendererTest, TintedSpritesAtAnySize) {
+    const auto tex = half_clear(*target.renderer, "test/tinted");
+    // Tint (0.5, 1, 0.25) over green: opaque texels (100, 100, 10); half-clear ones mixed halfway.
+    const Rgba opaque{100, 100, 10, 255}, half{50, 178, 5, 255};
+    for (float size : {8.0f, 40.0f, 6.0f, 20.5f}) {
+        list.clear();
+        list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
+        DrawItem s = sprite(tex, {10.25f, 10.25f}, {size, size}, {0.5f, 1, 0.25f, 1});
+        s.order = 1;
+        list.items.push_back(s);
+        target.draw(list);
+        const int y = 10 + static_cast<int>(size / 2);
+        EXPECT_TRUE(near(target.at(11, y), opaque, 8)) << size << target.at(11, y);
+        EXPECT_TRUE(near(target.at(10 + static_cast<int>(size) - 1, y), half, 8)) << size;
+        EXPECT_TRUE(near(target.at(10 + static_cast<int>(size) + 2, y), kGreen)) << size;
+    }
+}
+
+TEST_P(RendererTest, MirroredAndHalfTurnedSpritesShowTheRightSide) {
+    const auto tex = two_tone(*target.renderer, "test/mirror");
+    struct Case {
+        const char* what;
+        Transform2D xform;
+        std::uint8_t flags;
+        Rgba left, right;
+    } cases[] = {
+        {"mirrored by its transform", Transform2D::make(0, {60, 20}, {-1, 1}), 0, kBlue, kRed},
+        {"mirrored and flipped back", Transform2D::make(0, {60, 20}, {-1, 1}), engine::kDrawFlipH, kRed, kBlue},
+        {"upside down by its transform", Transform2D::make(0, {20, 60}, {1, -1}), 0, kRed, kBlue},
+        {"half a turn", Transform2D::make(3.14159265f, {60, 60}), 0, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        DrawItem s = sprite(tex, {}, {40, 40});
+        s.xform = c.xform;
+        s.flags = c.flags;
+        list.items.push_back(s);
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(25, 40), c.left)) << c.what << target.at(25, 40);
+        EXPECT_TRUE(near(target.at(55, 40), c.right)) << c.what << target.at(55, 40);
+        EXPECT_TRUE(near(target.at(65, 40), kBlack)) << c.what;
+    }
+}
+
+TEST_P(RendererTest, RotatedAndUprightItemsKeepTheirDrawOrder) {
+    // Rotated quads become triangles and upright ones span copies on the software path; the
+    // order of the list must survive the mix.
+    const auto tex = two_tone(*target.renderer, "test/order");
+    DrawItem rotated_red = item(DrawKind::Rect, {-30, -30, 60, 60}, {1, 0, 0, 1});
+    rotated_red.xform = Transform2D::make(0.3f, {60, 50});
+    DrawItem upright = sprite(tex, {50, 40}, {40, 20});  // red | blue
+    DrawItem rotated_green = item(DrawKind::Rect, {-6, -6, 12, 12}, {0, 1, 0, 1});
+    rotated_green.xform = Transform2D::make(0.5f, {80, 50});
+    DrawItem upright_white = item(DrawKind::Rect, {76, 46, 4, 4}, {1, 1, 1, 1});
+    list.items = {rotated_red, upright, rotated_green, upright_white};
+    for (std::uint32_t i = 0; i < list.items.size(); ++i) list.items[i].order = i;
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(40, 50), kRed));    // only the rotated square
+    EXPECT_TRUE(near(target.at(52, 42), kRed));    // the sprite's red half over the square
+    EXPECT_TRUE(near(target.at(88, 42), kBlue));   // its blue half
+    EXPECT_TRUE(near(target.at(83, 53), kGreen));  // the rotated green over the sprite
+    EXPECT_TRUE(near(target.at(78, 48), kWhite));  // and the last item over everything
+}
+
+TEST_P(RendererTest, SpriteBlendModesMatchUprightOrTurned) {
+    const auto tex = half_clear(*target.renderer, "test/blend_sprite");
+    struct Case {
+        engine::BlendMode mode;
+        Color tint;
+        Rgba want;  // over green, at an opaque texel
+    } cases[] = {
+        {engine::BlendMode::Mix, {1, 1, 1, 0.5f}, {100, 178, 20, 255}},
+        {engine::BlendMode::Add, {1, 1, 1, 1}, {200, 255, 40, 255}},
+        {engine::BlendMode::Multiply, {1, 1, 1, 1}, {0, 100, 0, 255}},
+    };
+    for (const Case& c : cases)
+        for (float turn : {0.0f, 0.4f}) {
+            list.clear();
+            list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 1, 0, 1}));
+            DrawItem s = sprite(tex, {}, {40, 40}, c.tint);
+            s.rect = {-20, -20, 40, 40};
+            s.src = {0, 0, 4, 8};  // the opaque half
+            s.xform = Transform2D::make(turn, {100, 50});
+            s.blend = c.mode;
+            s.order = 1;
+            list.items.push_back(s);
+            target.draw(list);
+            EXPECT_TRUE(near(target.at(100, 50), c.want, 8))
+                << static_cast<int>(c.mode) << " turned " << turn << target.at(100, 50);
+            EXPECT_TRUE(near(target.at(100, 5), kGreen));
+        }
+}
+
+TEST_P(RendererTest, NearestFilteringKeepsTexelsSharp) {
+    const auto tex = two_tone(*target.renderer, "test/nearest");
+    DrawItem s = sprite(tex, {20, 20}, {40, 10});
+    s.flags = engine::kDrawNearest;
+    list.items.push_back(s);
+    DrawItem turned = s;  // the same through triangles
+    turned.rect = {-20, -5, 40, 10};
+    turned.xform = Transform2D::make(0.001f, {120, 60});
+    list.items.push_back(turned);
+    target.draw(list);
+    // No blend of the two texels at the seam: the last red pixel and the first blue one.
+    EXPECT_TRUE(near(target.at(39, 25), kRed, 2)) << target.at(39, 25);
+    EXPECT_TRUE(near(target.at(40, 25), kBlue, 2)) << target.at(40, 25);
+    EXPECT_TRUE(near(target.at(114, 60), kRed, 2)) << target.at(114, 60);
+    EXPECT_TRUE(near(target.at(126, 60), kBlue, 2)) << target.at(126, 60);
+}
+
+TEST_P(RendererTest, SilhouetteFillsThePictureWithTheColour) {
+    const auto tex = half_clear(*target.renderer, "test/silhouette");
+    const auto missing = engine::textures().load("no/such/silhouette.png");
+    list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 0, 1, 1}));
+    DrawItem s = sprite(tex, {20, 20}, {40, 40}, {1, 1, 0, 1});
+    s.flags = engine::kDrawSilhouette;
+    s.order = 1;
+    DrawItem turned = s;  // through triangles
+    turned.rect = {-20, -20, 40, 40};
+    turned.xform = Transform2D::make(0.2f, {140, 50});
+    DrawItem none = sprite(missing, {80, 70}, {20, 20}, {1, 1, 0, 1});
+    none.flags = engine::kDrawSilhouette;
+    none.order = 3;
+    list.items.push_back(s);
+    list.items.push_back(turned);
+    list.items.push_back(none);
+    target.draw(list);
+    const Rgba half_yellow{128, 128, 128, 255};  // yellow at half alpha over blue
+    EXPECT_TRUE(near(target.at(25, 40), kYellow)) << target.at(25, 40);
+    EXPECT_TRUE(near(target.at(55, 40), half_yellow, 8)) << target.at(55, 40);
+    EXPECT_TRUE(near(target.at(130, 50), kYellow)) << target.at(130, 50);
+    EXPECT_TRUE(near(target.at(90, 80), kBlue)) << "a missing picture has no silhouette to draw";
+
+    // New pixels (now opaque everywhere) reach the silhouette too.
+    std::vector<std::uint8_t> solid(8 * 8 * 4, 255);
+    ASSERT_TRUE(target.renderer->set_texture_pixels(tex, solid.data(), 8, 8));
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(55, 40), kYellow)) << target.at(55, 40);
+}
+
+TEST_P(RendererTest, BackdropBlursAndDimsWhatIsUnderIt) {
+    struct Case {
+        float radius;
+        bool smooth;  // stripes melt into grey rather than keep their edges
+    } cases[] = {{12, true}, {0, false}};
+    for (const Case& c : cases) {
+        list.clear();
+        // Stripes 4 pixels wide, black and white, over the whole view.
+        for (int x = 0; x < 200; x += 8) list.items.push_back(item(DrawKind::Rect, {float(x), 0, 4, 100}, {1, 1, 1, 1}));
+        DrawItem back = item(DrawKind::Backdrop, {0, 0, 100, 100}, {0.5f, 0.5f, 0.5f, 1});
+        back.radius = c.radius;
+        back.z = 1;
+        list.items.push_back(back);
+        DrawItem after = item(DrawKind::Rect, {40, 40, 10, 10}, {1, 0, 0, 1});
+        after.z = 2;
+        list.items.push_back(after);
+        target.draw(list);
+        int lo = 255, hi = 0;
+        for (int x = 20; x < 36; ++x) lo = std::min(lo, target.at(x, 20).r), hi = std::max(hi, target.at(x, 20).r);
+        EXPECT_LE(hi, 140) << "dimmed to half, radius " << c.radius;
+        if (c.smooth) {
+            EXPECT_GE(lo, 30) << "blurred: no black left between the white stripes";
+        } else {
+            EXPECT_TRUE(near(target.at(17, 20), {128, 128, 128, 255}, 8)) << target.at(17, 20);
+            EXPECT_TRUE(near(target.at(21, 20), kBlack));
+        }
+        EXPECT_TRUE(near(target.at(121, 20), kWhite));  // outside the backdrop: untouched
+        EXPECT_TRUE(near(target.at(125, 20), kBlack));
+        EXPECT_TRUE(near(target.at(45, 45), kRed));  // drawn after it: sharp and on top
+    }
+}
+
+// Only the software canvas has custom blending on SDL's software renderer.
+TEST(CanvasRenderer, PremultipliedColoursBlendAsPremultiplied) {
+    RenderTarget target{100, 100, {100, 100}, Path::Canvas};
+    DrawList list;
+    list.items.push_back(item(DrawKind::Rect, {0, 0, 100, 100}, {0, 1, 0, 1}));
+    DrawItem top = item(DrawKind::Rect, {10, 10, 50, 50}, {0.5f, 0, 0, 0.5f});
+    top.blend = engine::BlendMode::Premultiplied;
+    top.order = 1;
+    list.items.push_back(top);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(30, 30), {128, 128, 0, 255}, 4)) << target.at(30, 30);
+}
+
+// A surface the canvas cannot draw into leaves the frame alone rather than scribbling on it.
+TEST(CanvasRenderer, UnsupportedSurfacesAreLeftAlone) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 16, SDL_PIXELFORMAT_RGB565);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0x1234);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        FontLibrary fonts;
+        Renderer renderer(sdl, fonts, {40, 40}, surface);
+        DrawList list;
+        list.items.push_back(item(DrawKind::Rect, {0, 0, 40, 40}, {1, 1, 1, 1}));
+        renderer.render(list);
+        renderer.render(list);  // reported once, still no crash
+        EXPECT_EQ(static_cast<const Uint16*>(surface->pixels)[0], 0x1234);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, RendererTest, ::testing::Values(Path::Canvas, Path::Geometry), testing::path_name);
 
 }  // namespace
 }  // namespace platform

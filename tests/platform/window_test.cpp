@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/sdl_os.hpp"
 #include "platform/user_dirs.hpp"
@@ -70,6 +71,44 @@ TEST_F(WindowTest, OsServicesThroughSdl) {
                             "https://example.org/\n--flag"})
         EXPECT_FALSE(os.open_url(url)) << url;
     EXPECT_FALSE(os.system_locale().empty());
+}
+
+TEST_F(WindowTest, OsWindowServicesActOnTheAttachedWindow) {
+    std::string error;
+    auto w = Window::open(WindowSettings{}, error);
+    ASSERT_TRUE(w) << error;
+    SdlOs os;
+    // No window yet: the engine's remembered settings, as headless.
+    os.set_fullscreen(true);
+    EXPECT_TRUE(os.fullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(w->sdl()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    os.set_fullscreen(false);
+
+    os.attach_window(w.get());
+    os.set_window_size({700, 400});
+    EXPECT_EQ(os.window_size(), (Vec2i{700, 400}));
+    EXPECT_EQ(os.window_size(), w->size());
+    os.set_window_size({10, 10});  // clamped like the window's own
+    EXPECT_EQ(os.window_size(), Window::kMinimumSize);
+    os.set_always_on_top(true);
+    EXPECT_EQ(os.always_on_top(), w->always_on_top());
+    os.set_fullscreen(true);
+    EXPECT_EQ(os.fullscreen(), w->fullscreen());
+    EXPECT_EQ(os.window_focused(), w->focused());
+    EXPECT_FALSE(os.documents_dir().empty());
+}
+
+TEST(HeadlessOs, WindowSettingsReadBackAsSetAndTheFolderIsThere) {
+    engine::Os os;
+    EXPECT_EQ(os.window_size(), (Vec2i{1080, 576}));
+    os.set_window_size({1620, 864});
+    os.set_fullscreen(true);
+    os.set_always_on_top(true);
+    EXPECT_EQ(os.window_size(), (Vec2i{1620, 864}));
+    EXPECT_TRUE(os.fullscreen());
+    EXPECT_TRUE(os.always_on_top());
+    EXPECT_TRUE(os.window_focused());
+    EXPECT_TRUE(std::filesystem::is_directory(os.documents_dir())) << os.documents_dir();
 }
 
 TEST(UserDirs, DocumentsFolderFromTheXdgFile) {

@@ -1,0 +1,546 @@
+#include "platform/software_canvas.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+using engine::BlendMode;
+
+namespace {
+
+// x / 255, rounded, for x up to 255 * 255 * 2.
+inline std::uint32_t div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+struct Shifts {
+    int r, g, b, a;
+};
+
+struct Px {
+    std::uint32_t r, g, b, a;
+};
+
+inline Px unpack(std::uint32_t p, const Shifts& s) {
+    return {(p >> s.r) & 255u, (p >> s.g) & 255u, (p >> s.b) & 255u, s.a >= 0 ? (p >> s.a) & 255u : 255u};
+}
+
+inline std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a, const Shifts& s) {
+    std::uint32_t p = (r << s.r) | (g << s.g) | (b << s.b);
+    if (s.a >= 0) p |= a << s.a;
+    return p;
+}
+
+// One source pixel (straight alpha, already tinted) onto the target.
+template <BlendMode M>
+inline void blend(std::uint32_t& dst, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
+                  const Shifts& s) {
+    if constexpr (M == BlendMode::Mix) {
+        if (a == 255) {
+            dst = pack(r, g, b, 255, s);
+            return;
+        }
+        const Px d = unpack(dst, s);
+        const std::uint32_t k = 255 - a;
+        dst = pack(div255(r * a + d.r * k), div255(g * a + d.g * k), div255(b * a + d.b * k), a + div255(d.a * k), s);
+    } else if constexpr (M == BlendMode::Add) {
+        const Px d = unpack(dst, s);
+        dst = pack(std::min(d.r + div255(r * a), 255u), std::min(d.g + div255(g * a), 255u),
+                   std::min(d.b + div255(b * a), 255u), d.a, s);
+    } else if constexpr (M == BlendMode::Multiply) {
+        const Px d = unpack(dst, s);
+        const std::uint32_t k = 255 - a;
+        dst = pack(std::min(div255(r * d.r + d.r * k), 255u), std::min(div255(g * d.g + d.g * k), 255u),
+                   std::min(div255(b * d.b + d.b * k), 255u), d.a, s);
+    } else {
+        const Px d = unpack(dst, s);
+        const std::uint32_t k = 255 - a;
+        dst = pack(std::min(r + div255(d.r * k), 255u), std::min(g + div255(d.g * k), 255u),
+                   std::min(b + div255(d.b * k), 255u), a + div255(d.a * k), s);
+    }
+}
+
+// Kept well inside int, NaN included, before converting: far off-screen points
+// stay harmless.
+inline float bounded(float f) {
+    if (!(f > -1e7f)) return -1e7f;
+    return f < 1e7f ? f : 1e7f;
+}
+
+// std::floor goes through libm here (no SSE4.1); this is the hot path's floor.
+inline int floor_int(float f) {
+    f = bounded(f);
+    const int i = static_cast<int>(f);
+    return i - (static_cast<float>(i) > f);
+}
+
+// First pixel whose centre is at or past `edge`: the fill rule every primitive
+// here shares.
+inline int first_covered(float edge) {
+    edge = bounded(edge) - 0.5f;
+    const int i = static_cast<int>(edge);
+    return i + (static_cast<float>(i) < edge);
+}
+
+#if defined(__SSE2__)
+// x * y / 255, rounded, on 16-bit lanes holding at most 255 each.
+inline __m128i mul255_epi16(__m128i x, __m128i y) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels (16-bit lanes B, G, R, A each), tinted, mixed over two target
+// pixels.
+inline __m128i mix_two(__m128i src, __m128i dst, __m128i tint) {
+    src = mul255_epi16(src, tint);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+    // The source's own alpha lane counts as 255, so the result's alpha is a + d.a
+    // * (1 - a).
+    src = _mm_or_si128(src, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, k)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+template <typename F>
+void dispatch(BlendMode m, F&& f) {
+    switch (m) {
+        case BlendMode::Mix:
+            return f.template operator()<BlendMode::Mix>();
+        case BlendMode::Add:
+            return f.template operator()<BlendMode::Add>();
+        case BlendMode::Multiply:
+            return f.template operator()<BlendMode::Multiply>();
+        case BlendMode::Premultiplied:
+            return f.template operator()<BlendMode::Premultiplied>();
+    }
+}
+
+}  // namespace
+
+bool SoftwareCanvas::begin(SDL_Surface* target) {
+    end();
+    if (!target || target->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat* f = target->format;
+    auto shift_of = [](Uint32 mask, Uint8 shift) { return mask == (0xFFu << shift) ? int(shift) : -2; };
+    format_.r = shift_of(f->Rmask, f->Rshift);
+    format_.g = shift_of(f->Gmask, f->Gshift);
+    format_.b = shift_of(f->Bmask, f->Bshift);
+    format_.a = f->Amask ? shift_of(f->Amask, f->Ashift) : -1;
+    if (format_.r < 0 || format_.g < 0 || format_.b < 0 || format_.a == -2) return false;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    target_ = target;
+    width_ = target->w;
+    height_ = target->h;
+    set_clip(0, 0, width_, height_);
+    return true;
+}
+
+void SoftwareCanvas::end() {
+    if (target_ && SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    target_ = nullptr;
+}
+
+void SoftwareCanvas::set_clip(int x0, int y0, int x1, int y1) {
+    clip_x0_ = std::clamp(x0, 0, width_);
+    clip_y0_ = std::clamp(y0, 0, height_);
+    clip_x1_ = std::clamp(x1, clip_x0_, width_);
+    clip_y1_ = std::clamp(y1, clip_y0_, height_);
+}
+
+std::uint32_t* SoftwareCanvas::row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) + y * target_->pitch);
+}
+
+void SoftwareCanvas::clear(int x0, int y0, int x1, int y1, Rgba8 c) {
+    if (!target_) return;
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const std::uint32_t p = pack(c.r, c.g, c.b, c.a, s);
+    x0 = std::clamp(x0, 0, width_), x1 = std::clamp(x1, x0, width_);
+    y0 = std::clamp(y0, 0, height_), y1 = std::clamp(y1, y0, height_);
+    for (int y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, p);
+}
+
+template <BlendMode M>
+void SoftwareCanvas::fill_span(std::uint32_t* r, int xa, int xb, Rgba8 c) {
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    if (M == BlendMode::Mix && c.a == 255) {
+        std::fill(r + xa, r + xb, pack(c.r, c.g, c.b, 255, s));
+        return;
+    }
+    for (int x = xa; x < xb; ++x) blend<M>(r[x], c.r, c.g, c.b, c.a, s);
+}
+
+void SoftwareCanvas::fill_rect(float x0, float y0, float x1, float y1, Rgba8 c, BlendMode mode) {
+    if (!target_ || c.a == 0) return;
+    const int xa = std::max(first_covered(std::min(x0, x1)), clip_x0_),
+              xb = std::min(first_covered(std::max(x0, x1)), clip_x1_);
+    const int ya = std::max(first_covered(std::min(y0, y1)), clip_y0_),
+              yb = std::min(first_covered(std::max(y0, y1)), clip_y1_);
+    if (xa >= xb || ya >= yb) return;
+    dispatch(mode, [&]<BlendMode M>() {
+        for (int y = ya; y < yb; ++y) fill_span<M>(row(y), xa, xb, c);
+    });
+}
+
+template <BlendMode M>
+void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int xa, int xb, int ya, int yb,
+                               const int* rows, Rgba8 tint) {
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const bool same_layout = s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
+    for (int y = ya; y < yb; ++y) {
+        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
+        std::uint32_t* out = row(y);
+        int x = xa;
+#if defined(__SSE2__)
+        if (M == BlendMode::Mix && same_layout) {
+            // Four pixels at a time; runs that are all clear or all opaque and
+            // untinted skip the maths.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+            const bool plain = white && tint.a == 255;
+            // Drawn at its own size (glyphs, most UI): texels are consecutive and
+            // load as one.
+            const bool consecutive = columns[xb - 1 - xa] - columns[0] == xb - 1 - xa;
+            for (; x + 4 <= xb; x += 4) {
+                const int* c = columns + (x - xa);
+                const __m128i p = consecutive ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c[0]))
+                                              : _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
+                                                              static_cast<int>(in[c[1]]), static_cast<int>(in[c[0]]));
+                const __m128i alpha = _mm_srli_epi32(p, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+                if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
+                    continue;
+                }
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                const __m128i lo = mix_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero), t16);
+                const __m128i hi = mix_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero), t16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
+        for (; x < xb; ++x) {
+            const std::uint32_t p = in[columns[x - xa]];
+            std::uint32_t a = p >> 24;
+            if (a == 0) continue;
+            if (M == BlendMode::Mix && white && a == 255 && tint.a == 255 && same_layout) {
+                out[x] = p;
+                continue;
+            }
+            std::uint32_t r = (p >> 16) & 255u, g = (p >> 8) & 255u, b = p & 255u;
+            if (!white) r = div255(r * tint.r), g = div255(g * tint.g), b = div255(b * tint.b);
+            if (tint.a != 255) a = div255(a * tint.a);
+            blend<M>(out[x], r, g, b, a, s);
+        }
+    }
+}
+
+void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, float v1, float x0, float y0, float x1,
+                          float y1, Rgba8 tint, BlendMode mode) {
+    x0 = bounded(x0), y0 = bounded(y0), x1 = bounded(x1), y1 = bounded(y1);
+    u0 = bounded(u0), v0 = bounded(v0), u1 = bounded(u1), v1 = bounded(v1);
+    if (!target_ || !src.pixels || tint.a == 0 || x1 <= x0 || y1 <= y0) return;
+    const int xa = std::max(first_covered(x0), clip_x0_), xb = std::min(first_covered(x1), clip_x1_);
+    const int ya = std::max(first_covered(y0), clip_y0_), yb = std::min(first_covered(y1), clip_y1_);
+    if (xa >= xb || ya >= yb) return;
+    // The texel under each covered pixel's centre, per column and per row, kept
+    // inside the region (16.16 fixed point steps: a float floor per pixel costs
+    // more than the copy).
+    auto texels = [](std::vector<int>& out, int from, int to, float p0, float p1, float t0, float t1, int size) {
+        const double k = (double(t1) - t0) / (double(p1) - p0);
+        const int lo = std::clamp(floor_int(std::min(t0, t1)), 0, size - 1);
+        const int hi = std::clamp(-floor_int(-std::max(t0, t1)) - 1, lo, size - 1);
+        out.resize(static_cast<std::size_t>(to - from));
+        const double start = t0 + (from + 0.5 - p0) * k;
+        if (k == 1.0 && start == std::floor(start) + 0.5) {
+            // Drawn at its own size on whole pixels (glyphs, UI): one texel per pixel.
+            const int first = static_cast<int>(std::floor(start));
+            for (int i = 0; i < to - from; ++i) out[i] = std::clamp(first + i, lo, hi);
+            return;
+        }
+        auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * 65536.0 + 0.5)); };
+        std::int64_t t = fixed(start);
+        const std::int64_t step = fixed(k);
+        for (int i = 0; i < to - from; ++i, t += step) out[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
+    };
+    texels(columns_, xa, xb, x0, x1, u0, u1, src.width);
+    texels(rows_, ya, yb, y0, y1, v0, v1, src.height);
+
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const int r0 = std::min(rows_.front(), rows_.back()), r1 = std::max(rows_.front(), rows_.back());
+    const int sh = r1 - r0 + 1;
+    if (white || sh * 2 > yb - ya) {
+        dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(src, columns_.data(), xa, xb, ya, yb, rows_.data(), tint); });
+        return;
+    }
+    // Each source row drawn twice or more (a sprite drawn larger): each source row once, spread to the
+    // covered width and tinted, then every pixel row that samples it copies it straight, opaque
+    // runs without any arithmetic.
+    const int w = xb - xa;
+    tinted_.resize(static_cast<std::size_t>(w) * sh);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
+        std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
+        tint_row(out, out, w, tint);
+    }
+    for (int x = 0; x < w; ++x) columns_[x] = x;
+    for (int& r : rows_) r -= r0;
+    const PixelSource pre{tinted_.data(), w, sh, w};
+    dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
+}
+
+void SoftwareCanvas::tint_row(const std::uint32_t* in, std::uint32_t* out, int count, Rgba8 tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i lo = mul255_epi16(_mm_unpacklo_epi8(p, zero), t16);
+        const __m128i hi = mul255_epi16(_mm_unpackhi_epi8(p, zero), t16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = in[i];
+        out[i] = (div255((p >> 24) * tint.a) << 24) | (div255(((p >> 16) & 255u) * tint.r) << 16) |
+                 (div255(((p >> 8) & 255u) * tint.g) << 8) | div255((p & 255u) * tint.b);
+    }
+}
+
+void SoftwareCanvas::triangles(const SDL_Vertex* v, int vertex_count, const int* idx, int index_count,
+                               const PixelSource* src, BlendMode mode) {
+    if (!target_) return;
+    for (int i = 0; i + 2 < index_count; i += 3) {
+        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
+        triangle(v[a], v[b], v[c], src, mode);
+    }
+}
+
+void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc, const PixelSource* src,
+                              BlendMode mode) {
+    const float ax = bounded(va.position.x), ay = bounded(va.position.y), bx = bounded(vb.position.x);
+    const float by = bounded(vb.position.y), cx = bounded(vc.position.x), cy = bounded(vc.position.y);
+    const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+    if (!(std::fabs(area) > 1e-6f)) return;
+    const int ya = std::max(first_covered(std::min({ay, by, cy})), clip_y0_);
+    const int yb = std::min(first_covered(std::max({ay, by, cy})), clip_y1_);
+    if (ya >= yb) return;
+
+    // Each edge bounds the span from the left or the right. Its crossing with a
+    // row is computed from its endpoints in a fixed order, so two triangles
+    // sharing it agree to the last bit.
+    struct Edge {
+        float x, y, dxdy;
+        bool left;
+    };
+    Edge edges[3];
+    int edge_count = 0;
+    const SDL_FPoint pts[3] = {{ax, ay}, {bx, by}, {cx, cy}};
+    for (int e = 0; e < 3; ++e) {
+        SDL_FPoint p = pts[e], q = pts[(e + 1) % 3];
+        if (p.y == q.y) continue;
+        // Walking p to q with positive area keeps the inside on the right in y-down
+        // pixels: an edge going up is then a left edge.
+        const bool up = q.y < p.y;
+        const bool left = area > 0 ? up : !up;
+        if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);
+        edges[edge_count++] = {p.x, p.y, (q.x - p.x) / (q.y - p.y), left};
+    }
+
+    // Attributes as planes over the screen: value at a point = base + dx * x + dy
+    // * y.
+    struct Plane {
+        float base, dx, dy;
+        float at(float x, float y) const { return base + dx * x + dy * y; }
+    };
+    const float inv_area = 1.0f / area;
+    auto plane = [&](float fa, float fb, float fc) {
+        const float dx = ((fb - fa) * (cy - ay) - (fc - fa) * (by - ay)) * inv_area;
+        const float dy = ((fc - fa) * (bx - ax) - (fb - fa) * (cx - ax)) * inv_area;
+        return Plane{fa - dx * ax - dy * ay, dx, dy};
+    };
+    const SDL_Color ca = va.color, cb = vb.color, cc = vc.color;
+    const bool flat = ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b && ca.b == cc.b &&
+                      ca.a == cb.a && ca.a == cc.a;
+    const bool textured = src && src->pixels;
+    if (flat && !textured && ca.a == 0) return;
+    Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
+    if (!flat)
+        pr = plane(ca.r, cb.r, cc.r), pg = plane(ca.g, cb.g, cc.g), pb = plane(ca.b, cb.b, cc.b),
+        pa = plane(ca.a, cb.a, cc.a);
+    if (textured) {
+        const float w = static_cast<float>(src->width), h = static_cast<float>(src->height);
+        pu = plane(va.tex_coord.x * w, vb.tex_coord.x * w, vc.tex_coord.x * w);
+        pv = plane(va.tex_coord.y * h, vb.tex_coord.y * h, vc.tex_coord.y * h);
+    }
+    const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+
+    dispatch(mode, [&]<BlendMode M>() {
+        for (int y = ya; y < yb; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            int xa = clip_x0_, xb = clip_x1_;
+            for (int e = 0; e < edge_count; ++e) {
+                const int x = first_covered(edges[e].x + (py - edges[e].y) * edges[e].dxdy);
+                if (edges[e].left)
+                    xa = std::max(xa, x);
+                else
+                    xb = std::min(xb, x);
+            }
+            if (xa >= xb) continue;
+            std::uint32_t* out = row(y);
+            if (flat && !textured) {
+                fill_span<M>(out, xa, xb, flat_color);
+                continue;
+            }
+            const float px = static_cast<float>(xa) + 0.5f;
+            float r = pr.at(px, py), g = pg.at(px, py), b = pb.at(px, py), a = pa.at(px, py);
+            float u = pu.at(px, py), v = pv.at(px, py);
+            for (int x = xa; x < xb; ++x) {
+                std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
+                if (!flat) {
+                    auto ch = [](float f) {
+                        return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u;
+                    };
+                    cr = ch(r), cg = ch(g), cbl = ch(b), ca8 = ch(a);
+                    r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
+                }
+                if (textured) {
+                    const int tx = std::clamp(floor_int(u), 0, src->width - 1);
+                    const int ty = std::clamp(floor_int(v), 0, src->height - 1);
+                    u += pu.dx, v += pv.dx;
+                    const std::uint32_t p = src->pixels[static_cast<std::ptrdiff_t>(ty) * src->stride + tx];
+                    ca8 = div255(ca8 * (p >> 24));
+                    cr = div255(cr * ((p >> 16) & 255u)), cg = div255(cg * ((p >> 8) & 255u)),
+                    cbl = div255(cbl * (p & 255u));
+                }
+                if (ca8 == 0) continue;
+                blend<M>(out[x], cr, cg, cbl, ca8, s);
+            }
+        }
+    });
+}
+
+namespace {
+
+// Shrinks w x h pixels (rows `pitch` bytes apart) by `factor`, box-averaged,
+// then blurs.
+void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts& s, int factor, float blur,
+                 std::vector<std::uint32_t>& out, int& out_w, int& out_h) {
+    out.clear();
+    factor = std::max(factor, 1);
+    out_w = w > 0 ? (w + factor - 1) / factor : 0;
+    out_h = h > 0 ? (h + factor - 1) / factor : 0;
+    if (out_w <= 0 || out_h <= 0) return;
+    // Channels as floats while blurring: r, g, b per reduced pixel.
+    std::vector<float> buf(static_cast<std::size_t>(out_w) * out_h * 3, 0.0f);
+    for (int oy = 0; oy < out_h; ++oy)
+        for (int ox = 0; ox < out_w; ++ox) {
+            float acc[3] = {0, 0, 0};
+            int n = 0;
+            for (int y = oy * factor; y < std::min((oy + 1) * factor, h); ++y) {
+                const auto* r = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+                for (int x = ox * factor; x < std::min((ox + 1) * factor, w); ++x, ++n) {
+                    const Px p = unpack(r[x], s);
+                    acc[0] += float(p.r), acc[1] += float(p.g), acc[2] += float(p.b);
+                }
+            }
+            float* o = &buf[(static_cast<std::size_t>(oy) * out_w + ox) * 3];
+            for (int k = 0; k < 3; ++k) o[k] = acc[k] / float(std::max(n, 1));
+        }
+    // Two box passes each way come close to a Gaussian of the asked radius.
+    const int radius = std::max(0, static_cast<int>(std::lround(blur / float(factor) * 0.5f)));
+    std::vector<float> tmp(buf.size());
+    auto box = [&](int count, int step_along, int lines, int step_across) {
+        for (int l = 0; l < lines; ++l)
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    float sum = 0;
+                    for (int d = -radius; d <= radius; ++d) {
+                        const int j = std::clamp(i + d, 0, count - 1);
+                        sum +=
+                            buf[(static_cast<std::size_t>(l) * step_across + static_cast<std::size_t>(j) * step_along) *
+                                    3 +
+                                k];
+                    }
+                    tmp[(static_cast<std::size_t>(l) * step_across + static_cast<std::size_t>(i) * step_along) * 3 +
+                        k] = sum / float(2 * radius + 1);
+                }
+        buf.swap(tmp);
+    };
+    if (radius > 0)
+        for (int pass = 0; pass < 2; ++pass) {
+            box(out_w, 1, out_h, out_w);
+            box(out_h, out_w, out_w, 1);
+        }
+    out.resize(static_cast<std::size_t>(out_w) * out_h);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto ch = [](float f) { return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u; };
+        out[i] = 0xFF000000u | (ch(buf[i * 3]) << 16) | (ch(buf[i * 3 + 1]) << 8) | ch(buf[i * 3 + 2]);
+    }
+}
+
+}  // namespace
+
+void SoftwareCanvas::read_reduced(int x0, int y0, int x1, int y1, int factor, float blur,
+                                  std::vector<std::uint32_t>& out, int& out_w, int& out_h) const {
+    out_w = out_h = 0;
+    out.clear();
+    if (!target_) return;
+    x0 = std::clamp(x0, 0, width_), x1 = std::clamp(x1, x0, width_);
+    y0 = std::clamp(y0, 0, height_), y1 = std::clamp(y1, y0, height_);
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    reduce_blur(reinterpret_cast<const std::uint8_t*>(row(y0) + x0), target_->pitch, x1 - x0, y1 - y0, s, factor, blur,
+                out, out_w, out_h);
+}
+
+void SoftwareCanvas::reduce(const PixelSource& argb, int factor, float blur, std::vector<std::uint32_t>& out,
+                            int& out_w, int& out_h) {
+    reduce_blur(reinterpret_cast<const std::uint8_t*>(argb.pixels), argb.stride * 4, argb.width, argb.height,
+                Shifts{16, 8, 0, 24}, factor, blur, out, out_w, out_h);
+}
+
+void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, float x1, float y1, Rgba8 tint) {
+    if (!target_ || !src.pixels || src.width <= 0 || src.height <= 0 || x1 <= x0 || y1 <= y0 || tint.a == 0) return;
+    const int xa = std::max(first_covered(x0), clip_x0_), xb = std::min(first_covered(x1), clip_x1_);
+    const int ya = std::max(first_covered(y0), clip_y0_), yb = std::min(first_covered(y1), clip_y1_);
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const float kx = float(src.width) / (x1 - x0), ky = float(src.height) / (y1 - y0);
+    for (int y = ya; y < yb; ++y) {
+        const float fy = std::clamp((float(y) + 0.5f - y0) * ky - 0.5f, 0.0f, float(src.height - 1));
+        const int sy = std::min(static_cast<int>(fy), src.height - 1), sy1 = std::min(sy + 1, src.height - 1);
+        const float wy = fy - float(sy);
+        const std::uint32_t* r0 = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.stride;
+        const std::uint32_t* r1 = src.pixels + static_cast<std::ptrdiff_t>(sy1) * src.stride;
+        std::uint32_t* out = row(y);
+        for (int x = xa; x < xb; ++x) {
+            const float fx = std::clamp((float(x) + 0.5f - x0) * kx - 0.5f, 0.0f, float(src.width - 1));
+            const int sx = std::min(static_cast<int>(fx), src.width - 1), sx1 = std::min(sx + 1, src.width - 1);
+            const float wx = fx - float(sx);
+            auto mix = [&](int shift) {
+                auto c = [&](std::uint32_t p) { return float((p >> shift) & 255u); };
+                const float top = c(r0[sx]) + (c(r0[sx1]) - c(r0[sx])) * wx;
+                const float bottom = c(r1[sx]) + (c(r1[sx1]) - c(r1[sx])) * wx;
+                return static_cast<std::uint32_t>(std::clamp(top + (bottom - top) * wy + 0.5f, 0.0f, 255.0f));
+            };
+            blend<BlendMode::Mix>(out[x], div255(mix(16) * tint.r), div255(mix(8) * tint.g), div255(mix(0) * tint.b),
+                                  tint.a, s);
+        }
+    }
+}
+
+}  // namespace platform
