@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -116,7 +117,7 @@ SpriteManifest SpriteManifest::parse(std::string_view text, std::string_view fil
             SpriteAnimation a;
             a.row = static_cast<int>(info.animations.size());
             if (f.size() != 3 || f[0].empty() || !to_number(f[1], a.frames) || !to_number(f[2], a.fps) ||
-                a.frames < 1 || a.fps <= 0) {
+                a.frames < 1 || !std::isfinite(a.fps) || a.fps < 0) {
                 report(who + ": animation '" + std::string(part) + "' is not name:frames:fps; skipped");
                 ok = false;
                 break;

@@ -13,7 +13,7 @@ struct SpriteAnimation {
     std::string name;
     int row = 0;     // sheet row
     int frames = 1;  // cells from the left
-    double fps = 1.0;
+    double fps = 1.0;  // 0: never played; code picks the frame (a die's faces)
 };
 
 // One sheet of the art manifest: equal cells, one row per animation.

@@ -11,10 +11,16 @@ TEST(SpriteManifest, ReadsSheetsAnimationsAndPatches) {
     const std::string csv = std::string(kHeader) +
                             "hero_rat,art/heroes/hero_rat.png,fighter,rat,#3d8fe0,#8fe07a,64x64,idle:4:6 move:6:10 attack:5:12,\r\n"
                             "ui_panel,art/ui/panel.png,panel,,#6b4a30,#e8c27a,48x48,,16 16 16 16\n"
+                            "die,art/die.png,spin,,#e14ca8,#e14ca8,32x32,roll:8:16 face:6:0,\n"
                             "\n";
     SpriteManifest m = SpriteManifest::parse(csv, "manifest.csv");
     EXPECT_TRUE(m.errors().empty()) << m.errors().front();
-    ASSERT_EQ(m.sprites().size(), 2u);
+    ASSERT_EQ(m.sprites().size(), 3u);
+
+    const SpriteInfo* die = m.find("die");
+    ASSERT_TRUE(die && die->animation("face"));
+    EXPECT_EQ(die->animation("face")->fps, 0.0);  // frames picked by code
+    EXPECT_EQ(die->animation("face")->frames, 6);
 
     const SpriteInfo* rat = m.find("hero_rat");
     ASSERT_TRUE(rat);
@@ -50,7 +56,9 @@ TEST(SpriteManifest, BadRowsAreReportedAndSkipped) {
         {"a,art/a.png,icon,,,,32,,", "'a': cell '32' is not WIDTHxHEIGHT"},
         {"a,art/a.png,icon,,,,0x32,,", "is not WIDTHxHEIGHT"},
         {"a,art/a.png,icon,,,,32x32,idle:four:6,", "animation 'idle:four:6' is not name:frames:fps"},
-        {"a,art/a.png,icon,,,,32x32,idle:4:0,", "is not name:frames:fps"},
+        {"a,art/a.png,icon,,,,32x32,idle:4:-1,", "is not name:frames:fps"},
+        {"a,art/a.png,icon,,,,32x32,idle:4:nan,", "is not name:frames:fps"},
+        {"a,art/a.png,icon,,,,32x32,idle:4:inf,", "is not name:frames:fps"},
         {"a,art/a.png,icon,,,,32x32,idle:4:6 idle:2:6,", "animation 'idle' is listed twice"},
         {"a,art/a.png,icon,,,,32x32,,16 16 16 16", "patch '16 16 16 16' needs four margins that fit"},
         {"a,art/a.png,icon,,,,32x32,,4 4 4", "needs four margins"},
