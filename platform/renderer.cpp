@@ -123,7 +123,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design
       software_target_(software_target),
       software_(is_software(renderer)),
       direct_(software_ && (software_target || SDL_RenderGetWindow(renderer))),
-      atlas_(renderer, 2048, 256, direct_) {
+      atlas_(renderer, 2048, 256, direct_),
+      swaps_(renderer, direct_) {
     if (direct_) return;
     if (auto w = atlas_.white()) custom_blend_ = SDL_SetTextureBlendMode(w->first, premultiplied_mode()) == 0;
     if (auto w = atlas_.white()) SDL_SetTextureBlendMode(w->first, SDL_BLENDMODE_BLEND);
@@ -195,6 +196,7 @@ bool Renderer::set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba
         }
         return false;
     };
+    swaps_.forget(id);
     bool ok = store(images_, s);
     if (ok && silhouettes_.count(id)) {
         SDL_Surface* white = whitened(s);
@@ -480,8 +482,8 @@ void Renderer::draw_item(const engine::DrawList& list, const DrawItem& item) {
         case DrawKind::Line: return draw_line(item);
         case DrawKind::Polyline: return draw_polyline(list, item);
         case DrawKind::Polygon: return draw_polygon(list, item);
-        case DrawKind::TextureRect: return draw_texture(item);
-        case DrawKind::NinePatch: return draw_nine_patch(item);
+        case DrawKind::TextureRect: return draw_texture(list, item);
+        case DrawKind::NinePatch: return draw_nine_patch(list, item);
         case DrawKind::Text: return draw_text(list, item);
         case DrawKind::Backdrop: return draw_backdrop(item);
         default: return;
@@ -584,7 +586,27 @@ void Renderer::draw_circle(const DrawItem& item) {
     }
 }
 
-void Renderer::draw_texture(const DrawItem& item) {
+const AtlasRegion& Renderer::picture(const engine::DrawList& list, const DrawItem& item, const Image& img) {
+    if (item.swap_count == 0 || item.swap_offset + std::uint64_t{item.swap_count} > list.color_swaps.size())
+        return img.region;
+    const std::span<const engine::ColorSwap> swaps = list.swaps_of(item);
+    if (ColorSwapCache::leaves_alone(swaps)) return img.region;
+    std::optional<AtlasRegion> copy = swaps_.find(item.texture, swaps);
+    if (!copy) {
+        // Baking may drop an older copy that queued triangles still sample, and a new copy may
+        // reuse its address.
+        flush();
+        batch_texture_ = nullptr;
+        batch_pixels_ = {};
+        copy = swaps_.bake(item.texture, swaps, [&] { return source_pixels(item.texture); });
+        ++stats_.swap_bakes;
+    }
+    if (!copy) return img.region;  // unreadable now: unswapped beats nothing
+    swapped_ = *copy;
+    return swapped_;
+}
+
+void Renderer::draw_texture(const engine::DrawList& list, const DrawItem& item) {
     const bool flat = item.flags & engine::kDrawSilhouette;
     if (flat && image(item.texture).missing) return;  // the picture's own magenta box is enough
     const Image& img = flat ? silhouette(item.texture) : image(item.texture);
@@ -597,7 +619,7 @@ void Renderer::draw_texture(const DrawItem& item) {
         solid_quad(p, engine::colors::kMagenta.with_alpha(item.color.a));
         return;
     }
-    const AtlasRegion& g = img.region;
+    const AtlasRegion& g = flat ? img.region : picture(list, item, img);
     Rect2 s = item.src.size.x > 0 && item.src.size.y > 0 ? item.src : Rect2{0, 0, float(g.w), float(g.h)};
     s = s.intersection({0, 0, float(g.w), float(g.h)});
     if (s.size.x <= 0 || s.size.y <= 0) return;
@@ -609,14 +631,14 @@ void Renderer::draw_texture(const DrawItem& item) {
     quad(p, uv, item.color);
 }
 
-void Renderer::draw_nine_patch(const DrawItem& item) {
+void Renderer::draw_nine_patch(const engine::DrawList& list, const DrawItem& item) {
     const Image& img = image(item.texture);
     if (img.missing) {
         DrawItem box = item;
         box.kind = DrawKind::TextureRect;
-        return draw_texture(box);
+        return draw_texture(list, box);
     }
-    const AtlasRegion& g = img.region;
+    const AtlasRegion& g = picture(list, item, img);
     const Rect2 src = item.src.size.x > 0 && item.src.size.y > 0 ? item.src : Rect2{0, 0, float(g.w), float(g.h)};
     const Rect2 dst = item.rect;
     float l = std::max(item.margins[0], 0.0f), t = std::max(item.margins[1], 0.0f);

@@ -7,6 +7,7 @@
 #include "engine/math/color.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/viewport.hpp"
+#include "platform/color_swap_cache.hpp"
 #include "platform/software_canvas.hpp"
 #include "platform/texture_atlas.hpp"
 
@@ -24,6 +25,7 @@ struct RenderStats {
     int draw_calls = 0;  // batches of triangles (SDL_RenderGeometry calls, or the canvas's)
     int vertices = 0;
     int blits = 0;       // upright quads drawn as span copies (software)
+    int swap_bakes = 0;  // recoloured copies of pictures made this frame
 };
 
 // Draws the engine's draw lists with an SDL renderer. On a GPU, items are turned into triangles
@@ -39,6 +41,8 @@ struct RenderStats {
 // filtering on a GPU (the software path always samples nearest); kDrawSilhouette draws a white
 // copy of the picture, made on first use, so the colour shows flat. A Backdrop item reads back
 // what is under it, shrinks and blurs it and stretches it back smoothly, dimmed by its colour.
+// A picture with a colour swap draws from a recoloured copy (ColorSwapCache), a texture of its
+// own: items without one batch as before.
 //
 // The design resolution is letterboxed into the output (engine::Viewport, with the bars cut at
 // whole pixels): bars in `bar_color`, the design area cleared to `clear_color`, and nothing
@@ -68,6 +72,8 @@ public:
     bool draws_in_software() const { return direct_; }
     const RenderStats& stats() const { return stats_; }
     int texture_count() const { return atlas_.texture_count(); }
+    // Recoloured copies held now.
+    int swapped_copy_count() const { return swaps_.copy_count(); }
     SDL_Renderer* sdl() const { return renderer_; }
 
     engine::Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
@@ -87,6 +93,8 @@ private:
     const Image& image(engine::TextureId id);
     const Image& silhouette(engine::TextureId id);
     SDL_Surface* source_pixels(engine::TextureId id);
+    // The picture of a textured item: its atlas region, or its recoloured copy.
+    const AtlasRegion& picture(const engine::DrawList& list, const engine::DrawItem& item, const Image& img);
     const Glyph& glyph(engine::FontId font, int pixel_size, int outline, char32_t cp);
 
     void draw_item(const engine::DrawList& list, const engine::DrawItem& item);
@@ -95,8 +103,8 @@ private:
     void draw_polyline(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_polygon(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_circle(const engine::DrawItem& item);
-    void draw_texture(const engine::DrawItem& item);
-    void draw_nine_patch(const engine::DrawItem& item);
+    void draw_texture(const engine::DrawList& list, const engine::DrawItem& item);
+    void draw_nine_patch(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_text(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_backdrop(const engine::DrawItem& item);
     void push_clip(const engine::DrawItem& item);
@@ -120,6 +128,8 @@ private:
     bool software_ = false;
     bool direct_ = false;
     TextureAtlas atlas_;
+    ColorSwapCache swaps_;
+    AtlasRegion swapped_;  // the copy picture() found last
     SoftwareCanvas canvas_;
     engine::Transform2D screen_;  // design to output
     engine::Transform2D xform_;   // current item to output

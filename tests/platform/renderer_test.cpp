@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/resources/texture_table.hpp"
@@ -615,6 +617,129 @@ TEST(CanvasRenderer, UnsupportedSurfacesAreLeftAlone) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+DrawItem swapped(DrawList& list, DrawItem it, std::initializer_list<engine::ColorSwap> swaps) {
+    it.swap_offset = static_cast<std::uint32_t>(list.color_swaps.size());
+    it.swap_count = static_cast<std::uint32_t>(swaps.size());
+    list.color_swaps.insert(list.color_swaps.end(), swaps);
+    return it;
+}
+
+constexpr Color kRedC{1, 0, 0, 1}, kGreenC{0, 1, 0, 1}, kYellowC{1, 1, 0, 1};
+
+TEST_P(RendererTest, ColourSwapsRecolourOnlyTheMatchingTexels) {
+    const auto tex = two_tone(*target.renderer, "test/swap_cases");
+    struct Case {
+        const char* what;
+        std::vector<engine::ColorSwap> swaps;
+        Rgba left;  // the red half; the blue half never matches
+    } cases[] = {
+        {"red to green", {{kRedC, kGreenC, 0.01f, 1.0f}}, kGreen},
+        {"outside the tolerance", {{{0.9f, 0, 0, 1}, kGreenC, 0.05f, 1.0f}}, kRed},
+        {"inside the tolerance", {{{0.9f, 0, 0, 1}, kGreenC, 0.15f, 1.0f}}, kGreen},
+        {"amount 0", {{kRedC, kGreenC, 0.01f, 0.0f}}, kRed},
+        {"amount a half", {{kRedC, kGreenC, 0.01f, 0.5f}}, {128, 128, 0, 255}},
+        {"first match wins", {{kRedC, kGreenC, 0.01f, 1.0f}, {kRedC, kYellowC, 0.01f, 1.0f}}, kGreen},
+        {"a non-match before it", {{{0, 0, 0, 1}, kYellowC, 0.01f, 1.0f}, {kRedC, kGreenC, 0.01f, 1.0f}}, kGreen},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        DrawItem s = sprite(tex, {20, 20}, {40, 40});
+        s.swap_count = static_cast<std::uint32_t>(c.swaps.size());
+        list.color_swaps = c.swaps;
+        list.items.push_back(s);
+        DrawItem nine = item(DrawKind::NinePatch, {100, 20, 40, 40}, {1, 1, 1, 1});
+        nine.texture = tex;
+        nine.swap_count = s.swap_count;
+        list.items.push_back(nine);
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(25, 40), c.left)) << c.what << ": " << target.at(25, 40);
+        EXPECT_TRUE(near(target.at(55, 40), kBlue)) << c.what;
+        EXPECT_TRUE(near(target.at(105, 40), c.left)) << c.what << " (nine-patch)";
+        EXPECT_TRUE(near(target.at(135, 40), kBlue)) << c.what << " (nine-patch)";
+    }
+}
+
+TEST_P(RendererTest, ItemsSharingATextureKeepTheirOwnSwaps) {
+    const auto tex = two_tone(*target.renderer, "test/swap_shared");
+    list.items.push_back(sprite(tex, {10, 10}, {16, 16}));
+    list.items.push_back(swapped(list, sprite(tex, {40, 10}, {16, 16}), {{kRedC, kGreenC, 0.01f, 1.0f}}));
+    list.items.push_back(swapped(list, sprite(tex, {70, 10}, {16, 16}), {{kRedC, kYellowC, 0.01f, 1.0f}}));
+    list.items.push_back(sprite(tex, {100, 10}, {16, 16}, {1, 1, 1, 1}, {0, 0, 4, 8}));  // after them: the atlas again
+    list.items.push_back(swapped(list, sprite(tex, {130, 10}, {16, 16}), {{kRedC, kGreenC, 0.01f, 1.0f}}));
+    for (int frame = 0; frame < 2; ++frame) {
+        target.draw(list);
+        EXPECT_TRUE(near(target.at(12, 14), kRed));
+        EXPECT_TRUE(near(target.at(42, 14), kGreen));
+        EXPECT_TRUE(near(target.at(72, 14), kYellow));
+        EXPECT_TRUE(near(target.at(102, 14), kRed));
+        EXPECT_TRUE(near(target.at(108, 14), kRed));
+        EXPECT_TRUE(near(target.at(132, 14), kGreen));
+        EXPECT_TRUE(near(target.at(52, 14), kBlue));
+        // Two tables, two copies, made once.
+        EXPECT_EQ(target.renderer->stats().swap_bakes, frame == 0 ? 2 : 0);
+        EXPECT_EQ(target.renderer->swapped_copy_count(), 2);
+    }
+}
+
+TEST_P(RendererTest, SwapsOnMissingOrMalformedPicturesAreHarmless) {
+    const auto missing = engine::textures().load("no/such/swapped.png");
+    list.items.push_back(swapped(list, sprite(missing, {10, 10}, {20, 20}), {{Color{1, 0, 1, 1}, kGreenC, 0.5f, 1.0f}}));
+    const auto tex = two_tone(*target.renderer, "test/swap_malformed");
+    DrawItem past_the_end = sprite(tex, {50, 10}, {20, 20});
+    past_the_end.swap_offset = 5;
+    past_the_end.swap_count = 3;
+    list.items.push_back(past_the_end);
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(20, 20), kMagenta));  // the stand-in box is not recoloured
+    EXPECT_TRUE(near(target.at(52, 20), kRed));
+    EXPECT_EQ(target.renderer->swapped_copy_count(), 0);
+}
+
+TEST_P(RendererTest, TweenedSwapAmountsBakeAFewCopiesNotOneAFrame) {
+    const auto tex = two_tone(*target.renderer, "test/swap_tween");
+    int bakes = 0;
+    constexpr int kFrames = 240;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int f = 0; f < kFrames; ++f) {
+            list.clear();
+            const float amount = static_cast<float>(f) / (kFrames - 1);
+            list.items.push_back(swapped(list, sprite(tex, {10, 10}, {16, 16}), {{kRedC, kGreenC, 0.01f, amount}}));
+            target.draw(list);
+            bakes += target.renderer->stats().swap_bakes;
+            const int want = static_cast<int>(std::lround(255 * amount));
+            const Rgba p = target.at(12, 14);
+            ASSERT_TRUE(near(p, {255 - want, want, 0, 255}, 5)) << "amount " << amount << ": " << p;
+        }
+    // Amount 0 draws the picture itself; the other steps are baked once for both passes.
+    EXPECT_EQ(bakes, ColorSwapCache::kAmountSteps);
+}
+
+TEST_P(RendererTest, ReplacedPixelsShowThroughTheirSwap) {
+    const auto tex = two_tone(*target.renderer, "test/swap_replace");
+    list.items.push_back(swapped(list, sprite(tex, {10, 10}, {16, 16}), {{kRedC, kGreenC, 0.01f, 1.0f}}));
+    target.draw(list);
+    ASSERT_TRUE(near(target.at(12, 14), kGreen));
+    std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+    ASSERT_TRUE(target.renderer->set_texture_pixels(tex, white.data(), 8, 8));
+    target.draw(list);
+    EXPECT_TRUE(near(target.at(12, 14), kWhite)) << target.at(12, 14);
+}
+
+TEST_F(GeometryRendererTest, SwappedItemsLeaveTheBatchesOfOthersAlone) {
+    const auto tex = two_tone(*target.renderer, "test/swap_batch");
+    for (int i = 0; i < 20; ++i) list.items.push_back(sprite(tex, {float(i * 4), 10}, {8, 8}));
+    target.draw(list);
+    EXPECT_EQ(target.renderer->stats().draw_calls, 1);
+    // A run of swapped items is one more batch on its own texture, then back to the page.
+    for (int i = 0; i < 5; ++i)
+        list.items.insert(list.items.begin() + 10 + i,
+                          swapped(list, sprite(tex, {float(i * 4), 40}, {8, 8}), {{kRedC, kGreenC, 0.01f, 1.0f}}));
+    target.draw(list);
+    EXPECT_EQ(target.renderer->stats().draw_calls, 3);
+    EXPECT_TRUE(near(target.at(1, 44), kGreen));
+    EXPECT_TRUE(near(target.at(1, 14), kRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, RendererTest, ::testing::Values(Path::Canvas, Path::Geometry), testing::path_name);
