@@ -58,8 +58,11 @@ std::filesystem::path data_path(std::string_view name) {
 }
 
 bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key) {
+    return save_line_to(file, dump_save_line(object) + "\n", key);
+}
+
+bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key) {
     if (file.empty()) return false;
-    std::string line = dump_save_line(object) + "\n";
     engine::Result<void> written = key.empty() ? engine::write_atomic(file, line)
                                                : engine::write_encrypted(file, line, key);
     if (!written) {

@@ -33,6 +33,9 @@ std::filesystem::path data_path(std::string_view name);
 // file is left whole, no temporary file is left behind, the error is logged and false returned.
 bool save(std::string_view name, const Json& object, std::string_view key = {});
 bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key = {});
+// The same with the line already made (dump_save_line plus the line break), for writing one
+// save to several files.
+bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key = {});
 
 // Reads a save file's first line. With a key the file is opened encrypted first and, when that
 // fails, as plain text, so plain developer copies load with or without the key. Only a non-empty

@@ -1,6 +1,9 @@
 #include "game/core/save_json.hpp"
 
 #include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace game {
 namespace {
@@ -100,18 +103,82 @@ bool prepare(std::string_view in, std::string& out, SaveParseError* error) {
     return true;
 }
 
-void restore(Json& v) {
-    if (v.is_object() || v.is_array()) {
-        for (auto& child : v) restore(child);
-    } else if (v.is_number_integer()) {
-        v = v.get<double>();  // every number of a save reads back as a real, whatever wrote it
-    } else if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (s == kInfMarker) v = std::numeric_limits<double>::infinity();
-        else if (s == kNegInfMarker) v = -std::numeric_limits<double>::infinity();
-        else if (s == kNanMarker) v = 0.0;
+// Builds the parsed value straight from the parser's events. An insertion-ordered object looks
+// keys up linearly, so letting the parser insert key by key costs quadratic time on large
+// sections; here each object appends its entries and keeps its own index for repeated keys
+// (the later one wins, as in any JSON reader). Numbers all become reals, and the infinity
+// markers become numbers again.
+class SaveBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    Json result;
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(number_integer_t v) { return put(Json(static_cast<double>(v))); }
+    bool number_unsigned(number_unsigned_t v) { return put(Json(static_cast<double>(v))); }
+    bool number_float(number_float_t v, const string_t&) { return put(Json(v)); }
+    bool string(string_t& v) {
+        if (v == kInfMarker) return put(Json(std::numeric_limits<double>::infinity()));
+        if (v == kNegInfMarker) return put(Json(-std::numeric_limits<double>::infinity()));
+        if (v == kNanMarker) return put(Json(0.0));
+        return put(Json(std::move(v)));
     }
-}
+    bool binary(binary_t&) { return false; }
+    bool start_object(std::size_t) {
+        open_.push_back(Frame{Json::object(), {}, {}, true});
+        return true;
+    }
+    bool key(string_t& k) {
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) {
+        open_.push_back(Frame{Json::array(), {}, {}, false});
+        return true;
+    }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Frame {
+        Json value;
+        std::string key;
+        std::unordered_map<std::string, std::size_t> index;
+        bool is_object = false;
+    };
+
+    bool put(Json v) {
+        if (open_.empty()) {
+            result = std::move(v);
+            return true;
+        }
+        Frame& f = open_.back();
+        if (!f.is_object) {
+            f.value.get_ref<Json::array_t&>().push_back(std::move(v));
+            return true;
+        }
+        auto& entries = f.value.get_ref<Json::object_t&>();
+        auto [it, fresh] = f.index.try_emplace(f.key, entries.size());
+        if (fresh) entries.emplace_back(std::move(f.key), std::move(v));
+        else (entries.begin() + static_cast<std::ptrdiff_t>(it->second))->second = std::move(v);
+        return true;
+    }
+
+    bool close() {
+        Json done = std::move(open_.back().value);
+        open_.pop_back();
+        return put(std::move(done));
+    }
+
+    std::vector<Frame> open_;
+};
 
 }  // namespace
 
@@ -124,13 +191,12 @@ std::string dump_save_line(const Json& value) {
 std::optional<Json> parse_save_line(std::string_view text, SaveParseError* error) {
     std::string prepared;
     if (!prepare(text, prepared, error)) return std::nullopt;
-    Json parsed = Json::parse(prepared, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
+    SaveBuilder builder;
+    if (!Json::sax_parse(prepared, &builder, Json::input_format_t::json, /*strict=*/true)) {
         if (error) error->message = "not valid JSON";
         return std::nullopt;
     }
-    restore(parsed);
-    return parsed;
+    return std::move(builder.result);
 }
 
 }  // namespace game

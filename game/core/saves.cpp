@@ -61,16 +61,24 @@ bool Saves::write(std::string_view name, const Json& object) {
 
 bool Saves::save_all() {
     save_all_signal.emit();
-    // Every file is attempted even when one fails, and the result says whether all were written.
-    bool ok = save();
-    ok = back_up(BACKUP, settings_.save_key) && ok;
-    ok = save_current() && ok;
+    stamp();
+    // One serialisation for the three copies. Every file is attempted even when one fails, and
+    // the result says whether all were written.
+    const std::string line = dump_save_line(save_) + "\n";
+    bool ok = Files::save_line_to(Files::data_path(NAME), line, settings_.save_key);
+    ok = Files::save_line_to(Files::data_path(BACKUP), line, settings_.save_key) && ok;
+    ok = Files::save_line_to(Files::data_path(slot_name(hub_slot())), line, settings_.save_key) && ok;
     ok = Files::save(HINT_FILE, Json::object()) && ok;
     if (!ok) log::print("save failed: not every save file could be written");
     return ok;
 }
 
 bool Saves::save() {
+    stamp();
+    return write(NAME, save_);
+}
+
+void Saves::stamp() {
     save_[std::string(C::AUTHOR)] = settings_.author;
     save_["version"] = build_info::kVersionCode;
     const int old = int_of(save_, "save_version", 0);
@@ -84,7 +92,6 @@ bool Saves::save() {
     if (old > next) ++high;
     save_["save_version_1"] = high;
     save_["locale"] = has_services() ? svc().global.locale : std::string();
-    return write(NAME, save_);
 }
 
 bool Saves::save_current() { return write(slot_name(hub_slot()), save_); }

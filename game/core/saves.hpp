@@ -80,6 +80,8 @@ private:
     // Where a developer copy named by the player lives; empty when the name is refused.
     std::filesystem::path backup_file(std::string_view file) const;
     bool write(std::string_view name, const Json& object);
+    // Sets the author tag, version, write counters and locale before a write of the working file.
+    void stamp();
     void load_end();
     bool adopt_backup(std::string_view file, std::string_view key, bool at_start);
 

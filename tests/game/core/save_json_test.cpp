@@ -61,3 +61,10 @@ TEST(SaveJson, FuzzedTextNeverCrashesAndRoundTripsWhenParsed) {
         EXPECT_EQ(game::dump_save_line(*reparsed), again) << text;
     }
 }
+
+TEST(SaveJson, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
+    auto back = game::parse_save_line(R"({"b":1,"a":{"x":[1,{"y":2}]},"b":3})");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(game::dump_save_line(*back), R"({"b":3.0,"a":{"x":[1.0,{"y":2.0}]}})");
+    EXPECT_TRUE((*back)["a"]["x"][0].is_number_float());
+}
