@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AnimatedSprite2D::AnimatedSprite2D(std::string name) : Node2D(std::move(name)) {
+AnimatedSprite2D::AnimatedSprite2D(std::string name) : SpritePlacement(std::move(name)) {
     // Always processing: switching processing on and off reorders the tree's process list,
     // which costs more than an early return.
     set_process(true);
@@ -132,26 +132,6 @@ void AnimatedSprite2D::advance(double delta) {
     }
 }
 
-void AnimatedSprite2D::set_centered(bool on) {
-    centered_ = on;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_offset(Vec2 offset) {
-    offset_ = offset;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_flip_h(bool on) {
-    flip_h_ = on;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_flip_v(bool on) {
-    flip_v_ = on;
-    queue_redraw();
-}
-
 Rect2 AnimatedSprite2D::rect() const {
     const SpriteFrames::Frame* f = current_frame();
     if (!f) return {};
@@ -160,9 +140,7 @@ Rect2 AnimatedSprite2D::rect() const {
         const TextureInfo* info = textures().info(f->texture);
         size = info ? Vec2{static_cast<float>(info->width), static_cast<float>(info->height)} : Vec2{};
     }
-    Vec2 pos = offset_;
-    if (centered_) pos -= size * 0.5f;
-    return {pos, size};
+    return placed(size);
 }
 
 void AnimatedSprite2D::draw() {
@@ -170,7 +148,7 @@ void AnimatedSprite2D::draw() {
     if (!f || !f->texture) return;
     const Rect2 dst = rect();
     const Rect2 src = (f->region.size.x > 0 && f->region.size.y > 0) ? f->region : Rect2{{0, 0}, dst.size};
-    draw_texture_rect_region(f->texture, dst, src, colors::kWhite, flip_h_, flip_v_);
+    draw_texture_rect_region(f->texture, dst, src, colors::kWhite, flip_h(), flip_v());
 }
 
 }  // namespace engine

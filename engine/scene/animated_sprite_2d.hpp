@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/resources/sprite_frames.hpp"
-#include "engine/scene/node2d.hpp"
+#include "engine/scene/sprite_placement.hpp"
 
 namespace engine {
 
 // A sprite that plays the named animations of a SpriteFrames. Each frame lasts its duration ÷
 // (fps × speed_scale × the custom speed of play()); a negative speed plays backwards. A looping
 // animation wraps (animation_looped); any other stops on its last frame (animation_finished).
-class AnimatedSprite2D : public Node2D {
+class AnimatedSprite2D : public SpritePlacement {
 public:
     explicit AnimatedSprite2D(std::string name = "AnimatedSprite2D");
 
@@ -39,15 +39,6 @@ public:
     float frame_progress() const { return progress_; }
     int frame_count() const;
 
-    void set_centered(bool on);
-    bool centered() const { return centered_; }
-    void set_offset(Vec2 offset);
-    Vec2 offset() const { return offset_; }
-    void set_flip_h(bool on);
-    bool flip_h() const { return flip_h_; }
-    void set_flip_v(bool on);
-    bool flip_v() const { return flip_v_; }
-
     Rect2 rect() const;  // where the current frame is drawn, in the node's space
 
     Signal<> frame_changed;
@@ -74,11 +65,7 @@ private:
     float speed_scale_ = 1.0f;
     float custom_speed_ = 1.0f;
     std::uint64_t serial_ = 0;  // bumped by every outside change, so a signal handler's change wins
-    Vec2 offset_;
     bool playing_ = false;
-    bool centered_ = true;
-    bool flip_h_ = false;
-    bool flip_v_ = false;
 };
 
 }  // namespace engine

@@ -44,26 +44,6 @@ void Sprite2D::set_frame(int frame) {
     frame_changed.emit();
 }
 
-void Sprite2D::set_centered(bool on) {
-    centered_ = on;
-    queue_redraw();
-}
-
-void Sprite2D::set_offset(Vec2 offset) {
-    offset_ = offset;
-    queue_redraw();
-}
-
-void Sprite2D::set_flip_h(bool on) {
-    flip_h_ = on;
-    queue_redraw();
-}
-
-void Sprite2D::set_flip_v(bool on) {
-    flip_v_ = on;
-    queue_redraw();
-}
-
 Rect2 Sprite2D::source_rect() const {
     Rect2 sheet = region_;
     if (!region_enabled_) {
@@ -79,16 +59,14 @@ Rect2 Sprite2D::source_rect() const {
 
 Rect2 Sprite2D::rect() const {
     const Vec2 size = source_rect().size;
-    Vec2 pos = offset_;
-    if (centered_) pos -= size * 0.5f;
-    return {pos, size};
+    return placed(size);
 }
 
 void Sprite2D::draw() {
     if (!texture_) return;
     const Rect2 src = source_rect();
     if (src.size.x <= 0 || src.size.y <= 0) return;
-    draw_texture_rect_region(texture_, rect(), src, colors::kWhite, flip_h_, flip_v_);
+    draw_texture_rect_region(texture_, rect(), src, colors::kWhite, flip_h(), flip_v());
 }
 
 }  // namespace engine

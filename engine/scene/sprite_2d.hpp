@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/scene/node2d.hpp"
+#include "engine/scene/sprite_placement.hpp"
 
 namespace engine {
 
 // A texture, or a cell of a sprite sheet, drawn at the node. The sheet (the whole texture, or
 // `region` when enabled) is split into hframes × vframes cells counted row by row.
-class Sprite2D : public Node2D {
+class Sprite2D : public SpritePlacement {
 public:
-    using Node2D::Node2D;
+    using SpritePlacement::SpritePlacement;
 
     void set_texture(TextureId texture);
     TextureId texture() const { return texture_; }
@@ -28,15 +28,6 @@ public:
     Vec2i frame_coords() const { return {frame_ % hframes_, frame_ / hframes_}; }
     int frame_count() const { return hframes_ * vframes_; }
 
-    void set_centered(bool on);
-    bool centered() const { return centered_; }
-    void set_offset(Vec2 offset);
-    Vec2 offset() const { return offset_; }
-    void set_flip_h(bool on);
-    bool flip_h() const { return flip_h_; }
-    void set_flip_v(bool on);
-    bool flip_v() const { return flip_v_; }
-
     // The part of the texture drawn, in texture pixels.
     Rect2 source_rect() const;
     // Where it is drawn, in the node's space.
@@ -54,11 +45,7 @@ private:
     int hframes_ = 1;
     int vframes_ = 1;
     int frame_ = 0;
-    Vec2 offset_;
     bool region_enabled_ = false;
-    bool centered_ = true;
-    bool flip_h_ = false;
-    bool flip_v_ = false;
 };
 
 }  // namespace engine
