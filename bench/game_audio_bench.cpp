@@ -17,7 +17,7 @@
 
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/sound_player.hpp"
 
 namespace {

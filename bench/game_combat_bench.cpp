@@ -16,7 +16,7 @@
 #include "game/combat/message_label.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/progression/global_tree.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/util/random.hpp"
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/util.hpp"
 
 namespace {

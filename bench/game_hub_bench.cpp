@@ -16,7 +16,7 @@
 #include "engine/scene/canvas_item.hpp"
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/core/global.hpp"
 #include "game/core/local_store_client.hpp"
 #include "game/core/records.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/store_global.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "game/core/achievements.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/global_tree.hpp"
 

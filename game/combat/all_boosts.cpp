@@ -15,7 +15,7 @@
 #include "game/combat/teams.hpp"
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/util.hpp"
 #include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game::Elements {
 

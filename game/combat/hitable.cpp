@@ -11,7 +11,7 @@
 #include "game/core/colors.hpp"
 #include "game/core/global.hpp"
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {

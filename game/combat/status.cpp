@@ -10,7 +10,7 @@
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/progression/global_tree.hpp"
 
 namespace game {

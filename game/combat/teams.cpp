@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/heroes.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game::Teams {
 

@@ -4,7 +4,7 @@
 
 #include "game/battle/difficulty.hpp"
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/store_global.hpp"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "game/core/clickables.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

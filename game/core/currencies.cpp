@@ -12,7 +12,7 @@
 #include "game/core/pool.hpp"
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"

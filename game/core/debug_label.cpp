@@ -6,7 +6,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font_metrics.hpp"
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

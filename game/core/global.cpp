@@ -27,7 +27,7 @@
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"

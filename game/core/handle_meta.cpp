@@ -1,7 +1,7 @@
 #include "game/core/handle_meta.hpp"
 
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/util.hpp"
 
 namespace game {

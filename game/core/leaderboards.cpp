@@ -1,7 +1,7 @@
 #include "game/core/leaderboards.hpp"
 
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

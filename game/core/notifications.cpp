@@ -1,7 +1,7 @@
 #include "game/core/notifications.hpp"
 
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

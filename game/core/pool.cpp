@@ -5,7 +5,7 @@
 #include "game/core/free_later.hpp"
 #include "game/core/log.hpp"
 #include "game/core/recyclable.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

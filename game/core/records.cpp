@@ -8,7 +8,7 @@
 #include "game/core/achievements.hpp"
 #include "game/core/log.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {

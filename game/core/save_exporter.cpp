@@ -12,7 +12,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/os/os.hpp"
 #include "game/core/files.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

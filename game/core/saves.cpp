@@ -11,7 +11,7 @@
 #include "engine/io/paths.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {

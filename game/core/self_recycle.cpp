@@ -1,7 +1,7 @@
 #include "game/core/self_recycle.hpp"
 
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/resources/resource_root.hpp"
 #include "engine/util/random.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "game/core/global.hpp"
 #include "game/core/local_store_client.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/core/notifications.hpp"
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/core/util.hpp"
 #include "game/progression/ascensions.hpp"

@@ -17,7 +17,7 @@
 #include "engine/ui/texture_progress_bar.hpp"
 #include "game/core/free_later.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game::Util {

@@ -1,7 +1,7 @@
 #include "game/devtools/print_on_start.hpp"
 
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/core/version.hpp"
 

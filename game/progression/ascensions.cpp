@@ -1,6 +1,6 @@
 #include "game/progression/ascensions.hpp"
 
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

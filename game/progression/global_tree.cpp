@@ -5,7 +5,7 @@
 
 #include "engine/util/random.hpp"
 #include "game/core/global.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 
 namespace game {

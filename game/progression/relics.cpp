@@ -1,6 +1,6 @@
 #include "game/progression/relics.hpp"
 
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/progression/global_tree.hpp"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/progression/shops.hpp"
 
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

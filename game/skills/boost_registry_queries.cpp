@@ -1,7 +1,7 @@
 #include "game/skills/boost_registry_queries.hpp"
 
 #include "game/combat/all_boosts.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 

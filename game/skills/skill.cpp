@@ -6,7 +6,7 @@
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/skills/effects.hpp"

@@ -8,7 +8,7 @@
 #include "game/core/colors.hpp"
 #include "game/core/files.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/core/util.hpp"
 #include "game/progression/ascensions.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_boosts.hpp"

@@ -8,7 +8,7 @@
 #include "engine/util/random.hpp"
 #include "game/core/log.hpp"
 #include "game/core/pool.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {

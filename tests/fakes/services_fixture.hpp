@@ -12,7 +12,7 @@
 #include "engine/util/random.hpp"
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 namespace game::fakes {
 

@@ -12,7 +12,7 @@
 #include "engine/physics/shape2d.hpp"
 #include "engine/scene/sprite_2d.hpp"
 #include "game/core/clickables.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 using engine::Vec2;
 using game::Clickable;

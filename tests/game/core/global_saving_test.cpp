@@ -13,7 +13,7 @@
 #include "game/core/global.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "tests/fakes/fake_castle.hpp"
 #include "tests/fakes/fake_hub_peers.hpp"
 #include "tests/fakes/services_fixture.hpp"

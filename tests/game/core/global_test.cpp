@@ -14,7 +14,7 @@
 #include "game/battle/weather.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/building_boosts.hpp"

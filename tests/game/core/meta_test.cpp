@@ -9,7 +9,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/signal.hpp"
 #include "game/core/handle_meta.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/ui/info_pop.hpp"
 
 using game::Meta;

@@ -7,7 +7,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/core/saves.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/shops.hpp"
 #include "tests/fakes/services_fixture.hpp"

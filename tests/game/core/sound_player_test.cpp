@@ -12,7 +12,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "game/core/log.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 using game::SoundPlayer;
 

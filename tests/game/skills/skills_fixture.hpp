@@ -9,7 +9,7 @@
 #include "engine/io/csv.hpp"
 #include "engine/scene/node2d.hpp"
 #include "game/core/data_table.hpp"
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_boosts.hpp"

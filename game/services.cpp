@@ -1,4 +1,4 @@
-#include "game/core/services.hpp"
+#include "game/services.hpp"
 
 #include <cctype>
 #include <cstdio>
