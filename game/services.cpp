@@ -35,8 +35,10 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/magic_dictionary.hpp"
+#include "game/progression/missions.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/shops.hpp"
+#include "game/progression/skins.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
@@ -107,10 +109,12 @@ Services::Services(engine::SceneTree& tree)
       global_tree(holder_.make<GlobalTree>()),
       building_boosts(holder_.make<BuildingBoosts>()),
       ascensions(holder_.make<Ascensions>()),
+      missions(holder_.make<Missions>()),
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
       relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
+      skins(holder_.make<Skins>()),
       shops(holder_.make<Shops>()),
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
       times(holder_.make<Times>()),
@@ -147,6 +151,11 @@ void Services::connect_services() {
         log::warning("wallet: \"" + std::string(key) + "\" is no boost key");
         return 0.0;
     };
+
+    // The research tree and the buildings start before the ascension layer; its broadcast resets
+    // them (the connections end with the layer, which ends first).
+    (void)ascensions.start_ascension.connect([this] { global_tree.on_start_ascension(); });
+    (void)ascensions.start_ascension.connect([this] { building_boosts.on_start_ascension(); });
 
     meta.set_teams({
         [](std::string_view key) { return Teams::row(key) != nullptr; },

@@ -31,10 +31,12 @@ class InfoPop;
 class GlobalTree;
 class BuildingBoosts;
 class Ascensions;
+class Missions;
 class Heroes;
 class AllBoosts;
 class Relics;
 class MagicDictionary;
+class Skins;
 class Shops;
 class WishPoolIncremental;
 class PrintOnStart;
@@ -170,12 +172,14 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    Missions& missions;
     // Combatants: the roster, then the boost registry, whose first reset reads the badges, the
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
     Relics& relics;
     MagicDictionary& magic_dictionary;
+    Skins& skins;
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;

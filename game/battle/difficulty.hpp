@@ -49,6 +49,8 @@ public:
     int max_available_difficulty() const { return max_available_difficulty_; }
     void set_max_available_difficulty(int value);
     engine::Signal<> max_available_difficulty_changed;
+    engine::Signal<> game_mode_changed;
+    void emit_game_mode_changed() { game_mode_changed.emit(); }
 
     bool get_mode(std::string_view mode) const;
     bool infinite() const { return get_mode("Infinite"); }
