@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "game/combat/elements.hpp"
 #include "game/core/colors.hpp"
@@ -127,12 +128,6 @@ int saved_level(const Json& v) {
     const double d = v.get<double>();
     if (!std::isfinite(d) || d <= 0.0) return 0;
     return static_cast<int>(std::min(d, 1e9));
-}
-
-std::string replace_all(std::string text, std::string_view what, std::string_view with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
 }
 
 }  // namespace
@@ -290,7 +285,8 @@ std::string BuildingBoosts::building_boost_info(std::string_view key) const {
         n += v->show_start;
         if (v->percentage) n *= 100.0;
         const std::string number = has_services() ? svc().global.number(n, v->floor) : Util::number(n, v->floor);
-        const std::string line = replace_all(Util::bold_number(engine::tr(v->description)), "%s", number);
+        std::string unused;
+        const std::string line = engine::format_text(Util::bold_number(engine::tr(v->description)), {number}, unused);
         out += "\n";
         if (is_maxed || at_room) out += "(MAX) ";
         out += line;

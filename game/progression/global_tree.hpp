@@ -44,9 +44,9 @@ public:
         bool exponential = false;
         double default_count = 0.0;  // "default": the count before anything is learned
         bool use_ruby = false;
-        std::string show_name;
-        std::string description;
-        std::string extra;
+        std::string show_name{};
+        std::string description{};
+        std::string extra{};
         bool percentage = false;
     };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/io/files.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -92,11 +93,9 @@ bool contains(const std::vector<std::string>& list, std::string_view key) {
 }
 
 // The first "%s" (or "%d") of a translated text filled with the argument.
-std::string fill(std::string text, std::string_view arg) {
-    std::size_t at = text.find("%s");
-    if (at == std::string::npos) at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, arg);
-    return text;
+std::string fill(std::string_view text, std::string_view arg) {
+    std::string unused;
+    return engine::format_text(text, {arg}, unused);
 }
 
 std::string replace_all(std::string text, std::string_view what, std::string_view with) {
