@@ -177,9 +177,11 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
-    Relics& relics;
+    // The codex before the relics: reading the inventory unlocks its items in the codex, which
+    // must already hold its own section by then.
     MagicDictionary& magic_dictionary;
     Skins& skins;
+    Relics& relics;
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;

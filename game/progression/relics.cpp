@@ -94,6 +94,7 @@ bool contains(const std::vector<std::string>& list, std::string_view key) {
 
 // The first "%s" (or "%d") of a translated text filled with the argument.
 std::string fill(std::string_view text, std::string_view arg) {
+    if (text.find('%') == std::string_view::npos) return std::string(text);
     std::string unused;
     return engine::format_text(text, {arg}, unused);
 }
@@ -106,14 +107,17 @@ std::string replace_all(std::string text, std::string_view what, std::string_vie
 
 std::string bold(std::string_view text) { return "[b]" + std::string(text) + "[/b]"; }
 
+// The monster table keeps the engine's plain JSON type.
+using MonsterRow = decltype(MonsterManager::monster_configs);
+
 // A monster row's material list: split into words by the table loader, or still one text.
-std::vector<std::string> materials_of(const Json& monster) {
+std::vector<std::string> materials_of(const MonsterRow& monster) {
     std::vector<std::string> out;
     auto it = monster.find("materials");
     if (it == monster.end()) return out;
     if (it->is_array()) {
-        for (const Json& m : *it)
-            if (m.is_string() && !m.get<std::string>().empty()) out.push_back(m.get<std::string>());
+        for (const auto& m : *it)
+            if (m.is_string() && !m.template get<std::string>().empty()) out.push_back(m.template get<std::string>());
     } else if (it->is_string()) {
         std::string word;
         for (char c : it->get<std::string>() + " ") {
@@ -128,26 +132,26 @@ std::vector<std::string> materials_of(const Json& monster) {
     return out;
 }
 
-const Json* monster_row(std::string_view key) {
-    const Json& configs = svc().monster_manager.monster_configs;
+const MonsterRow* monster_row(std::string_view key) {
+    const MonsterRow& configs = svc().monster_manager.monster_configs;
     if (!configs.is_object()) return nullptr;
     auto it = configs.find(std::string(key));
     return it == configs.end() || !it->is_object() ? nullptr : &*it;
 }
 
-bool row_flag(const Json& row, std::string_view column) {
+bool row_flag(const MonsterRow& row, std::string_view column) {
     auto it = row.find(std::string(column));
     return it != row.end() && it->is_boolean() && it->get<bool>();
 }
 
-double row_number(const Json& row, std::string_view column) {
+double row_number(const MonsterRow& row, std::string_view column) {
     auto it = row.find(std::string(column));
     return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
 // The monster's display name: its row's own translated name, else its key.
 std::string monster_name(std::string_view key) {
-    if (const Json* row = monster_row(key))
+    if (const MonsterRow* row = monster_row(key))
         if (auto it = row->find("show_name"); it != row->end() && it->is_string() && !it->get<std::string>().empty())
             return engine::tr(it->get<std::string>());
     return std::string(key);
@@ -254,7 +258,7 @@ std::vector<std::string> Relics::set_tables(const Json& relic_rows, const Json& 
 
 void Relics::rebuild_from() {
     for (MaterialRow& m : all_materials_) m.from.clear();
-    const Json& configs = svc().monster_manager.monster_configs;
+    const MonsterRow& configs = svc().monster_manager.monster_configs;
     if (!configs.is_object()) return;
     for (const auto& [monster, row] : configs.items()) {
         if (!row.is_object()) continue;
@@ -292,7 +296,7 @@ void Relics::drop_material(std::string_view key, int type, bool elite, bool rand
         if (elite) n *= 2;
         add_random(n);
     }
-    const Json* row = monster_row(key);
+    const MonsterRow* row = monster_row(key);
     if (!row) return;
     const std::vector<std::string> list = materials_of(*row);
     if (list.empty()) return;
@@ -510,7 +514,7 @@ bool Relics::unlocked(TYPE t, std::string_view key) const {
         const MaterialRow* m = material_row(key);
         if (!m || timeline() < m->timeline) return false;
         for (const std::string& monster : m->from)
-            if (const Json* row = monster_row(monster); row && row_number(*row, "difficulty") <= available)
+            if (const MonsterRow* row = monster_row(monster); row && row_number(*row, "difficulty") <= available)
                 return true;
         return false;
     }
