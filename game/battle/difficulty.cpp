@@ -139,7 +139,7 @@ const Difficulty::Mode* Difficulty::find_mode(std::string_view key) {
 
 Difficulty::Difficulty() {
     connections_.emplace_back(svc().ascensions.start_ascension.connect([this] { on_start_ascension(); }));
-    wave_seed = new_seed();
+    reseed_.randomize();
     init();
 }
 
@@ -608,7 +608,10 @@ Difficulty::Buffs Difficulty::buff_buffs(const Buffs& buffs, bool keep, double g
         if (keep || (row ? row->keep : true)) level = std::min(level, row ? row->max : 1.0);
         else level = 0.0;
     }
-    rng.randomize();
+    // Later draws of the shared generator (monster kinds, elite rolls) must not follow the wave
+    // seed. The system's random source costs tens of microseconds a call and this runs once per
+    // monster, so the fresh seed comes from a generator that source seeded once.
+    rng.set_seed((std::uint64_t(reseed_.next_u32()) << 32) | reseed_.next_u32());
     return res;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
+#include "engine/util/random.hpp"
 #include "game/core/save_json.hpp"
 
 namespace game {
@@ -297,6 +298,8 @@ private:
     double monster_hp_scale_ = 1.0;
     double score_scale_ = 1.0;
 
+    // Seeds the shared generator after a mutation draw (seeded from the system once).
+    engine::Random reseed_;
     Ticks ticks_;
     std::vector<engine::ScopedConnection> connections_;
 };

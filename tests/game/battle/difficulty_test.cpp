@@ -229,6 +229,32 @@ TEST_F(DifficultyTest, EliteDrawsFollowTheChanceButNeverAtTheFirstDifficulty) {
     EXPECT_NEAR(elites / 2000.0, 0.099, 0.03);
 }
 
+TEST_F(DifficultyTest, SpecialWaves) {
+    index(2);  // 50 waves
+    research("max_wave", 10);
+    const struct {
+        int wave;
+        bool boss, relic, middle_or_last, last;
+    } cases[] = {{7, false, false, false, false}, {10, true, true, false, false}, {30, true, true, true, false},
+                 {60, true, true, true, true},    {59, false, false, false, false}};
+    for (const auto& c : cases) {
+        d().set_wave(c.wave);
+        EXPECT_EQ(d().is_boss_wave(), c.boss) << c.wave;
+        EXPECT_EQ(d().relic_wave(), c.relic) << c.wave;
+        EXPECT_EQ(d().elite_boss_wave(), c.middle_or_last) << c.wave;
+        EXPECT_EQ(d().last_wave(), c.last) << c.wave;
+    }
+    d().set_mode(Difficulty::INFINITE, true);
+    d().set_wave(9999);
+    EXPECT_FALSE(d().last_wave());
+    d().set_wave(10000);
+    EXPECT_TRUE(d().last_wave());
+    debug_display_on();
+    svc().test.set_test(true);
+    d().set_wave(11);
+    EXPECT_TRUE(d().relic_wave());  // every wave in test mode
+}
+
 // ---- Mutations -------------------------------------------------------------------------------------
 
 TEST_F(DifficultyTest, WaveMutationsFollowFromSeedDifficultyAndWave) {
