@@ -8,6 +8,7 @@
 
 #include "engine/i18n/translations.hpp"
 #include "fakes/services_fixture.hpp"
+#include "fakes/store_fixture.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/difficulty_formulas.hpp"
 #include "game/battle/monsters.hpp"
@@ -15,6 +16,7 @@
 #include "game/combat/heroes.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/global.hpp"
+#include "game/core/leaderboards.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/test.hpp"
@@ -580,11 +582,6 @@ TEST_F(DifficultyTest, ScoreAndSwipe) {
     d().set_wave(40);
     EXPECT_EQ(d().calculate_high_score(), 160);
 
-    // A debug build sends a token score and keeps the player's own.
-    svc().global.debug_build = true;
-    d().upload_score();
-    EXPECT_EQ(d().high_score, 160);
-
     research("swipe_power", 0.5);
     d().set_touch_damage(2);
     EXPECT_DOUBLE_EQ(d().swipe_power, 2.25);
@@ -835,6 +832,28 @@ TEST_F(DifficultyTest, TheBalanceEstimatePutsTheRunBack) {
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].rfind("Time ", 0), 0u);
     EXPECT_NE(printed[0].find("start wave 17, wave duration"), std::string::npos) << printed[0];
+}
+
+class DifficultyStoreTest : public game::fakes::StoreBuildTest {};
+
+TEST_F(DifficultyStoreTest, TheHighScoreGoesToTheBoardAndADebugBuildKeepsItsOwn) {
+    auto& store = start_store();
+    svc().leaderboards.init_leaderboard();
+    for (int i = 0; i < 4; ++i) tree.step(1.0 / 60.0);
+    ASSERT_TRUE(svc().leaderboards.initialized);
+    game::Difficulty& d = svc().difficulty;
+    svc().global.debug_build = false;
+    d.upload_score();  // nothing yet
+    EXPECT_EQ(store.count("upload_leaderboard_score"), 0);
+    d.high_score = 160;
+    d.upload_score();
+    ASSERT_EQ(store.count("upload_leaderboard_score"), 1);
+    EXPECT_EQ(store.of("upload_leaderboard_score")[0].value, 160);
+    // A debug build sends a token score; the player's own stays, since it is saved.
+    svc().global.debug_build = true;
+    d.upload_score();
+    EXPECT_EQ(store.of("upload_leaderboard_score")[1].value, 10);
+    EXPECT_EQ(d.high_score, 160);
 }
 
 }  // namespace
