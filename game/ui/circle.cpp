@@ -35,15 +35,19 @@ void Circle::set_inner_r(float r) {
 
 int Circle::progress_points() const { return std::max(static_cast<int>(ROUND * value_), MIN_POINTS); }
 
-void Circle::arc(float radius, double from, double to, int points, engine::Color c, float width) {
+void Circle::arc_points(float radius, double from, double to, int points) {
     points_.resize(static_cast<std::size_t>(points));
+    // One rotation per point instead of a sine and a cosine: thousands of points a redraw, and
+    // the drift over a full turn stays far below a pixel.
     const double step = (to - from) / (points - 1);
+    const double cs = std::cos(step), sn = std::sin(step);
+    double x = std::cos(from), y = std::sin(from);
     for (int i = 0; i < points; ++i) {
-        const double a = from + step * i;
-        points_[static_cast<std::size_t>(i)] = {static_cast<float>(std::cos(a)) * radius,
-                                                static_cast<float>(std::sin(a)) * radius};
+        points_[static_cast<std::size_t>(i)] = {static_cast<float>(x * radius), static_cast<float>(y * radius)};
+        const double nx = x * cs - y * sn;
+        y = x * sn + y * cs;
+        x = nx;
     }
-    draw_polyline(points_, c, width, true);
 }
 
 void Circle::draw() {
@@ -51,9 +55,13 @@ void Circle::draw() {
     if (width <= 0.0f) return;
     const float middle = r_ - width / 2.0f;
     const double turn = 2.0 * std::numbers::pi;
-    if (outline) arc(middle, START, START + turn, ROUND, outline_color_, width + OUTLINE_EXTRA);
-    arc(middle, START, START + turn, ROUND, under_, width);
-    if (value_ > 0.0) arc(middle, START, START + turn * value_, progress_points(), progress_, width);
+    // The outline and the empty ring share their points: only the width differs.
+    arc_points(middle, START, START + turn, ROUND);
+    if (outline) draw_polyline(points_, outline_color_, width + OUTLINE_EXTRA, true);
+    draw_polyline(points_, under_, width, true);
+    if (value_ <= 0.0) return;
+    arc_points(middle, START, START + turn * value_, progress_points());
+    draw_polyline(points_, progress_, width, true);
 }
 
 }  // namespace game

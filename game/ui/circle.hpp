@@ -37,7 +37,7 @@ protected:
     void draw() override;
 
 private:
-    void arc(float radius, double from, double to, int points, engine::Color c, float width);
+    void arc_points(float radius, double from, double to, int points);
 
     engine::Color progress_{0.3f, 0.85f, 0.35f, 1.0f};
     engine::Color under_ = engine::colors::kWhite;

@@ -24,6 +24,18 @@ constexpr engine::Color kOutline{1.0f, 0.85f, 0.29f, 1.0f};
 
 engine::Color times(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// The selection outline: a frame only, so the tile shows through.
+class Outline : public engine::Panel {
+public:
+    Outline() : engine::Panel("Outline") { set_mouse_filter(engine::MouseFilter::Ignore); }
+
+protected:
+    void draw_control() override {
+        constexpr float kWidth = 3.0f;
+        draw_rect({{kWidth / 2, kWidth / 2}, {size().x - kWidth, size().y - kWidth}}, kOutline, false, kWidth);
+    }
+};
+
 }  // namespace
 
 HeroItem::HeroItem(std::string name) : engine::MarginContainer(std::move(name)) {
@@ -55,15 +67,7 @@ HeroItem::HeroItem(std::string name) : engine::MarginContainer(std::move(name)) 
     stars_->set_star_size(16);
     stars_->hide();
 
-    outline_ = make_child<engine::Panel>("Outline");
-    engine::StyleBox box;
-    box.kind = engine::StyleBox::Kind::Flat;
-    box.draw_center = false;
-    box.border = {3, 3, 3, 3};
-    box.border_color = kOutline;
-    box.corner_radius = {8, 8, 8, 8};
-    outline_->add_theme_stylebox_override("panel", box);
-    outline_->set_mouse_filter(engine::MouseFilter::Ignore);
+    outline_ = make_child<Outline>();
     outline_->hide();
 
     button_ = make_child<engine::Button>("", "Button");

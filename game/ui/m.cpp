@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/core/errors.hpp"
 #include "game/core/global.hpp"
 #include "game/services.hpp"
 #include "game/ui/resize_button.hpp"
@@ -36,7 +37,10 @@ void M::handle_safe_area() {
     engine::Os::SafeArea safe = engine::os().safe_area();
     const engine::Vec2i window = engine::os().window_size();
     // A minimised window has no size, and its safe area none either: nothing to scale by.
-    if (safe.size.x <= 0 || safe.size.y <= 0 || window.x <= 0 || window.y <= 0) return;
+    if (safe.size.x <= 0 || safe.size.y <= 0 || window.x <= 0 || window.y <= 0) {
+        Errors::log_error_message("empty safe area or window; the margins stay as they are");
+        return;
+    }
     // Some phones report the portrait safe area in a landscape window.
     if (window.x > window.y && (safe.size.x > window.x || safe.size.y > window.y)) std::swap(safe.size.x, safe.size.y);
     const float scale = (has_services() ? static_cast<float>(svc().global.window_height())

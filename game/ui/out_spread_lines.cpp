@@ -57,15 +57,16 @@ void OutSpreadLines::process(double delta) {
 void OutSpreadLines::draw() {
     const double sector = 2.0 * std::numbers::pi / amount_;
     const double spread = sector / 16.0 * width_;
+    // The two far corners are the middle direction turned by -spread and +spread: one sine and
+    // cosine a line instead of three.
+    const double cs = std::cos(spread), sn = std::sin(spread);
     for (int i = 0; i < amount_; ++i) {
         const double angle = sector * i + random_.randf() * sector;
         const float near = static_cast<float>(random_.randf_range(NEAR_MIN, NEAR_MAX));
-        const auto at = [](double a, float r) {
-            return engine::Vec2{static_cast<float>(std::cos(a)) * r, static_cast<float>(std::sin(a)) * r};
-        };
-        triangle_[0] = at(angle - spread, FAR);
-        triangle_[1] = at(angle + spread, FAR);
-        triangle_[2] = at(angle, near);
+        const double x = std::cos(angle), y = std::sin(angle);
+        triangle_[0] = {static_cast<float>((x * cs + y * sn) * FAR), static_cast<float>((y * cs - x * sn) * FAR)};
+        triangle_[1] = {static_cast<float>((x * cs - y * sn) * FAR), static_cast<float>((y * cs + x * sn) * FAR)};
+        triangle_[2] = {static_cast<float>(x * near), static_cast<float>(y * near)};
         draw_polygon(triangle_, color_);
     }
 }

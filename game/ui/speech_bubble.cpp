@@ -32,7 +32,6 @@ SpeechBubble::SpeechBubble(std::string name) : engine::PanelContainer(std::move(
     add_theme_stylebox_override("panel", box);
     label_ = make_child<engine::Label>("", "Label");
     label_->set_auto_translate(false);
-    label_->add_theme_color_override("font_color", kInk);
     timer_ = make_child<FixedTimer>();
     timer_->one_shot = true;
     timer_->timeout.connect(this, [this] { hide(); });

@@ -30,7 +30,7 @@ public:
     void show_text(std::string_view text, double duration_scale = 1.0, bool use_tween = true);
     // True puts the pointer on the left and lets the text grow towards the left.
     void set_facing(bool b);
-    bool facing() const { return f_; }
+    bool f() const { return f_; }
 
     engine::Label* label() const { return label_; }
     FixedTimer* hide_timer() const { return timer_; }

@@ -31,7 +31,8 @@ public:
     bool new_drag = false;
     int event_count = 0;
 
-    // More than 5 drag events since the last touch press.
+    // More than 5 drag events since the last touch press. (It hides the toolkit's scroll signal
+    // of the same name, reached as ScrollContainer::scrolled.)
     bool scrolled() const { return event_count > SCROLL_EVENTS; }
     // The glide after a drag; bar: the drag was on a scroll bar (the glide runs the other way).
     void move(bool bar);

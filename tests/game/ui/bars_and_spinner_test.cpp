@@ -175,7 +175,7 @@ TEST_F(WidgetsTest, SpeechBubbleTypesAndHidesInRealTime) {
     EXPECT_FALSE(bubble->is_visible());
 
     bubble->set_facing(true);
-    EXPECT_TRUE(bubble->facing());
+    EXPECT_TRUE(bubble->f());
     SpeechBubble loose;
     loose.show_text("Hi");
     EXPECT_EQ(log.warnings(), (std::vector<std::string>{"bubble not inside tree"}));
@@ -241,6 +241,7 @@ TEST_F(WidgetsTest, SafeAreaWidensOnlyTheSideMarginsByAtMostFortyPixels) {
         EXPECT_FLOAT_EQ(m->margin(engine::kSideTop), c.top);
         EXPECT_FLOAT_EQ(m->margin(engine::kSideRight), c.right);
         EXPECT_FLOAT_EQ(m->margin(engine::kSideBottom), c.bottom);
+        EXPECT_EQ(log.errors().size(), c.window.x == 0 ? 1u : 0u);
         m->queue_free();
         end_frame();
     }
