@@ -418,7 +418,7 @@ TEST_F(GlobalTreeTest, NewSaveEarnsWaveGoldAndPaperThroughTheRealServices) {
     EXPECT_DOUBLE_EQ(t().currency(), 1.0);
     EXPECT_DOUBLE_EQ(svc().all_boosts.gold_scale(), 1.0);
     EXPECT_DOUBLE_EQ(svc().all_boosts.paper_scale(), 1.0);
-    svc().difficulty.wave = 10;
+    svc().difficulty.set_wave(10);
     const double gold = wallet.wave_gold();
     const double paper = wallet.wave_paper();
     EXPECT_DOUBLE_EQ(gold, std::floor(std::pow(10.0, 1.1) * 2.0));  // 25

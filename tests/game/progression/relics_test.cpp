@@ -134,7 +134,7 @@ TEST_F(RelicsTest, BossAndEliteChances) {
     EXPECT_NEAR(rate(kBoss, true), 0.20, 0.01);   // (0.05 + 0.05) x 2
     EXPECT_NEAR(rate(kMonster, true), 0.10, 0.01);  // no boss factor for a plain hit-target kind
     // The middle or last wave of the mode: an elite boss gets + 1 after the factor.
-    d.wave = d.middle_wave();
+    d.set_wave(d.middle_wave());
     ASSERT_TRUE(d.elite_boss_wave());
     EXPECT_DOUBLE_EQ(rate(kBoss, true), 1.0);
 }
