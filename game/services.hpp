@@ -33,6 +33,7 @@ class BuildingBoosts;
 class Ascensions;
 class Heroes;
 class AllBoosts;
+class TeamManager;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -174,6 +175,7 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    TeamManager& team_manager;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;
