@@ -62,7 +62,7 @@ Heroes::HeroRow make_row(std::string key, std::string name, std::string_view tie
     r.skill_position = offset;
     r.tree = std::move(tree);
     r.scene = std::move(scene);
-    r.icon = std::move(icon);
+    r.icon_name = std::move(icon);
     r.job = r.show_name + "_JOB";
     r.description = r.show_name + "_DESCRIPTION";
     return r;
@@ -850,7 +850,7 @@ std::vector<Json> Heroes::create_hero_choices(const std::vector<std::string>& he
                 info += (i ? ", " : "") + Util::meta(engine::tr(r.team[i]), r.team[i]);
         }
         cards.push_back(Json{{"info", info},
-                             {"image", r.icon},
+                             {"image", r.icon_name},
                              {"color", Json::object()},
                              {"key", key},
                              {"modulate", r.modulate.to_argb_hex()}});

@@ -12,6 +12,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/vec2.hpp"
+#include "engine/render/draw_list.hpp"
 #include "game/combat/elements.hpp"
 #include "game/combat/tree_resource.hpp"
 #include "game/core/save_json.hpp"
@@ -20,6 +21,7 @@
 namespace game {
 
 struct SkillRecipe;
+class CutIcon;
 
 // The hero roster: the fixed catalogue of heroes, the player's collection (copies, ranks, rank
 // points, learned tree slots, bans, pins, the daily rate-up hero, the recycler), and what battle
@@ -59,7 +61,9 @@ public:
         std::string tier = std::string(NORMAL);
         std::vector<std::string> team;  // the team ids the hero joins, in row order
         std::string scene;              // battle and town scene
-        std::string icon;               // portrait
+        std::string icon_name;          // the portrait's name in the art manifest
+        std::shared_ptr<CutIcon> icon;  // the hero's tile and card picture; none until art gives one
+        std::vector<engine::ColorSwap> change_color;  // the portrait's recolouring; empty: none
         std::string tree;               // trait tree file stem
         std::string job;
         std::string description;
@@ -128,6 +132,7 @@ public:
 
     // The catalogue row of a key, or nullptr.
     const HeroRow* row(std::string_view key) const;
+    const HeroRow* find(std::string_view key) const { return row(key); }
     // The translated display name (of the key when there is no row).
     std::string show_name(std::string_view key) const;
     std::vector<std::string> special_talk(std::string_view key) const;

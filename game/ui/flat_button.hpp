@@ -1,34 +1,42 @@
 #pragma once
 #include <string>
 
+#include "engine/core/signal.hpp"
 #include "engine/math/color.hpp"
-#include "engine/ui/button.hpp"
+#include "engine/ui/margin_container.hpp"
 
 namespace engine {
+class Button;
 class ColorRect;
-}
+class Label;
+}  // namespace engine
 
 namespace game {
 
-// A flat text button of the game's panels, with an optional separator line at its left edge.
-class FlatButton : public engine::Button {
+// A text that acts as a button, with an underline to mark the chosen one of a row (team tabs,
+// synergy names).
+class FlatButton : public engine::MarginContainer {
 public:
-    static constexpr float NOT_CHOSEN_ALPHA = 0.8f;
-
     explicit FlatButton(std::string text = {}, std::string name = "FlatButton");
 
-    engine::Color color() const { return color_; }
-    // The font colour.
+    void set_text(std::string text);
+    const std::string& text() const;
     void set_color(engine::Color c);
-    // The look of a button that is not the chosen one.
-    void not_chosen() { set_opacity(NOT_CHOSEN_ALPHA); }
-    void chosen() { set_opacity(1.0f); }
+    engine::Color color() const { return color_; }
     void show_line();
-    bool line_shown() const;
+    void not_chosen();
+
+    engine::Label* label() const { return label_; }
+    engine::Button* button() const { return button_; }
+    engine::ColorRect* line() const { return line_; }
+
+    engine::Signal<> pressed;
 
 private:
-    engine::Color color_ = engine::colors::kWhite;
+    engine::Label* label_ = nullptr;
+    engine::Button* button_ = nullptr;
     engine::ColorRect* line_ = nullptr;
+    engine::Color color_ = engine::colors::kWhite;
 };
 
 }  // namespace game

@@ -90,7 +90,7 @@ void TeamWidget::refresh_teams(const TeamLists& ts) {
 void TeamWidget::pressed(std::string_view id) {
     const std::uint64_t press = ++generation_;
     for (const Team& t : teams_) {
-        if (t.team == id) t.button->chosen();
+        if (t.team == id) t.button->set_opacity(1.0f);
         else t.button->not_chosen();
     }
     const std::string key(id);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.hpp"
+#include "engine/ui/color_rect.hpp"
 #include "engine/ui/label.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/combat/all_boosts.hpp"
@@ -41,9 +43,9 @@ TEST_F(TeamWidgetTest, ButtonsCountThePlacedHeroesOfEachTeam) {
     ASSERT_TRUE(fire);
     EXPECT_EQ(fire->button->text(), "TEAM_FIRE(1/2)");
     EXPECT_EQ(fire->button->color(), game::Colors::TEAM_INCOMPLETE);
-    EXPECT_FLOAT_EQ(fire->button->modulate().a, game::FlatButton::NOT_CHOSEN_ALPHA);
-    EXPECT_FALSE(widget->teams()[0].button->line_shown());
-    EXPECT_TRUE(widget->teams()[1].button->line_shown());
+    EXPECT_FLOAT_EQ(fire->button->modulate().a, 0.8f);
+    EXPECT_FALSE(widget->teams()[0].button->line()->is_visible());
+    EXPECT_TRUE(widget->teams()[1].button->line()->is_visible());
     widget->refresh_teams({{"TEAM_NOBODY", {"Fire Master"}}});
     EXPECT_EQ(widget->teams().size(), 3u);
 
@@ -69,14 +71,14 @@ TEST_F(TeamWidgetTest, PressingOpensTheTeamWithItsHeroesAndBonus) {
     EXPECT_EQ(widget->current_team(), "TEAM_ONE");
     const auto tiles = widget->tiles();
     ASSERT_EQ(tiles.size(), 3u);  // uncommon first, then by key descending
-    EXPECT_EQ(tiles[0]->current, "Ice Rat");
-    EXPECT_EQ(tiles[1]->current, "Fire Master");
-    EXPECT_EQ(tiles[2]->current, "Witch");
+    EXPECT_EQ(tiles[0]->current(), "Ice Rat");
+    EXPECT_EQ(tiles[1]->current(), "Fire Master");
+    EXPECT_EQ(tiles[2]->current(), "Witch");
     EXPECT_FLOAT_EQ(tiles[0]->modulate().a, 1.0f);  // placed
     EXPECT_FLOAT_EQ(tiles[1]->modulate().a, 0.6f);  // owned, not placed
     EXPECT_FLOAT_EQ(tiles[2]->modulate().a, 0.6f);
     EXPECT_EQ(widget->bonus_label().text(), svc().all_boosts.team_description("TEAM_ONE", false, 1));
-    tiles[0]->press();
+    tiles[0]->button()->pressed.emit();
     EXPECT_EQ(clicked, (std::vector<std::string>{"Ice Rat"}));
     EXPECT_FLOAT_EQ(widget->team("TEAM_ONE")->button->modulate().a, 1.0f);
 
@@ -102,7 +104,7 @@ TEST_F(TeamWidgetTest, AnAutoShrinkingPanelClosesAfterFiveSeconds) {
     EXPECT_TRUE(widget->open());
     step(0.3);
     EXPECT_FALSE(widget->open());
-    EXPECT_FLOAT_EQ(widget->team("TEAM_ONE")->button->modulate().a, game::FlatButton::NOT_CHOSEN_ALPHA);
+    EXPECT_FLOAT_EQ(widget->team("TEAM_ONE")->button->modulate().a, 0.8f);
     widget->pressed("TEAM_ONE");
     widget->pressed("TEAM_ONE");  // not closeable: a second press keeps it open
     EXPECT_TRUE(widget->open());
