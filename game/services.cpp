@@ -12,6 +12,7 @@
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/team_manager.hpp"
 #include "game/combat/teams.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/clickables.hpp"
@@ -112,6 +113,7 @@ Services::Services(engine::SceneTree& tree)
       difficulty(holder_.make<Difficulty>()),
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
+      team_manager(holder_.make<TeamManager>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       skins(holder_.make<Skins>()),
       relics(holder_.make<Relics>()),
@@ -137,7 +139,7 @@ void Services::connect_services() {
     hub.wallet_daily_reset = [this] { currencies.daily_reset(); };
     hub.stop_bgm = [this] { sound_player.stop_bgm(); };
     hub.seed_today = [this] { return times.seed_today(); };
-    // The roster has no collection yet, so no daily hero to draw: the hub skips the call.
+    hub.new_daily_hero = [this] { heroes.new_daily_hero(); };
 
     Currencies::Peers& wallet = currencies.peers;
     wallet.gold_scale = [this] { return all_boosts.gold_scale(); };

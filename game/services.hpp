@@ -34,6 +34,7 @@ class Ascensions;
 class Missions;
 class Heroes;
 class AllBoosts;
+class TeamManager;
 class Relics;
 class MagicDictionary;
 class Skins;
@@ -181,6 +182,7 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    TeamManager& team_manager;
     // The codex before the relics: reading the inventory unlocks its items in the codex, which
     // must already hold its own section by then.
     MagicDictionary& magic_dictionary;

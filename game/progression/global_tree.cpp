@@ -10,6 +10,7 @@
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/tree_resource.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/files.hpp"
@@ -27,11 +28,6 @@
 
 namespace game {
 namespace {
-
-constexpr double kPriceMin = 1.0;
-constexpr double kPriceMax = 100000000.0;
-constexpr int kCountMax = 100;
-constexpr int kUnlockMax = 5;
 
 bool cell_empty(const Json& v) { return v.is_null() || (v.is_string() && v.get<std::string>().empty()); }
 
@@ -55,11 +51,6 @@ std::string text_cell(const Json& row, std::string_view column) {
     auto it = row.find(std::string(column));
     if (it == row.end() || !it->is_string()) return {};
     return it->get<std::string>();
-}
-
-bool valid_key(std::string_view key) {
-    return std::find(GlobalTreeBoosts::BOOSTS.begin(), GlobalTreeBoosts::BOOSTS.end(), key) !=
-           GlobalTreeBoosts::BOOSTS.end();
 }
 
 std::optional<Json> read_json_resource(std::string_view relative) {
@@ -98,6 +89,8 @@ std::string vec2_text(engine::Vec2 v) {
 }  // namespace
 
 GlobalTree::GlobalTree() : engine::Node("GlobalTree") { load_shipped(); }
+
+GlobalTree::~GlobalTree() = default;
 
 void GlobalTree::load_shipped() {
     for (const std::string& p : set_table(Files::load_csv(TABLE))) log::error(p);
@@ -138,52 +131,42 @@ std::vector<std::string> GlobalTree::set_tree(const Json& tree, const Json& layo
     std::vector<std::string> problems;
     nodes_.clear();
     node_index_.clear();
-    const auto where = [](const std::string& node) { return std::string(TREE_FILE) + ": node \"" + node + "\" "; };
     std::vector<std::string> names;
     if (auto it = layout.find("nodes"); layout.is_object() && it != layout.end() && it->is_array())
         for (const Json& n : *it)
             if (n.is_string()) names.push_back(n.get<std::string>());
-    const Json* slots = nullptr;
-    if (tree.is_object())
-        if (auto it = tree.find("slots"); it != tree.end() && it->is_object()) slots = &*it;
-    if (!slots) {
-        problems.push_back(std::string(TREE_FILE) + ": no slots");
+    // The stored form checks its own slots (unknown keys, ranges, icons) and logs each repair.
+    std::unique_ptr<TreeResource> resource = TreeResource::from_json(tree, TREE_FILE);
+    if (resource && resource->type() != TreeResource::GLOBAL) {
+        problems.push_back(std::string(TREE_FILE) + ": not a research tree");
+        resource.reset();
+    }
+    if (!resource) {
+        tree_.reset();
+        previous_index_.clear();
+        rebuild_learned_flags();
         return problems;
     }
+    resource->init(names);
     const Json no_positions = Json::object();
     const Json& positions = layout.is_object() && layout.contains("positions") ? layout["positions"] : no_positions;
     const Json& previous = layout.is_object() && layout.contains("previous") ? layout["previous"] : no_positions;
     for (const std::string& name : names) {
-        auto s = slots->find(name);
-        // A layout node without data, or an empty slot, is no node of the tree.
-        if (s == slots->end() || !s->is_object() || s->empty()) continue;
+        // A layout node without data, an empty or inactive slot, or one that buys nothing is no
+        // node of the tree.
+        const std::optional<TreeResource::Slot> slot = resource->slot(name);
+        if (!slot || slot->type != "boosts") continue;
         Node n;
         n.name = name;
-        n.value = text_cell(*s, "value");
-        if (!valid_key(n.value)) {
-            problems.push_back(where(name) + "names no research key (\"" + n.value + "\"): left out");
-            continue;
-        }
-        const auto clamped = [&](std::string_view field, double def, double lo, double hi) {
-            auto f = s->find(std::string(field));
-            if (f == s->end()) return def;
-            if (!f->is_number()) {
-                problems.push_back(where(name) + std::string(field) + " is not a number");
-                return def;
-            }
-            const double v = f->get<double>();
-            const double c = std::clamp(v, lo, hi);
-            if (c != v) problems.push_back(where(name) + std::string(field) + " out of range");
-            return c;
-        };
-        n.price = clamped("price", 1.0, kPriceMin, kPriceMax);
-        n.count = static_cast<int>(clamped("count", 1.0, 1.0, kCountMax));
-        n.unlock_ascension = static_cast<int>(clamped("unlock_ascension", 0.0, 0.0, kUnlockMax));
-        n.keep_on_ascension = bool_cell(*s, "keep_on_ascension");
-        n.infinite = bool_cell(*s, "infinite");
-        n.important = bool_cell(*s, "important");
-        n.show_name = text_cell(*s, "show_name");
-        n.icon = text_cell(*s, "icon");
+        n.value = slot->value;
+        n.price = slot->price;
+        n.count = slot->count;
+        n.unlock_ascension = slot->unlock_ascension;
+        n.keep_on_ascension = slot->keep_on_ascension;
+        n.infinite = slot->infinite;
+        n.important = slot->important;
+        n.show_name = slot->show_name;
+        n.icon = slot->icon;
         if (auto p = positions.find(name); p != positions.end())
             if (auto v = read_vec2(*p)) n.position = *v;
         if (auto p = previous.find(name); p != previous.end() && p->is_array())
@@ -199,6 +182,7 @@ std::vector<std::string> GlobalTree::set_tree(const Json& tree, const Json& layo
             const std::ptrdiff_t j = node_index(q);
             if (j >= 0) previous_index_[i].push_back(static_cast<std::size_t>(j));
         }
+    tree_ = std::move(resource);
     rebuild_learned_flags();
     return problems;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,8 @@
 #include "game/core/save_json.hpp"
 
 namespace game {
+
+class TreeResource;
 
 // The research tree: permanent upgrades bought with paper (some rows with ruby) between runs.
 // Each research key of the "global_tree" table has a count; the tree's nodes raise a key's count
@@ -67,15 +70,17 @@ public:
     };
 
     GlobalTree();
+    ~GlobalTree() override;
 
     // ---- Data
     // Replaces the research table with rows as load_csv gives them (tests, data tools). Problems
     // (a cell that is not a number, an unknown growth type) are returned, one line each.
     std::vector<std::string> set_table(const Json& rows);
-    // Replaces the tree: slots {"type": "global", "slots": {node: slot}} and the layout
+    // Replaces the tree: the stored tree {"type": "global", "slots": {node: slot}} and the layout
     // {"nodes": [names], "positions": {node: [x, y]}, "previous": {node: [names]}}. Slots of
-    // nodes the layout lacks, empty slots and slots naming no research key are left out; numbers
-    // out of range are clamped. Returns one line per repair.
+    // nodes the layout lacks, empty or inactive slots and slots naming no research key are left
+    // out; numbers out of range are clamped (the stored form logs each repair). Returns the
+    // problems of the whole: a document that is no research tree.
     std::vector<std::string> set_tree(const Json& tree, const Json& layout);
     // Sets a row directly (tests); declares its change signal.
     void set_row(std::string_view key, Row row);
@@ -86,6 +91,8 @@ public:
     std::vector<std::string> row_keys() const;
     const std::vector<Node>& nodes() const { return nodes_; }
     const Node* node(std::string_view name) const;
+    // The stored research tree, once one was read.
+    const TreeResource* tree() const { return tree_.get(); }
     // The research keys the game reads; a load check names those the table lacks.
     static const std::vector<std::string_view>& read_keys();
     // Shipped-data checks: read keys without a row, tree nodes naming keys without a row or keys
@@ -269,6 +276,7 @@ private:
 
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
     std::vector<std::string> row_order_;
+    std::unique_ptr<TreeResource> tree_;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> node_index_;
     std::vector<std::vector<std::size_t>> previous_index_;

@@ -109,7 +109,7 @@ TEST_F(GlobalTreeTest, NodePrices) {
 
 TEST_F(GlobalTreeTest, ShippedNodeWithSlotPriceOneHundred) {
     ASSERT_TRUE(t().set_table(Json{{"currency", research_row(1, 0.1)}, {"soul_of_wall_r", research_row(0, 1, "additional", true)}}).empty());
-    ASSERT_TRUE(t().set_tree(Json{{"slots", {{"p", slot("currency", 100)}, {"r", slot("soul_of_wall_r", 100)}}}},
+    ASSERT_TRUE(t().set_tree(Json{{"type", "global"}, {"slots", {{"p", slot("currency", 100)}, {"r", slot("soul_of_wall_r", 100)}}}},
                              Json{{"nodes", {"p", "r"}}})
                     .empty());
     EXPECT_DOUBLE_EQ(t().price("p", false), 100.0);
@@ -342,12 +342,18 @@ TEST_F(GlobalTreeTest, TreeSlotsAreCheckedWhenRead) {
                      {"empty", Json::object()},
                      {"elsewhere", slot("currency", 1)}};
     const auto problems =
-        t().set_tree(Json{{"slots", slots}}, Json{{"nodes", {"ok", "unknown", "empty", "blank"}},
+        t().set_tree(Json{{"type", "global"}, {"slots", slots}}, Json{{"nodes", {"ok", "unknown", "empty", "blank"}},
                                                   {"previous", {{"ok", {"nowhere"}}}}});
-    EXPECT_EQ(problems.size(), 2u);  // the price clamped, the unknown key left out
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(log.warnings().size(), 2u);  // the price clamped, the unknown key left out
     ASSERT_EQ(t().nodes().size(), 1u);
     EXPECT_DOUBLE_EQ(t().nodes()[0].price, 100000000.0);
     EXPECT_TRUE(t().prerequisites_learned("ok"));  // a prerequisite that is no node is skipped
+    EXPECT_FALSE(t().set_tree(Json{{"type", "normal"}, {"slots", slots}}, Json{{"nodes", {"ok"}}}).empty());
+    EXPECT_TRUE(t().nodes().empty());
+    log.warnings();  // a hero tree has no use for research slots
+    t().set_tree(Json("no tree"), Json::object());
+    EXPECT_EQ(log.errors().size(), 1u);
     const auto check = t().check_data();
     EXPECT_FALSE(check.empty());
     bool names_missing = false;
