@@ -33,6 +33,7 @@ class BuildingBoosts;
 class Ascensions;
 class Heroes;
 class AllBoosts;
+class Characters;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -174,6 +175,8 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    // The re-skinned frame sets of the element-switching bosses.
+    Characters& characters;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;

@@ -17,6 +17,7 @@
 #include "game/combat/bars.hpp"
 #include "game/combat/buff_icon.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/characters.hpp"
 #include "game/combat/hit_range.hpp"
 #include "game/combat/side.hpp"
 #include "game/combat/status.hpp"
@@ -26,6 +27,7 @@
 #include "game/core/log.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/records.hpp"
+#include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/global_tree.hpp"
@@ -118,6 +120,7 @@ Character::~Character() {
     status_number_link_.disconnect();
     seek_find_link_.disconnect();
     seek_gone_link_.disconnect();
+    resize_link_.disconnect();
 }
 
 // ---- Parts -------------------------------------------------------------------------------
@@ -131,10 +134,7 @@ void Character::set_frames(std::shared_ptr<const engine::SpriteFrames> frames) {
     // The super attack too: a looping cast would never reach its end.
     std::array<std::string_view, 4> casts = {AlternativeAttack[0], AlternativeAttack[1], AlternativeAttack[2], SUPER};
     for (std::string_view name : casts)
-        if (const auto* a = own->find(name)) {
-            auto* anim = const_cast<engine::SpriteFrames::Animation*>(a);
-            anim->loop = false;
-        }
+        if (auto* anim = own->find(name)) anim->loop = false;
     sprite_->set_sprite_frames(std::move(own));
 }
 
@@ -144,7 +144,14 @@ void Character::set_hit_shape(std::shared_ptr<engine::Shape2D> shape) {
 }
 
 void Character::enter_tree() {
+    to_replace_sprites_ = replace_sprites();
+    if (const auto& frames = sprite_->sprite_frames()) {
+        for (const auto& [key, skin] : to_replace_sprites_)
+            if (!skin_frames_.contains(key)) skin_frames_[key] = svc().characters.createFrames(key, frames.get(), skin.sprite);
+    }
     if (has_anim(*sprite_, "idle")) sprite_->play("idle");
+    if (need_clamp_x && !resize_link_.connected())
+        resize_link_ = svc().signals.window_resized_signal.connect([this] { window_resized = true; });
     initial_holder_scale_ = sprite_holder_->scale();
     initial_speed_ = speed;
     hit_range_->set_type(type);
@@ -178,6 +185,7 @@ void Character::init_and_start() {
     icon_grid_->set_position({0.0f, bar_holder_->position().y + 2.0f});
     label_holder_->set_position({sprite_->position().x * hs.x, sprite_->position().y * hs.y});
 
+    link_seek_range();
     init_skill();
     show_tint();
     if (use_bullet) setup_ammo();
@@ -705,6 +713,33 @@ engine::Task Character::cast(Skill* s, HitRange* target, bool super) {
     if (Skill* still = held.get()) still->decrease_boost(trait, 1, true);
 }
 
+// ---- Element-switching sprite sets -------------------------------------------------------
+
+void Character::switch_element(const std::string& key) {
+    if (to_replace_sprites_.empty()) return;
+    Status* s = status.get();
+    if (auto old = to_replace_sprites_.find(sprite_key_); old != to_replace_sprites_.end() && s)
+        s->element_resistance[Elements::index(old->second.element)] -= 1.0;
+    std::string next = key;
+    if (next.empty()) {
+        std::vector<std::string> others;
+        for (const auto& [k, skin] : to_replace_sprites_)
+            if (k != sprite_key_) others.push_back(k);
+        if (others.empty()) return;
+        next = others[static_cast<std::size_t>(
+            engine::global_random().randi_range(0, static_cast<std::int64_t>(others.size()) - 1))];
+    }
+    auto it = to_replace_sprites_.find(next);
+    if (it == to_replace_sprites_.end()) {
+        log::warning("Character " + character_key + ": no sprite set \"" + next + "\"");
+        return;
+    }
+    sprite_key_ = next;
+    if (s) s->element_resistance[Elements::index(it->second.element)] += 1.0;
+    // The re-skinned set has default speeds and loops; its casts are made to end like any other.
+    if (auto f = skin_frames_.find(next); f != skin_frames_.end() && f->second) set_frames(f->second);
+}
+
 // ---- Facing and look ---------------------------------------------------------------------
 
 engine::Vec2 Character::reset_facing() {
@@ -899,6 +934,21 @@ void Character::all_enemies_gone() {
     if (freezed_ || paralyzed_ || stun_) return;
     if (skill && !skill->need_target) return;
     if (!target_locked) clear_target();
+}
+
+void Character::link_seek_range() {
+    SeekRange* seek = seek_range.get();
+    if (seek == linked_seek_ && seek_find_link_.connected()) return;
+    seek_find_link_.disconnect();
+    seek_gone_link_.disconnect();
+    linked_seek_ = seek;
+    if (!seek) return;
+    seek_find_link_ = seek->find_enemy.connect([this](HitRange* a) {
+        if (status.get() && !not_alive()) on_seek_range_find_enemy(a);
+    });
+    seek_gone_link_ = seek->all_enemies_gone.connect([this] {
+        if (status.get()) on_seek_range_all_enemies_gone();
+    });
 }
 
 void Character::on_seek_range_all_enemies_gone() {

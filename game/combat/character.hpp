@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +34,12 @@ class Skill;
 class Status;
 
 // One entry of a fighter's skill list: the catalogue key and its options.
+// A sprite set an element-switching boss can wear: the texture and the element it stands for.
+struct SpriteSkin {
+    engine::TextureId sprite = 0;
+    Elements::E element = Elements::E::Normal;
+};
+
 struct SkillEntry {
     std::string name;
     double weight = 1.0;      // missing means 1; capped at 10, cut toward zero
@@ -299,6 +306,14 @@ public:
     void set_as_a_puppet(bool remove = true);
     void remove_physics(bool remove = true);
 
+    // ---- Element-switching sprite sets ----------------------------------------------------
+    // The sets this character can switch between, by key (none here; the switching bosses).
+    virtual std::map<std::string, SpriteSkin, std::less<>> replace_sprites() const { return {}; }
+    // Wears the set of key (empty: a uniform pick among the other keys), moving one whole point
+    // of element resistance from the old set's element to the new one's.
+    void switch_element(const std::string& key = "");
+    const std::string& sprite_key() const { return sprite_key_; }
+
     // ---- Position, facing and look --------------------------------------------------------
     engine::Vec2 real_global_position() const override;
     void set_facing(int f, bool need_tween = false);
@@ -356,6 +371,8 @@ private:
     struct ReflectedHit;
 
     bool can_attack();
+    // Hears the side's seek area (once per area).
+    void link_seek_range();
     void choose_next_skill();
     void setup_ammo();
     void start_reload(double time);
@@ -395,6 +412,7 @@ private:
     engine::Connection status_number_link_;
     engine::Connection seek_find_link_;
     engine::Connection seek_gone_link_;
+    engine::Connection resize_link_;
     const SeekRange* linked_seek_ = nullptr;
 
     double attack_speed_ = 1.0;
@@ -418,6 +436,9 @@ private:
     double initial_speed_ = 100.0;
     engine::Vec2 last_global_position_{};
     std::string bubble_text_;
+    std::map<std::string, SpriteSkin, std::less<>> to_replace_sprites_;
+    std::map<std::string, std::shared_ptr<const engine::SpriteFrames>, std::less<>> skin_frames_;
+    std::string sprite_key_;
     mutable std::vector<HitRange*> scratch_;
     mutable bool speed_warned_ = false;
 };

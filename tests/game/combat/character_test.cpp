@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/bars.hpp"
+#include "game/combat/characters.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/test.hpp"
 #include "game/ui/segment_progress.hpp"
@@ -41,6 +43,14 @@ public:
 
 protected:
     void before_free() override { ++freed; }
+};
+
+// A boss wearing a fire or a water set.
+class SwitchingBoss : public Character {
+public:
+    std::map<std::string, SpriteSkin, std::less<>> replace_sprites() const override {
+        return {{"fire", {11, Elements::E::Fire}}, {"water", {12, Elements::E::Water}}};
+    }
 };
 
 const std::vector<Elements::E> kNormal{Elements::E::Normal};
@@ -566,6 +576,29 @@ TEST_F(CharacterTest, PooledFighterIsNotTouchedByItsOldDeathFade) {
     EXPECT_EQ(reused->recycled, 1);
     EXPECT_TRUE(reused->is_inside_tree());
     EXPECT_EQ(reused->modulate().a, 1.0f);
+}
+
+TEST_F(CharacterTest, SwitchElementAlwaysTakesTheOtherSet) {
+    auto* b = new SwitchingBoss();
+    b->set_frames(frames);
+    tree.root()->add(std::unique_ptr<Character>(b));
+    b->set_status(std::make_unique<Status>(1.0, 10.0));
+    b->init_and_start();
+    const std::size_t fire = Elements::index(Elements::E::Fire);
+    const std::size_t water = Elements::index(Elements::E::Water);
+    b->switch_element("fire");
+    EXPECT_DOUBLE_EQ(b->status->element_resistance[fire], 1.0);
+    for (int i = 0; i < 6; ++i) {
+        const std::string before = b->sprite_key();
+        b->switch_element();
+        EXPECT_NE(b->sprite_key(), before);
+    }
+    EXPECT_EQ(b->sprite_key(), "fire");
+    EXPECT_DOUBLE_EQ(b->status->element_resistance[fire], 1.0);
+    EXPECT_DOUBLE_EQ(b->status->element_resistance[water], 0.0);
+    ASSERT_TRUE(b->sprite().sprite_frames());
+    EXPECT_FALSE(b->sprite().sprite_frames()->loops("attack"));  // casts still end
+    EXPECT_EQ(svc().characters.all_frames().size(), 2u);
 }
 
 }  // namespace
