@@ -755,17 +755,53 @@ engine::Vec2 Character::reset_facing() {
     return d;
 }
 
-void Character::set_facing(int f, bool /*need_tween*/) {
-    facing = f >= 0 ? 1 : -1;
-    const engine::Vec2 hs = sprite_holder_->scale();
-    sprite_holder_->set_scale({std::fabs(hs.x) * static_cast<float>(facing), hs.y});
+void Character::set_facing(int f, bool need_tween) {
+    const int side = f >= 0 ? 1 : -1;
+    // A turn in progress is first snapped to the side it started from.
+    if (turn_task_.is_running()) {
+        turn_task_.cancel();
+        sprite_holder_->set_scale({turn_full_x_ * static_cast<float>(facing), sprite_holder_->scale().y});
+    }
+    const bool turning = side != facing;
+    facing = side;
+    const float full = std::fabs(sprite_holder_->scale().x);
+    if (need_tween && turning && is_inside_tree() && full > 0.0f) {
+        turn_full_x_ = full;
+        const int from = -side;
+        turn_task_ = engine::run(this, [this, full, from, side]() -> engine::Task {
+            constexpr double kHalf = 0.1;
+            for (double t = 0.0; t < kHalf;) {
+                co_await engine::next_frame();
+                t += kStepFrame;
+                const double k = std::min(t / kHalf, 1.0);
+                const double shrink = 1.0 - (1.0 - std::sqrt(std::max(0.0, 1.0 - k * k)));  // circular in
+                sprite_holder_->set_scale({full * static_cast<float>(shrink) * from, sprite_holder_->scale().y});
+            }
+            for (double t = 0.0; t < kHalf;) {
+                co_await engine::next_frame();
+                t += kStepFrame;
+                const double k = std::min(t / kHalf, 1.0);
+                const double grow = std::sqrt(std::max(0.0, 1.0 - (k - 1.0) * (k - 1.0)));  // circular out
+                sprite_holder_->set_scale({full * static_cast<float>(grow) * side, sprite_holder_->scale().y});
+            }
+        });
+    } else {
+        sprite_holder_->set_scale({full * static_cast<float>(facing), sprite_holder_->scale().y});
+    }
     sprite_->set_flip_h(flip);
     if (skill) {
         const float x = entry_index_ < s_names.size() && s_names[entry_index_].position.x != 0.0f
                             ? s_names[entry_index_].position.x
                             : sprite_->position().x;
-        skill->set_position({x * sprite_holder_->scale().x, skill->position().y});
+        skill->set_position({x * full * static_cast<float>(facing), skill->position().y});
     }
+}
+
+void Character::stop_at(const std::string& name) {
+    if (!has_anim(*sprite_, name)) return;
+    sprite_->set_animation(name);
+    sprite_->set_frame(sprite_->frame_count() - 1);
+    sprite_->pause();
 }
 
 void Character::add_tint(engine::Color c) {

@@ -304,6 +304,8 @@ public:
     void recycle() override;
     void recycle_self();
     void set_as_a_puppet(bool remove = true);
+    // Stops the sprite on the last frame of that animation.
+    void stop_at(const std::string& name);
     void remove_physics(bool remove = true);
 
     // ---- Element-switching sprite sets ----------------------------------------------------
@@ -413,6 +415,8 @@ private:
     engine::Connection seek_find_link_;
     engine::Connection seek_gone_link_;
     engine::Connection resize_link_;
+    engine::TaskHandle turn_task_;
+    float turn_full_x_ = 1.0f;
     const SeekRange* linked_seek_ = nullptr;
 
     double attack_speed_ = 1.0;

@@ -9,6 +9,7 @@
 #include "engine/scene/animated_sprite_2d.hpp"
 #include "engine/time/timer.hpp"
 #include "game/battle/analyzer.hpp"
+#include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/bars.hpp"
@@ -599,6 +600,33 @@ TEST_F(CharacterTest, SwitchElementAlwaysTakesTheOtherSet) {
     ASSERT_TRUE(b->sprite().sprite_frames());
     EXPECT_FALSE(b->sprite().sprite_frames()->loops("attack"));  // casts still end
     EXPECT_EQ(svc().characters.all_frames().size(), 2u);
+}
+
+TEST_F(CharacterTest, TurningTweensAndSnapsATurnInProgress) {
+    Character* p = fighter("player", {300, 300});
+    start(p);
+    const float full = std::fabs(p->sprite_holder().scale().x);
+    p->set_facing(-1, true);
+    step(3);
+    EXPECT_LT(std::fabs(p->sprite_holder().scale().x), full);  // shrinking
+    p->set_facing(1, true);  // back before the first turn ended
+    step(20);
+    EXPECT_FLOAT_EQ(p->sprite_holder().scale().x, full);
+    EXPECT_EQ(p->facing, 1);
+}
+
+TEST_F(CharacterTest, CastleHandsOutOneSeekAreaPerSide) {
+    auto* castle = tree.root()->make_child<Castle>();
+    SeekRange* mine = castle->seek_range("player");
+    SeekRange* theirs = castle->seek_range("enemy");
+    ASSERT_NE(mine, theirs);
+    EXPECT_EQ(mine->collision_mask(), 2u | 128u);
+    EXPECT_EQ(theirs->collision_mask(), 1u | 128u);
+    Character* e = fighter("enemy", {900, 500});
+    start(e);
+    step();
+    EXPECT_TRUE(mine->tracks(&e->hit_range()));
+    EXPECT_FALSE(theirs->tracks(&e->hit_range()));
 }
 
 }  // namespace
