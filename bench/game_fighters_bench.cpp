@@ -61,8 +61,10 @@ std::shared_ptr<const engine::SpriteFrames> fighter_frames() {
 void BM_FightersStep(benchmark::State& state) {
     engine::SceneTree tree;
     game::Services services(tree);
+    // Argument 0: fighters without skills (targeting and walking only), the peer of the full step.
+    const bool casting = state.range(0) != 0;
     game::SkillFactory::classes().remove("NormalAttack");
-    game::SkillFactory::classes().add<game::Skill>("NormalAttack");
+    if (casting) game::SkillFactory::classes().add<game::Skill>("NormalAttack");
     auto* castle = tree.root()->make_child<game::Castle>();
     castle->left_hit_x = 50.0f;
     castle->right_hit_x = 1005.0f;
@@ -110,6 +112,6 @@ void BM_FightersStep(benchmark::State& state) {
     game::SkillFactory::classes().remove("NormalAttack");
     engine::message_queue().clear();
 }
-BENCHMARK(BM_FightersStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightersStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -688,7 +688,9 @@ void Character::do_attack() {
     if (!Side::is_enemy(type) && svc().difficulty.fail_on_cast() && rand01() < 0.5) return;
 
     HitRange* target = valid_target();
-    engine::start(this, cast(skill, target, is_super_attack));
+    // A normal cast runs on its own, bound to the skill; only a super cast is waited for.
+    if (is_super_attack) engine::start(this, cast(skill, target, true));
+    else engine::start(skill, skill->shoot(target));
     if (is_hero()) {
         s->gain_exp(skill->cast_exp());
         svc().records.add(Records::MISCS::SKILL, 1.0);
@@ -703,7 +705,7 @@ void Character::do_attack() {
 engine::Task Character::cast(Skill* s, HitRange* target, bool super) {
     engine::Weak<Skill> held(s);
     if (!super) {
-        engine::start(s, s->shoot(target));
+        co_await s->shoot(target);
         co_return;
     }
     const std::string trait = super_attack;
@@ -825,16 +827,16 @@ void Character::show_on_start(double d) {
         log::warning("Character " + character_key + ": no fade-in outside the tree");
         return;
     }
-    sprite_holder_->set_modulate(sprite_holder_->modulate().with_alpha(0.2f));
+    sprite_->set_self_modulate(sprite_->self_modulate().with_alpha(0.2f));
     engine::run(this, [this, d]() -> engine::Task {
         double t = 0.0;
         while (t < d) {
             co_await engine::next_frame();
             t += kStepFrame;
             const double f = std::min(t / d, 1.0);
-            sprite_holder_->set_modulate(sprite_holder_->modulate().with_alpha(static_cast<float>(0.2 + 0.8 * f * f)));
+            sprite_->set_self_modulate(sprite_->self_modulate().with_alpha(static_cast<float>(0.2 + 0.8 * f * f)));
         }
-        sprite_holder_->set_modulate(sprite_holder_->modulate().with_alpha(1.0f));
+        sprite_->set_self_modulate(sprite_->self_modulate().with_alpha(1.0f));
         shown.emit();
     });
 }
@@ -1391,6 +1393,7 @@ void Character::recycle() {
     size_scale = {1.0f, 1.0f};
     set_modulate(engine::colors::kWhite);
     sprite_->set_modulate(engine::colors::kWhite);
+    sprite_->set_self_modulate(engine::colors::kWhite);
     speed = initial_speed_;
     dying = false;
     dead = false;

@@ -629,5 +629,41 @@ TEST_F(CharacterTest, CastleHandsOutOneSeekAreaPerSide) {
     EXPECT_FALSE(theirs->tracks(&e->hit_range()));
 }
 
+// Notes each HP threshold it is told of.
+class ThresholdCharacter : public Character {
+public:
+    std::vector<double> seen;
+
+protected:
+    void hp_to(double ratio) override { seen.push_back(ratio); }
+};
+
+TEST_F(CharacterTest, HpThresholdsFireOnceFromTheLastAdded) {
+    auto* c = tree.root()->make_child<ThresholdCharacter>();
+    c->set_frames(frames);
+    c->set_status(std::make_unique<Status>(1.0, 100.0));
+    c->init_and_start();
+    c->hp_notifications = {0.75, 0.5, 0.25};
+    c->status->set_hp(40.0);
+    EXPECT_EQ(c->seen, (std::vector<double>{0.5, 0.75}));
+    c->status->set_hp(45.0);
+    c->status->set_hp(20.0);
+    EXPECT_EQ(c->seen, (std::vector<double>{0.5, 0.75, 0.25}));
+    EXPECT_TRUE(c->hp_notifications.empty());
+}
+
+TEST_F(CharacterTest, StealthTakesTheBodyOutOfEnemyLists) {
+    Character* p = fighter("player", {300, 300});
+    start(p);
+    step();
+    EXPECT_TRUE(enemy_seek->tracks(&p->hit_range()));
+    p->hidden(true);
+    EXPECT_TRUE(p->hidding());
+    EXPECT_EQ(enemy_seek->first_alive(), nullptr);
+    EXPECT_FLOAT_EQ(p->sprite_holder().modulate().a, 0.2f);
+    p->hidden(false);
+    EXPECT_EQ(enemy_seek->first_alive(), &p->hit_range());
+}
+
 }  // namespace
 }  // namespace game::character_test
