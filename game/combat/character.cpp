@@ -27,6 +27,7 @@
 #include "game/core/log.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/records.hpp"
+#include "game/core/self_recycle.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
@@ -617,6 +618,7 @@ bool Character::play(std::string name, bool force_play, double time) {
     }
     sprite_->set_animation(name);
     sprite_->play(name, custom);
+    if (name == SUPER) show_super_shadow(time > 0.0 ? time : cast_time(name));
     if (name == "move") sprite_->set_speed_scale(static_cast<float>(move_speed_scale_));
     return true;
 }
@@ -842,6 +844,49 @@ void Character::show_on_start(double d) {
 }
 
 void Character::hide_bars() { bars_->hide(); }
+
+engine::AnimatedSprite2D* Character::shadow_sprite() const { return shadow_sprite_.get(); }
+
+void Character::duplicate_sprite() {
+    engine::Node* misc = svc().global.misc_holder.get();
+    if (!misc) {
+        log::warning("Character " + character_key + ": no misc holder for the sprite copy");
+        return;
+    }
+    if (auto* old = shadow_sprite_.get()) old->queue_free();
+    auto* copy = misc->make_child<engine::AnimatedSprite2D>("ShadowSprite");
+    copy->set_sprite_frames(sprite_->sprite_frames());
+    if (has_anim(*sprite_, sprite_->animation())) copy->set_animation(sprite_->animation());
+    copy->set_frame(sprite_->frame());
+    const engine::Vec2 hs = sprite_holder_->scale();
+    copy->set_scale({std::fabs(hs.x), hs.y});
+    copy->set_global_position(sprite_->global_position());
+    copy->set_modulate(copy->modulate().with_alpha(0.5f));
+    shadow_sprite_ = copy;
+}
+
+void Character::show_super_shadow(double time) {
+    if (!svc().global.real_game) return;
+    if (!is_inside_tree()) {
+        log::warning("Character " + character_key + ": no super shadow outside the tree");
+        return;
+    }
+    // Under the holder, so it ends with the character; the fade is bound to the copy itself.
+    auto* copy = sprite_holder_->make_child<engine::AnimatedSprite2D>("SuperShadow");
+    copy->set_sprite_frames(sprite_->sprite_frames());
+    copy->set_animation(std::string(SUPER));
+    copy->set_position(sprite_->position());
+    engine::run(copy, [copy, time]() -> engine::Task {
+        for (double t = 0.0; t < time;) {
+            co_await engine::next_frame();
+            t += kStepFrame;
+            const float k = static_cast<float>(std::min(t / time, 1.0));
+            copy->set_scale({1.0f + k, 1.0f + k});
+            copy->set_modulate(copy->modulate().with_alpha(0.8f * (1.0f - k)));
+        }
+        copy->queue_free();
+    });
+}
 
 void Character::bubble_show_text(std::string_view text) {
     if (svc().global.mute_heroes) return;
@@ -1323,8 +1368,10 @@ void Character::remove_attach(bool cure) {
     std::vector<engine::Node*> going;
     for (const auto& child : attach_holder_->children()) going.push_back(child.get());
     for (engine::Node* n : going) {
-        if (cure && !n->is_in_group("removable")) continue;
-        n->queue_free();
+        if (cure && !n->is_in_group(REMOVABLE_GROUP)) continue;
+        // Pooled effects go back to their pool; anything else ends with the frame.
+        if (auto* pooled = dynamic_cast<SelfRecycle*>(n)) pooled->recycle_self();
+        else n->queue_free();
     }
 }
 
@@ -1377,6 +1424,8 @@ void Character::recycle_self() {
         for (engine::Node* icon : icons_left) svc().pool.recycle(BuffIcon::POOL_KEY, icon);
         last_global_position_ = global_position();
     }
+    if (auto* copy = shadow_sprite_.get()) copy->queue_free();
+    shadow_sprite_ = nullptr;
     if (can_recycle && !character_key.empty()) svc().pool.recycle(character_key, this);
     else queue_free();
 }

@@ -297,7 +297,11 @@ public:
     bool hidding() const;
     void teleport_x(double distance);
     void teleport_y();
+    // Effect nodes under the attach holder; cure() removes only those in REMOVABLE_GROUP (by
+    // default the negative effects put themselves there).
+    static constexpr std::string_view REMOVABLE_GROUP = "removable";
     void add_attach(std::unique_ptr<engine::Node> node);
+    // Clears the three control flags (without resuming) and removes the attached effects.
     virtual void remove_attach(bool cure = false);
     void cure() { remove_attach(true); }
     virtual void die();
@@ -324,6 +328,10 @@ public:
     void show_tint();
     void show_on_start(double d = -1.0);
     void hide_bars();
+    // A still copy of the sprite at half alpha, facing right, in the battlefield's misc holder
+    // (the town's shadow figures); it takes no part in the cycle and is freed with the character.
+    void duplicate_sprite();
+    engine::AnimatedSprite2D* shadow_sprite() const;
     void bubble_show_text(std::string_view text) override;
     // The last text given to the speech bubble (empty while the characters are muted).
     const std::string& bubble_text() const { return bubble_text_; }
@@ -416,6 +424,8 @@ private:
     engine::Connection seek_gone_link_;
     engine::Connection resize_link_;
     engine::TaskHandle turn_task_;
+    engine::Weak<engine::AnimatedSprite2D> shadow_sprite_;
+    void show_super_shadow(double time);
     float turn_full_x_ = 1.0f;
     const SeekRange* linked_seek_ = nullptr;
 
