@@ -31,6 +31,7 @@ class Bars;
 class HitRange;
 class SeekRange;
 class Skill;
+class SpeechBubble;
 class Status;
 
 // One entry of a fighter's skill list: the catalogue key and its options.
@@ -140,8 +141,8 @@ public:
     double mana_cost_scale = 1.0;
     bool use_bullet = false;
     bool reloading = false;
-    // Shots left (the ammo bar's count).
-    int bullet_count() const;
+    // Shots left. The ammo bar shows the refill; the count becomes the maximum when it ends.
+    int bullet_count() const { return bullet_count_; }
 
     // ---- Cycle flags ---------------------------------------------------------------------
     bool standby = false;
@@ -333,6 +334,8 @@ public:
     void duplicate_sprite();
     engine::AnimatedSprite2D* shadow_sprite() const;
     void bubble_show_text(std::string_view text) override;
+    void bubble_show_text(std::string_view text, double duration_scale, bool use_tween = true);
+    SpeechBubble& bubble() const { return *bubble_; }
     // The last text given to the speech bubble (empty while the characters are muted).
     const std::string& bubble_text() const { return bubble_text_; }
 
@@ -416,6 +419,7 @@ private:
     engine::Node2D* attach_holder_ = nullptr;
     engine::Node2D* icon_grid_ = nullptr;
     engine::Node2D* label_holder_ = nullptr;
+    SpeechBubble* bubble_ = nullptr;
     std::shared_ptr<engine::Shape2D> initial_shape_;
     std::vector<engine::Connection> links_;  // to the parts' signals; cut in the destructor
     engine::Connection status_changed_link_;
@@ -437,6 +441,7 @@ private:
     bool freezed_ = false;
     bool paralyzed_ = false;
     bool stun_ = false;
+    int bullet_count_ = 0;
     bool reflecting_ = false;  // set while this character is the source of a reflected hit
     bool hit_landed_ = false;  // the current cast's hit has landed
     bool super_pending_ = false;

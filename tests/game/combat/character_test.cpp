@@ -192,20 +192,34 @@ TEST_F(CharacterTest, CostsAndAbsentMinded) {
     EXPECT_EQ(p->attack_count - count_before, cast);  // failed casts do not count
 }
 
-TEST_F(CharacterTest, AmmunitionRefillTakesTheMissingShare) {
-    auto* bar = tree.root()->make_child<SegmentProgress>();
-    int done = 0;
-    bar->reload_completed.connect([&] { ++done; });
-    bar->init(10, engine::colors::kWhite);
-    bar->set_count(5);
-    bar->reload(2.0);
-    EXPECT_NEAR(bar->reload_left(), 1.0, 1e-9);
-    tree.run_for(0.5);
-    EXPECT_GE(bar->count(), 7);
-    EXPECT_EQ(done, 0);
-    tree.run_for(0.55);
-    EXPECT_EQ(bar->count(), 10);
-    EXPECT_EQ(done, 1);
+TEST_F(CharacterTest, AmmunitionShotsReloadAndRefillAtWaveStart) {
+    Character* p = fighter("player", {200, 300});
+    Character* e = fighter("enemy", {700, 300});  // out of reach: no cast spends a shot by itself
+    p->use_bullet = true;
+    CountingSkill* s = start(p);
+    start(e);
+    EXPECT_TRUE(p->reloading);
+    EXPECT_FALSE(p->fit_attack_requirement());
+    s->max_bullet = 3;
+    s->bullet_reload = 0.5;
+    p->get_ready();  // the bar takes the new maximum and refills; the flag is left as it was
+    const int most = p->max_ammo();  // the skill's 3 × the registry's ammo factor
+    ASSERT_GE(most, 1);
+    EXPECT_EQ(p->bars().bullet_bar().max_count(), most);
+    tree.run_for(0.6);
+    EXPECT_FALSE(p->reloading);
+    EXPECT_EQ(p->bullet_count(), most);
+    e->set_position({225, 300});
+    p->current_enemy = &e->hit_range();
+    for (int i = 0; i < most; ++i) p->do_attack();
+    EXPECT_EQ(s->shots, most);
+    EXPECT_EQ(p->bullet_count(), 0);
+    EXPECT_TRUE(p->reloading);
+    EXPECT_FALSE(p->fit_attack_requirement());
+    e->set_position({700, 300});  // else the full magazine starts the next cast at once
+    tree.run_for(0.6);
+    EXPECT_FALSE(p->reloading);
+    EXPECT_EQ(p->bullet_count(), most);
 }
 
 TEST_F(CharacterTest, SuperTraitOnlyDuringItsOwnCast) {
