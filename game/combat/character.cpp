@@ -17,6 +17,7 @@
 #include "game/combat/bars.hpp"
 #include "game/combat/buff_icon.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/characters.hpp"
 #include "game/combat/hit_range.hpp"
 #include "game/combat/side.hpp"
