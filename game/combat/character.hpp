@@ -214,9 +214,13 @@ public:
     virtual std::string character_name() const { return {}; }
 
     // ---- Stat block ----------------------------------------------------------------------
+    // Uses a block that is already this character's child: its changes reach the bars, the
+    // death test and the attack cycle, its numbers float over the character. The same block
+    // again changes nothing.
     void set_status(Status* s);
-    // Takes ownership of a new block and sets it.
+    // Adds a new block as a child and uses it.
     Status* set_status(std::unique_ptr<Status> s);
+    // Forgets the block; it waits in the pool's extras so bullets and effects holding it stay valid.
     void remove_status();
     bool is_boss() const;
     void heal(double v);
