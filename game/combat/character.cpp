@@ -293,7 +293,7 @@ void Character::init_skill() {
         const SkillEntry& entry = s_names[i];
         double w = std::isfinite(entry.weight) ? std::trunc(std::min(entry.weight, 10.0)) : 0.0;
         if (w < 0.0) w += difficulty.extra_skill_weight(elite);
-        if (!SkillFactory::find(entry.name) || difficulty.difficulty < entry.difficulty || w < 1.0) continue;
+        if (!SkillFactory::find(entry.name) || difficulty.difficulty() < entry.difficulty || w < 1.0) continue;
         Skill* made = SkillFactory::build(entry.name, *this);
         if (!made) continue;
         const engine::Vec2 hs = sprite_holder_->scale();

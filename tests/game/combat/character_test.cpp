@@ -65,9 +65,10 @@ TEST_F(CharacterTest, SkillListWeights) {
         const char* name;
         std::size_t entries;
     };
-    svc().difficulty.wave = 1;
+    svc().difficulty.set_mode("Infinite", true);  // so that wave 250 is a wave of the run
+    svc().difficulty.set_wave(1);
     const int low = svc().difficulty.extra_skill_weight(false);
-    svc().difficulty.wave = 250;
+    svc().difficulty.set_wave(250);
     const int high = svc().difficulty.extra_skill_weight(false);
     ASSERT_EQ(low, 2);
     ASSERT_EQ(high, 3);
@@ -76,7 +77,7 @@ TEST_F(CharacterTest, SkillListWeights) {
         {-2, 1, "normal_attack", 0}, {1, 1, "no_such_skill", 0},   {0.9, 1, "normal_attack", 0},
     };
     for (const Case& c : cases) {
-        svc().difficulty.wave = c.wave;
+        svc().difficulty.set_wave(c.wave);
         Character* f = fighter("enemy", {500, 300});
         f->s_names = {SkillEntry{c.name, c.weight}};
         f->init_and_start();
@@ -95,9 +96,9 @@ TEST_F(CharacterTest, TimerAndCastTimesClampBadSpeeds) {
     f->set_attack_speed(2.0);
     EXPECT_DOUBLE_EQ(f->timer_wait(), 1.0);
     EXPECT_DOUBLE_EQ(f->cast_time(), 0.4 / 2.0);
-    svc().difficulty.modes["Slow Motion"] = true;
+    svc().difficulty.set_mode("Slow Motion", true);
     EXPECT_DOUBLE_EQ(f->cast_time(), 0.4);
-    svc().difficulty.modes["Slow Motion"] = false;
+    svc().difficulty.set_mode("Slow Motion", false);
 
     // A speed of 0 or below gives long but finite times, with a warning.
     for (double bad : {0.0, -3.0}) {
@@ -178,7 +179,7 @@ TEST_F(CharacterTest, CostsAndAbsentMinded) {
     p->do_attack();  // cannot pay: nothing happens
     EXPECT_EQ(s->shots, 1);
 
-    svc().difficulty.modes["Absent Minded"] = true;
+    svc().difficulty.set_mode("Absent Minded", true);
     s->mana_cost = 1.0;
     p->status->max_mp = 1000.0;
     p->status->set_mp(1000.0);
