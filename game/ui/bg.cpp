@@ -7,7 +7,7 @@
 namespace game {
 
 Bg::Bg(std::string name) : engine::BackdropBlur(std::move(name)) {
-    set_anchors_preset(engine::LayoutPreset::FullRect);
+    set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(engine::MouseFilter::Ignore);
     set_process_mode(engine::ProcessMode::Always);
     set_blur(0.0f);

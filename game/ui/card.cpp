@@ -1,5 +1,7 @@
 #include "game/ui/card.hpp"
 
+#include <cmath>
+
 #include "engine/input/action_map.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "engine/ui/gui.hpp"
@@ -15,6 +17,24 @@ namespace {
 
 constexpr engine::Color kOutline{1.0f, 0.86f, 0.35f, 1.0f};
 constexpr engine::Rect2 kTextRect{{20.0f, 120.0f}, {192.0f, 190.0f}};
+
+// A closed outline of a rectangle with rounded corners, like the card frame's.
+std::vector<engine::Vec2> rounded_ring(const engine::Rect2& r, float radius) {
+    constexpr int kSegments = 6;
+    constexpr float kPi = 3.14159265f;
+    const engine::Vec2 centres[4] = {{r.end().x - radius, r.position.y + radius},
+                                     {r.end().x - radius, r.end().y - radius},
+                                     {r.position.x + radius, r.end().y - radius},
+                                     {r.position.x + radius, r.position.y + radius}};
+    std::vector<engine::Vec2> points;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k <= kSegments; ++k) {
+            const float a = (static_cast<float>(c) - 1.0f + static_cast<float>(k) / kSegments) * kPi * 0.5f;
+            points.push_back(centres[c] + engine::Vec2{std::cos(a), std::sin(a)} * radius);
+        }
+    points.push_back(points.front());
+    return points;
+}
 
 // The card's picture: the icon view, with the card's own copy of the recolouring.
 class CardPicture : public CutTextureRect {
@@ -47,6 +67,7 @@ Card::Card(std::string name) : engine::Control(std::move(name)) {
     text_->set_scroll_active(true);
     text_->set_auto_translate(false);
     text_centre_ = kTextRect.center();
+    meta_.attach(*text_);
     // Presses on the text count as presses on the card; its links still open the tooltip.
     text_->gui_input_signal.connect(this, [this](const engine::InputEvent& ev) { on_pointer(ev); });
 }
@@ -142,11 +163,7 @@ void Card::draw_control() {
     const std::string_view art = POS[static_cast<std::size_t>(face_)];
     const float margin = art == "art/ui/panel.png" ? 16.0f : 24.0f;
     engine::StyleBox::nine_patch(engine::textures().load(art), {}, margin).draw(*this, r);
-    if (outline_width_ > 0.0f) {
-        engine::StyleBox ring = engine::StyleBox::flat(engine::colors::kTransparent, 14.0f, outline_width_, kOutline);
-        ring.draw_center = false;
-        ring.draw(*this, r.grow(outline_width_ * 0.5f));
-    }
+    if (outline_width_ > 0.0f) draw_polyline(rounded_ring(r.grow(outline_width_ * 0.5f), 12.0f), kOutline, outline_width_, true);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
+#include "game/core/handle_meta.hpp"
 #include "game/ui/choice_record.hpp"
 
 namespace engine {
@@ -83,6 +84,7 @@ private:
     std::vector<engine::ColorSwap> swaps_;
     CutTextureRect* picture_ = nullptr;
     engine::RichTextLabel* text_ = nullptr;
+    HandleMeta meta_;  // keyword links of the text open the keyword tooltip
 };
 
 }  // namespace game

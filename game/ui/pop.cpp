@@ -76,7 +76,7 @@ void Pop::child_layout_changed(engine::Control* /*child*/) {
 
 void Pop::draw_control() {
     const engine::Rect2 r({}, size());
-    draw_rect({r.position + SHADOW_OFFSET, r.size}, PopLook::SHADOW);
+    engine::StyleBox::flat(PopLook::SHADOW, 8.0f).draw(*this, {r.position + SHADOW_OFFSET, r.size});
     theme_stylebox("panel").draw(*this, r);
 }
 

@@ -16,7 +16,7 @@
 namespace game {
 
 PopupLayer::PopupLayer(std::string name) : engine::Control(std::move(name)) {
-    set_anchors_preset(engine::LayoutPreset::FullRect);
+    set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(engine::MouseFilter::Ignore);
     // The blur animations start while the battle is paused.
     set_process_mode(engine::ProcessMode::Always);

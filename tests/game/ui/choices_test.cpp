@@ -9,7 +9,9 @@
 #include "game/progression/global_tree.hpp"
 #include "game/ui/bg.hpp"
 #include "game/ui/card.hpp"
+#include "game/core/cut_texture_rect.hpp"
 #include "game/ui/choices.hpp"
+#include "game/ui/info_pop.hpp"
 #include "popup_fixture.hpp"
 
 namespace {
@@ -297,6 +299,33 @@ TEST_F(ChoicesTest, HidingDimsTheCardsAndLowersTheBackdrop) {
     run(0.3);
     EXPECT_FLOAT_EQ(layer->bg()->blur(), layer->bg()->full_blur);
     EXPECT_EQ(hidings, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ChoicesTest, CardsShowTheirRecordAndTheirKeywordLinksOpenTheTooltip) {
+    std::vector<ChoiceRecord> r = records();
+    r[0].info = "Hits can [url=BURN]Burn[/url].";
+    r[0].modulate = engine::Color{0.5f, 1.0f, 1.0f, 1.0f};
+    r[0].color = {engine::ColorSwap{engine::Color{1, 0, 0, 1}, engine::Color{0, 0, 1, 1}}};
+    wave->show_cards("T", r);
+    game::Card* c = wave->card(0);
+    EXPECT_EQ(c->text()->text(), "Hits can [i][url=BURN]Burn[/url][/i].");
+    EXPECT_FLOAT_EQ(c->picture()->modulate().r, 0.5f);
+    EXPECT_EQ(c->color_swaps().size(), 1u);
+    EXPECT_TRUE(wave->card(1)->color_swaps().empty());
+    c->text()->meta_clicked.emit("BURN");
+    EXPECT_TRUE(svc().info_pop.is_visible());
+    EXPECT_EQ(svc().info_pop.text_label()->text(), "BURN_TOOLTIP");
+    // Confirming a card closes the tooltip.
+    slide_in(wave);
+    run(0.4);
+    wave->confirm();
+    run(0.4);
+    EXPECT_FALSE(svc().info_pop.is_visible());
+
+    c->set_face(7);
+    EXPECT_EQ(c->face(), 0);
+    c->set_face(3);
+    EXPECT_EQ(c->face(), 3);
 }
 
 TEST_F(ChoicesTest, BadCallsAreRefusedWithoutReadingPastTheRecords) {

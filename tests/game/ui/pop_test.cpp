@@ -263,6 +263,15 @@ TEST_F(PopTest, TheTooltipClosesAfterFiveSecondsOfRealTimeAtAnySpeedAndWhilePaus
         run(0.2 + 0.3 + 2 * FRAME);  // the five seconds, then the closing
         EXPECT_FALSE(tip.is_visible());
     }
+    // A request during the closing changes the texts but does not open it again.
+    svc().global.pause(false);
+    tip.show_info("BURN", "BURN_TOOLTIP");
+    run(0.4);
+    tip.hide_pop();
+    tip.show_info("SLOW", "SLOW_META_DESP");
+    EXPECT_EQ(tip.title_label()->text(), "SLOW");
+    run(0.4);
+    EXPECT_FALSE(tip.is_visible());
 }
 
 TEST_F(PopTest, TheBackdropBlursForTheFirstPopupAndClearsAfterTheLast) {
@@ -302,6 +311,19 @@ TEST_F(PopTest, TheBackdropBlursForTheFirstPopupAndClearsAfterTheLast) {
     svc().global.less_effect = false;
     EXPECT_TRUE(bg->is_visible());
     EXPECT_FLOAT_EQ(bg->blur(), bg->full_blur);
+}
+
+TEST_F(PopTest, OnPhonesTheBackdropNeverBlurs) {
+    svc().global.debug_build = true;  // a debug build acting as a phone
+    svc().global.as_mobile = true;
+    auto owned = std::make_unique<PopupLayer>();
+    auto* p = owned->make_child<CountingPop>("Phone");
+    PopupLayer* phone = place(std::move(owned));
+    EXPECT_FALSE(phone->bg()->has_filter());
+    open(p);
+    EXPECT_FALSE(phone->bg()->is_visible());
+    close(p);
+    EXPECT_FALSE(phone->bg()->is_visible());
 }
 
 TEST_F(PopTest, ManyOpeningsAndClosingsLeaveNothingListed) {
