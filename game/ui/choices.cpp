@@ -316,6 +316,9 @@ void Choices::confirm() {
 }
 
 void Choices::hide_pop(bool emit) {
+    // Leaving during the slide-in (Choose later): its end would select a card and start the
+    // roulette on a popup that is going away.
+    if (tween_) tween_->kill();
     stop_chooser();
     const double d = svc().global.normal_anim_duration();
     tween_ = engine::create_tween(this);

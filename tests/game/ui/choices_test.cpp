@@ -37,6 +37,7 @@ protected:
         auto owned = std::make_unique<game::PopupLayer>();
         wave = owned->make_child<Choices>("WaveChoices");
         hero = owned->make_child<Choices>("HeroChoices");
+        wave->show_choose_later = true;
         layer = place(std::move(owned));
         for (Choices* c : {wave, hero}) c->choose.connect([this](int i) { chosen.push_back(i); });
     }
@@ -270,6 +271,22 @@ TEST_F(ChoicesTest, ChooseComesBeforeResumeSoAChainedPickKeepsTheBattlePaused) {
     EXPECT_TRUE(paused());
     slide_in(hero);
     EXPECT_EQ(hero->current_choice(), 1);
+}
+
+TEST_F(ChoicesTest, ChooseLaterDuringTheSlideInLeavesWithoutAChoice) {
+    svc().global.in_battle = true;
+    research(1);
+    wave->run_auto = true;
+    wave->show_cards("T", records(), 0);
+    for (int f = 0; f < 6; ++f) tree.step(FRAME);
+    ASSERT_TRUE(wave->choose_later_button()->is_visible());
+    click(wave->choose_later_button()->screen_rect().center());
+    run(3.0);
+    EXPECT_FALSE(wave->is_visible());
+    EXPECT_FALSE(wave->roulette_running());
+    EXPECT_TRUE(wave->hide_button()->disabled()) << "the slide-in was given up, not finished";
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_FALSE(paused());
 }
 
 TEST_F(ChoicesTest, NeitherTheCancelKeyNorATapOutsideClosesIt) {
