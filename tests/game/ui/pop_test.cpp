@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/os/os.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
@@ -163,6 +164,21 @@ TEST_F(PopTest, AConfirmationButtonWorksOncePerOpeningAndOnlyOnceOpen) {
     open(confirm);
     click(at);
     EXPECT_EQ(confirmed, 2);
+}
+
+TEST_F(PopTest, AConfirmationFillsItselfAtTheEndOfTheFrameAndOpensOnlyWebLinks) {
+    confirm->set_title("LEAVE_BATTLE");
+    confirm->set_button_text("YES");
+    confirm->set_message("Read the [url=https://example.org/terms]terms[/url]");
+    EXPECT_EQ(confirm->title_label()->text(), "Title");  // not yet
+    end_frame();
+    EXPECT_EQ(confirm->title_label()->text(), "LEAVE_BATTLE");
+    EXPECT_EQ(confirm->button()->text(), "YES");
+    EXPECT_EQ(confirm->message_label()->text(), "[center]Read the [url=https://example.org/terms]terms[/url][/center]");
+    confirm->message_label()->meta_clicked.emit("https://example.org/terms");
+    EXPECT_EQ(engine::os().last_opened_url(), "https://example.org/terms");
+    confirm->message_label()->meta_clicked.emit("file:///etc/passwd");
+    EXPECT_EQ(engine::os().last_opened_url(), "https://example.org/terms");
 }
 
 TEST_F(PopTest, TermsShownPlainAreUsableAtOnceAndOnlyTheirButtonsAnswer) {
