@@ -50,7 +50,6 @@ protected:
 game::ChoiceRecord reward(std::string_view picture, std::string info) {
     game::ChoiceRecord r;
     r.texture = engine::textures().load(picture);
-    r.texture_size = {48, 48};
     r.info = std::move(info);
     return r;
 }

@@ -1,13 +1,13 @@
 #include "game/ui/card.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/input/action_map.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "game/core/colors.hpp"
-#include "game/core/cut_icon.hpp"
 #include "game/core/cut_texture_rect.hpp"
 #include "game/core/handle_meta.hpp"
 
@@ -36,31 +36,19 @@ std::vector<engine::Vec2> rounded_ring(const engine::Rect2& r, float radius) {
     return points;
 }
 
-// The card's picture: the icon view, with the card's own copy of the recolouring.
-class CardPicture : public CutTextureRect {
-public:
-    explicit CardPicture(const std::vector<engine::ColorSwap>* swaps) : CutTextureRect("Picture"), swaps_(swaps) {}
-
-protected:
-    void draw() override {
-        CutTextureRect::draw();
-        if (shown_texture() != 0 && !swaps_->empty()) set_last_color_swap(*swaps_);
-    }
-
-private:
-    const std::vector<engine::ColorSwap>* swaps_;
-};
-
 }  // namespace
 
 Card::Card(std::string name) : engine::Control(std::move(name)) {
     set_custom_minimum_size(SIZE);
     set_size(SIZE);
     set_pivot_offset(SIZE * 0.5f);
-    picture_ = add(std::make_unique<CardPicture>(&swaps_));
-    picture_->set_position({(SIZE.x - PICTURE_SIZE.x) * 0.5f, TEXTURE_Y - PICTURE_SIZE.y * 0.5f});
-    picture_->set_display_size(PICTURE_SIZE);
-    picture_->set_allow_animation(false);
+    picture_ = make_child<CutTextureRect>("Picture");
+    picture_->set_expand(true);
+    picture_->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);
+    picture_->set_rect({{(SIZE.x - PICTURE_SIZE.x) * 0.5f, TEXTURE_Y - PICTURE_SIZE.y * 0.5f}, PICTURE_SIZE});
+    picture_->set_mouse_filter(engine::MouseFilter::Ignore);  // a press on it is a press on the card
+    picture_->clickable = true;                                // so it may play its extra part
+    picture_->set_animated(false);
     text_ = make_child<engine::RichTextLabel>("", "Text");
     text_->set_rect(kTextRect);
     text_->set_pivot_offset(kTextRect.size * 0.5f);
@@ -84,6 +72,8 @@ void Card::exit_tree() {
     engine::Control::exit_tree();
 }
 
+const std::vector<engine::ColorSwap>& Card::color_swaps() const { return picture_->color_swaps(); }
+
 void Card::set_face(int face) {
     face_ = face >= 0 && face < static_cast<int>(POS.size()) ? face : 0;
     queue_redraw();
@@ -91,12 +81,11 @@ void Card::set_face(int face) {
 
 void Card::show_card_info(const ChoiceRecord& record) {
     text_->set_text(HandleMeta::bold_links(record.info));
-    if (record.icon) picture_->set_icon(record.icon);
-    else picture_->set_texture(record.texture, record.texture_size);
-    picture_->set_display_size(PICTURE_SIZE);
+    if (record.icon) picture_->set_cut_icon(record.icon);
+    else picture_->set_picture(record.texture);
     picture_->set_modulate(record.modulate);
-    swaps_ = record.color;
-    picture_->queue_redraw();
+    // The card's own copy of the recolouring; none when the record has none.
+    picture_->change_color(record.color.empty() ? std::nullopt : std::optional(record.color));
     text_->scroll_to_top();
 }
 
@@ -107,8 +96,8 @@ void Card::show_outline(bool b, bool play_extra) {
     const float k = b ? 1.0f / OUTLINE_SCALE : 1.0f;
     text_->set_scale({k, k});
     text_->set_position(text_centre_ - kTextRect.size * 0.5f);
-    picture_->set_allow_animation(b);
-    if (play_extra && !show_selectable && b) picture_->play_extra();
+    picture_->set_animated(b);
+    if (play_extra && !show_selectable) picture_->play_extra(b);
     queue_redraw();
 }
 

@@ -59,7 +59,7 @@ public:
 
     engine::RichTextLabel* text() const { return text_; }
     CutTextureRect* picture() const { return picture_; }
-    const std::vector<engine::ColorSwap>& color_swaps() const { return swaps_; }
+    const std::vector<engine::ColorSwap>& color_swaps() const;
 
     engine::Signal<> card_click_down;  // the card is being pressed (sent first)
     engine::Signal<> clicked;          // the card was pressed (after its outline was toggled)
@@ -81,7 +81,6 @@ private:
     engine::Vec2 text_centre_;
     std::string choose_action_;
     std::string select_action_;
-    std::vector<engine::ColorSwap> swaps_;
     CutTextureRect* picture_ = nullptr;
     engine::RichTextLabel* text_ = nullptr;
     HandleMeta meta_;  // keyword links of the text open the keyword tooltip

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/color.hpp"
-#include "engine/math/vec2.hpp"
 #include "engine/render/draw_list.hpp"
 
 namespace game {
@@ -16,10 +15,9 @@ class CutIcon;
 // What one card of the choice popup shows. The caller keeps its own keys ("key", "count") in
 // `extra`; the popup never reads them.
 struct ChoiceRecord {
-    // The picture: a sprite-sheet icon, or else a plain texture shown whole at texture_size.
+    // The picture: a sprite-sheet icon, or else a plain texture shown whole.
     std::shared_ptr<CutIcon> icon;
     engine::TextureId texture = 0;
-    engine::Vec2 texture_size;
     std::string info;                                // rich text; keyword links open the tooltip
     engine::Color modulate = engine::colors::kWhite;  // tint of the picture
     std::vector<engine::ColorSwap> color;            // recolouring of the picture; empty: none
