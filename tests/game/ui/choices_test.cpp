@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/texture_table.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/ui/bg.hpp"
 #include "game/ui/card.hpp"
+#include "game/core/cut_icon.hpp"
 #include "game/core/cut_texture_rect.hpp"
 #include "game/ui/choices.hpp"
 #include "game/ui/info_pop.hpp"
@@ -38,6 +40,7 @@ protected:
         wave = owned->make_child<Choices>("WaveChoices");
         hero = owned->make_child<Choices>("HeroChoices");
         wave->show_choose_later = true;
+        hero->play_extra = true;
         layer = place(std::move(owned));
         for (Choices* c : {wave, hero}) c->choose.connect([this](int i) { chosen.push_back(i); });
     }
@@ -343,6 +346,28 @@ TEST_F(ChoicesTest, CardsShowTheirRecordAndTheirKeywordLinksOpenTheTooltip) {
     EXPECT_EQ(c->face(), 0);
     c->set_face(3);
     EXPECT_EQ(c->face(), 3);
+}
+
+TEST_F(ChoicesTest, TheOutlinedPictureAnimatesAndPlaysItsExtraPartWhenNoRouletteRuns) {
+    auto icon = std::make_shared<game::CutIcon>();
+    icon->set_origin(engine::textures().load("art/ui/loading.png"), {256.0f, 32.0f});
+    icon->set_hframes(8);
+    icon->animated = true;
+    icon->start = 0, icon->end = 4;
+    icon->start2 = 4, icon->end2 = 8;
+    std::vector<ChoiceRecord> r = records();
+    for (ChoiceRecord& one : r) one.icon = icon;
+    hero->show_cards("CHOOSE_A_NEW_HERO", r);
+    slide_in(hero);
+    tree.step(FRAME);
+    EXPECT_TRUE(hero->card(1)->picture()->timer_running());
+    EXPECT_TRUE(hero->card(1)->picture()->in_extra());
+    EXPECT_FALSE(hero->card(0)->picture()->timer_running());
+    hero->click_card(0);
+    tree.step(FRAME);
+    EXPECT_FALSE(hero->card(1)->picture()->in_extra());
+    EXPECT_FALSE(hero->card(1)->picture()->timer_running());
+    EXPECT_TRUE(hero->card(0)->picture()->in_extra());
 }
 
 TEST_F(ChoicesTest, BadCallsAreRefusedWithoutReadingPastTheRecords) {
