@@ -32,6 +32,9 @@ public:
     // gives one.
     double all_heroes_boost() const { return all_heroes_boost_; }
     void set_all_heroes_boost(double v) { all_heroes_boost_ = v; }
+    // Heroes the player owns; none until the collection tells.
+    int unlocked_count() const { return unlocked_count_; }
+    void set_unlocked_count(int n) { unlocked_count_ = n; }
     // The hero's shown name: the translation of its key.
     std::string show_name(std::string_view key) const;
     // The catalogue row of a hero; none for an unknown key.
@@ -46,6 +49,7 @@ public:
 
 private:
     double all_heroes_boost_ = 1.0;
+    int unlocked_count_ = 0;
 };
 
 }  // namespace game
