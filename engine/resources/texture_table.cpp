@@ -1,16 +1,16 @@
 #include "engine/resources/texture_table.hpp"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/files.hpp"
 
 namespace engine {
 
 bool read_png_size(const std::string& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    auto head = read_head(file, 24);
+    if (!head || head->size() < 24) return false;
+    const std::uint8_t* h = head->data();
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     for (int i = 0; i < 8; ++i)
         if (h[i] != sig[i]) return false;
