@@ -173,6 +173,9 @@ Result<std::vector<std::string>> list_folder(const fs::path& folder) {
 }
 
 Result<void> write_atomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
+    // The rename would put a file in the place of a device, FIFO or folder named by mistake.
+    if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return make_error(ErrorCode::Io, "cannot write '" + file.string() + "': it is not a regular file");
     const fs::path tmp = temporary_path(file);
     Result<void> step = write_temporary(tmp, bytes);
     if (step && before_rename_hook()) step = before_rename_hook()(tmp);

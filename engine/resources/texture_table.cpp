@@ -4,6 +4,7 @@
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/io/files.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ TextureId TextureTable::load(std::string_view path) {
     if (!read_png_size(resource_path(path), info.width, info.height)) {
         info.missing = true;
         info.width = info.height = 16;
-        std::fprintf(stderr, "Error: cannot read image '%s'\n", info.path.c_str());
+        log_error("render", "cannot read image '" + info.path + "'");
     }
     infos_.push_back(std::move(info));
     auto id = static_cast<TextureId>(infos_.size());

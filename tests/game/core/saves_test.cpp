@@ -11,6 +11,7 @@
 #include "engine/io/base64.hpp"
 #include "engine/io/compression.hpp"
 #include "engine/io/crypto.hpp"
+#include "engine/io/error_report.hpp"
 #include "engine/io/files.hpp"
 #include "engine/os/os.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -24,6 +25,24 @@ namespace {
 
 class SavesTest : public ::testing::Test {
 protected:
+    SavesTest() {
+        previous_ = engine::set_log_sink([this](engine::LogLevel level, std::string_view, std::string_view line) {
+            if (level != engine::LogLevel::Print) logged.emplace_back(line);
+        });
+    }
+    ~SavesTest() override { engine::set_log_sink(std::move(previous_)); }
+    void TearDown() override {
+        for (const auto& line : logged) ADD_FAILURE() << "unexpected log line: " << line;
+    }
+    // Takes the warnings and errors that contain `part` out of the record; true when there was one.
+    bool took(const std::string& part) {
+        const auto n = logged.size();
+        std::erase_if(logged, [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return logged.size() != n;
+    }
+
+    engine::LogSink previous_;
+    std::vector<std::string> logged;
     fakes::TempUserDirs dirs;
     Saves saves;
 
@@ -128,6 +147,8 @@ TEST_F(SavesTest, DamagedWorkingSaveFallsBackToBackupKeepingItsSlot) {
     EXPECT_EQ(saves.l("settings")["save_slot"], 2);  // not the hub's default slot 0
     EXPECT_EQ(saves.save_version, 4);
     EXPECT_FALSE(exists("s"));  // moved aside before anything overwrites it
+    EXPECT_TRUE(took("unreadable save: "));
+    EXPECT_TRUE(took("moved file s to s.corrupt-"));
 }
 
 TEST_F(SavesTest, BothFilesUnreadableStartsANewGameAndKeepsTheDamagedFiles) {
@@ -140,6 +161,9 @@ TEST_F(SavesTest, BothFilesUnreadableStartsANewGameAndKeepsTheDamagedFiles) {
     for (const auto& e : std::filesystem::directory_iterator(dirs.data()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
     EXPECT_EQ(aside, 2);
+    EXPECT_TRUE(took("unreadable save: "));
+    EXPECT_TRUE(took("unreadable backup: "));
+    EXPECT_TRUE(took("moved file "));
 }
 
 TEST_F(SavesTest, WriteCountersAndTheirWrap) {
@@ -210,6 +234,8 @@ TEST_F(SavesTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(read("s")["a"]["v"], 2.0);     // the other files were still written
     EXPECT_EQ(read("s_0")["a"]["v"], 2.0);
     EXPECT_FALSE(exists("s.tmp"));
+    EXPECT_TRUE(took("save.back.tmp"));  // the failed file is named
+    EXPECT_TRUE(took("save failed"));
 }
 
 TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
@@ -221,6 +247,7 @@ TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
     saves.s("a", {{"v", 2}});
     EXPECT_FALSE(saves.save());
     engine::set_before_rename_hook(nullptr);
+    EXPECT_TRUE(took("simulated crash"));
     EXPECT_EQ(read("s")["a"]["v"], 1.0);
     EXPECT_FALSE(exists("s.tmp"));
 }
@@ -237,12 +264,16 @@ TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
     write_plain("s_2", "damaged");
     ASSERT_TRUE(saves.load_slot("s_2", 2));
     EXPECT_FALSE(exists("s_2"));  // moved aside, not overwritten later
+    EXPECT_TRUE(took("unreadable slot: "));
+    EXPECT_TRUE(took("moved file s_2"));
 
     // A switch whose working files cannot be written is refused, and the game stays as it was.
     std::filesystem::create_directory(dirs.file("s.tmp"));
     EXPECT_FALSE(saves.load_slot("s_1", 1));
     EXPECT_EQ(saves.l("settings")["save_slot"], 2);
     EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
+    EXPECT_TRUE(took("s.tmp"));
+    EXPECT_TRUE(took("cannot switch to slot 1"));
 }
 
 TEST_F(SavesTest, BackNameOnlyInDebugBuilds) {
@@ -271,6 +302,7 @@ TEST_F(SavesTest, ExportThenImportIntoAnotherSlot) {
     EXPECT_EQ(slot["settings"]["save_slot"], 2);
     EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
     EXPECT_EQ(read("s_0")["Currencies"]["gold"], 78.0);  // the slot being left was written first
+    took("EXPORT_HINT_2");  // no translations here: the hint has no place for the path
 }
 
 TEST_F(SavesTest, ImportRefusesForeignOrBrokenTextAndChangesNothing) {
@@ -306,6 +338,7 @@ TEST(SaveExporter, FileNameUsesLocalDateAndUtcSecondOfDay) {
 
 TEST_F(SavesTest, ExportOfAMissingSlotIsEmpty) {
     EXPECT_EQ(saves.exporter.export_save(6, false), "");
+    took("EXPORT_HINT_2");
 }
 
 TEST_F(SavesTest, SaveStringAndRemove) {
@@ -367,6 +400,10 @@ TEST_F(SavesTest, WithBothWorkingFilesDamagedTheNewestWholeSlotIsLoadedAndKept) 
         fresh.load_all();
         EXPECT_EQ(fresh.l("Probe")["gold"], c.expected_gold);
         EXPECT_EQ(fresh.l("settings")["save_slot"], c.expected_slot);  // the file's slot, not the copy's
+        EXPECT_TRUE(took("loaded slot " + std::to_string(c.expected_slot) + " from s_"));
+        EXPECT_TRUE(took("unreadable save: "));
+        EXPECT_TRUE(took("unreadable backup: "));
+        EXPECT_TRUE(took("moved file "));
         // The next save keeps the progress: the working files now hold it, and no slot lost it.
         ASSERT_TRUE(fresh.save_all());
         EXPECT_EQ(read("s")["Probe"]["gold"], c.expected_gold);
@@ -387,6 +424,8 @@ TEST_F(SavesTest, ANewGameNeverReplacesAWholeSlotFileWithoutKeepingIt) {
         if (name.starts_with("s_0.kept-")) kept.push_back(name);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(read(kept[0])["Probe"]["gold"], 500.0);
+    EXPECT_TRUE(took("a new game is saved in slot 0, which held a save"));
+    EXPECT_TRUE(took("moved file s_0 to s_0.kept-"));
     EXPECT_EQ(read("s_0")["Probe"]["gold"], 1.0);
 }
 
@@ -405,6 +444,8 @@ TEST_F(SavesTest, SpecialOrOversizedWorkingSaveIsMovedAsideWithoutBlocking) {
         fresh.load_all();
         EXPECT_EQ(fresh.l("Probe")["gold"], 3.0);
         EXPECT_FALSE(exists("s"));
+        EXPECT_TRUE(took(std::string(kind) == "fifo" ? "it is not a regular file" : "it is larger than"));
+        EXPECT_TRUE(took("moved file s to"));
         for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
     }
 }
@@ -424,6 +465,7 @@ TEST_F(SavesTest, LeftoversOfAKilledSaveGoAtStartAndAsideCopiesNeverCollide) {
     EXPECT_NE(first, second);
     EXPECT_EQ(raw(first), "keep me");
     EXPECT_EQ(raw(second), "damaged again");
+    EXPECT_TRUE(took("moved file s_3"));
 }
 
 TEST_F(SavesTest, ImportDecodesInMemoryAndIsCappedNearARealSave) {
@@ -449,6 +491,7 @@ TEST_F(SavesTest, ImportDecodesInMemoryAndIsCappedNearARealSave) {
     after.push_back("s_2");
     std::sort(after.begin(), after.end());
     EXPECT_EQ(names_in(dirs.data()), after);
+    took("EXPORT_HINT_2");
 }
 
 TEST_F(SavesTest, ImportWhoseFirstWriteFailsChangesNothing) {
@@ -462,6 +505,9 @@ TEST_F(SavesTest, ImportWhoseFirstWriteFailsChangesNothing) {
     EXPECT_FALSE(exists("s_2"));
     EXPECT_EQ(raw("s"), working);
     EXPECT_EQ(saves.l("Probe")["gold"], 7.0);  // still in memory, for the next save
+    EXPECT_TRUE(took("s_0.tmp"));
+    EXPECT_TRUE(took("import stopped: the slot being left could not be written"));
+    took("EXPORT_HINT_2");
 }
 
 TEST_F(SavesTest, RelativeDataFolderOverrideIsRefusedNotRedirected) {
@@ -470,4 +516,6 @@ TEST_F(SavesTest, RelativeDataFolderOverrideIsRefusedNotRedirected) {
     EXPECT_FALSE(saves.save_all());
     ::setenv("TOLVANE_DATA_DIR", dirs.data().c_str(), 1);
     EXPECT_FALSE(std::filesystem::exists("relative/data"));
+    EXPECT_TRUE(took("$TOLVANE_DATA_DIR must be an absolute path, not 'relative/data'"));
+    took("save failed");
 }
