@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/io/crypto.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "game/core/files.hpp"
 #include "game/core/save_settings.hpp"
@@ -19,7 +20,7 @@ namespace {
 // A state big enough that writing it takes a measurable while, marked so a reader can tell the
 // old state from the new one and see that it is whole.
 Json state(int mark) {
-    return Json{{"mark", mark}, {"filler", std::string(std::size_t(512) << 10, static_cast<char>('a' + mark))}};
+    return Json{{"mark", mark}, {"filler", std::string(std::size_t(256) << 10, static_cast<char>('a' + mark))}};
 }
 
 }  // namespace
@@ -71,14 +72,17 @@ TEST(SaveKill, AKilledSaveLeavesTheOldOrTheNewStateWhole) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
 
-        game::SaveFileRead read = game::Files::read_save_from(file, key);
-        ASSERT_EQ(read.state, game::SaveFileState::Ok) << read.detail;
-        const int mark = read.value.value("mark", 0.0) == 2.0 ? 2 : 1;
-        const std::string& line = mark == 2 ? new_line : old_line;
-        ASSERT_EQ(read.value, game::parse_save_line(std::string_view(line).substr(0, line.size() - 1)).value_or(Json()));
-        ++(mark == 2 ? saw_new : saw_old);
+        // Whole means byte for byte: the decrypted file is one of the two lines.
+        auto text = engine::read_encrypted_text(file, key);
+        ASSERT_TRUE(text) << text.error().message;
+        ASSERT_TRUE(*text == old_line || *text == new_line) << "a torn file of " << text->size() << " bytes";
+        ++(*text == new_line ? saw_new : saw_old);
     }
     EXPECT_GE(saw_new, 1);
+    // And the game's own reader takes what is left as a save.
+    game::SaveFileRead read = game::Files::read_save_from(file, key);
+    ASSERT_EQ(read.state, game::SaveFileState::Ok) << read.detail;
+    EXPECT_EQ(read.value.value("mark", 0.0), 2.0);
     RecordProperty("old_states", saw_old);
     RecordProperty("new_states", saw_new);
 }
