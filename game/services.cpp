@@ -40,6 +40,7 @@
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 namespace {

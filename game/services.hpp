@@ -8,7 +8,12 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/core/signal_registry.hpp"
+
+// Named here only; a unit that uses the registry includes it (it brings the JSON library, which
+// most units that reach a service do not need).
+namespace engine {
+class SignalRegistry;
+}
 
 namespace game {
 
