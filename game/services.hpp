@@ -46,7 +46,7 @@ class PrintOnStart;
 class Times;
 class Currencies;
 class Records;
-class StoreGlobal;
+class SteamGlobal;
 class Achievements;
 class Leaderboards;
 
@@ -190,7 +190,7 @@ public:
     Times& times;
     Currencies& currencies;
     Records& records;
-    StoreGlobal& store_global;
+    SteamGlobal& steam_global;
     Achievements& achievements;
     Leaderboards& leaderboards;
     // Developer tools
