@@ -10,6 +10,7 @@
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/characters.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/team_manager.hpp"
@@ -27,7 +28,7 @@
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/version.hpp"
@@ -43,6 +44,7 @@
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 namespace {
@@ -114,6 +116,7 @@ Services::Services(engine::SceneTree& tree)
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
       team_manager(holder_.make<TeamManager>()),
+      characters(holder_.make<Characters>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       skins(holder_.make<Skins>()),
       relics(holder_.make<Relics>()),
@@ -122,7 +125,7 @@ Services::Services(engine::SceneTree& tree)
       times(holder_.make<Times>()),
       currencies(holder_.make<Currencies>()),
       records(holder_.make<Records>()),
-      store_global(holder_.make<StoreGlobal>()),
+      steam_global(holder_.make<SteamGlobal>()),
       achievements(holder_.make<Achievements>()),
       leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {

@@ -8,7 +8,13 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/core/signal_registry.hpp"
+#include "engine/scene/canvas_layer.hpp"
+
+// Named here only; a unit that uses the registry includes it (it brings the JSON library, which
+// most units that reach a service do not need).
+namespace engine {
+class SignalRegistry;
+}
 
 namespace game {
 
@@ -35,6 +41,7 @@ class Missions;
 class Heroes;
 class AllBoosts;
 class TeamManager;
+class Characters;
 class Relics;
 class MagicDictionary;
 class Skins;
@@ -44,7 +51,7 @@ class PrintOnStart;
 class Times;
 class Currencies;
 class Records;
-class StoreGlobal;
+class SteamGlobal;
 class Achievements;
 class Leaderboards;
 
@@ -76,8 +83,15 @@ public:
     T& make(A&&... args) {
         T* made = nullptr;
         if constexpr (std::is_base_of_v<engine::Node, T>) {
-            made = tree_.root()->make_child<T>(std::forward<A>(args)...);
-            engine::Weak<engine::Node> weak(made);
+            // A service that draws above the screens (the keyword tooltip) names its canvas layer.
+            engine::Node* home = tree_.root();
+            if constexpr (requires { T::SERVICE_CANVAS_LAYER; }) {
+                auto* layer = home->make_child<engine::CanvasLayer>(std::string(T::SERVICE_LAYER_NAME));
+                layer->set_layer(T::SERVICE_CANVAS_LAYER);
+                home = layer;
+            }
+            made = home->make_child<T>(std::forward<A>(args)...);
+            engine::Weak<engine::Node> weak(home == tree_.root() ? static_cast<engine::Node*>(made) : home);
             enders_.emplace_back([weak] {
                 if (engine::Node* n = weak.get()) n->detach();  // the returned owner ends it
             });
@@ -183,6 +197,8 @@ public:
     Heroes& heroes;
     AllBoosts& all_boosts;
     TeamManager& team_manager;
+    // The re-skinned frame sets of the element-switching bosses.
+    Characters& characters;
     // The codex before the relics: reading the inventory unlocks its items in the codex, which
     // must already hold its own section by then.
     MagicDictionary& magic_dictionary;
@@ -197,7 +213,7 @@ public:
     Times& times;
     Currencies& currencies;
     Records& records;
-    StoreGlobal& store_global;
+    SteamGlobal& steam_global;
     Achievements& achievements;
     Leaderboards& leaderboards;
     // Developer tools

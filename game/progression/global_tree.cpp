@@ -25,6 +25,7 @@
 #include "game/progression/missions.hpp"
 #include "game/progression/relics.hpp"
 #include "game/services.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/signal_registry.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
