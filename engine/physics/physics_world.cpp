@@ -448,7 +448,16 @@ void PhysicsWorld::report() {
                 auto at = std::lower_bound(
                     m->contacts_.begin(), m->contacts_.end(), st.proxies[e.found].id,
                     [](const Area2D::Contact& c, std::uint64_t id) { return c.id < id; });
+                // Lists start with some room: overlaps come and go every step, and growing
+                // them one at a time would allocate for weeks of play.
+                if (m->contacts_.size() == m->contacts_.capacity()) {
+                    const auto pos = at - m->contacts_.begin();
+                    m->contacts_.reserve(std::max<std::size_t>(8, m->contacts_.capacity() * 2));
+                    at = m->contacts_.begin() + pos;
+                }
                 m->contacts_.insert(at, {other, st.proxies[e.found].id});
+                if (other->watchers_.size() == other->watchers_.capacity())
+                    other->watchers_.reserve(std::max<std::size_t>(16, other->watchers_.capacity() * 2));
                 other->watchers_.push_back(m);
                 m->area_entered.emit(other);
             }
