@@ -389,6 +389,8 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
+                          ca.b == cc.b;
     // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
     const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && s.r == 16 &&
                                  s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
@@ -435,6 +437,16 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
                 }
             }
 #endif
+            if (flat_rgb && !textured) {
+                // Feathered edges: one colour, only the coverage fades.
+                for (int x = xa; x < xb; ++x) {
+                    const std::uint32_t ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
+                    a += pa.dx;
+                    if (ca8 == 0) continue;
+                    blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
+                }
+                continue;
+            }
             for (int x = xa; x < xb; ++x) {
                 std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
                 if (!flat) {

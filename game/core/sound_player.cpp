@@ -175,9 +175,8 @@ bool SoundPlayer::muted(std::string_view bus) const {
 void SoundPlayer::play_sfx(std::string_view key, bool scale_pitch) {
     if (muted(SFX)) return;
     const std::uint32_t id = effect_id(key);
-    Effect& e = effects_[id];
-    if (e.waiting_in == queue_generation_) return;
-    e.waiting_in = queue_generation_;
+    if (waiting_in_[id] == queue_generation_) return;
+    waiting_in_[id] = queue_generation_;
     sfx_to_play_.emplace_back(id, scale_pitch);
 }
 
@@ -214,7 +213,9 @@ std::uint32_t SoundPlayer::effect_id(std::string_view key) {
     auto it = effect_ids_.find(key);
     if (it != effect_ids_.end()) return it->second;
     const auto id = static_cast<std::uint32_t>(effects_.size());
-    effects_.push_back(Effect{std::string(key), {}, false, 0});
+    effects_.push_back(Effect{std::string(key), {}, false});
+    waiting_in_.push_back(0);
+    silent_.push_back(0);
     effect_ids_.emplace(std::string(key), id);
     return id;
 }
@@ -241,6 +242,7 @@ const SoundPlayer::Source& SoundPlayer::effect_source(std::uint32_t id) {
         break;
     }
     if (!source.found()) debug_print("no sound file for '" + key + "'");
+    silent_[id] = !source.found();
     e.source = std::move(source);
     return e.source;
 }
@@ -264,6 +266,10 @@ void SoundPlayer::play_now(std::uint32_t id, bool scale_pitch) {
     }
     Player& p = players_[static_cast<std::size_t>(index)];
     p.pitch = scale_pitch ? static_cast<float>(engine::global_random().randf_range(0.9, 1.1)) : 1.0f;
+    if (silent_[id]) {
+        available_.push_back(index);  // known to have no sound: the player is free again at once
+        return;
+    }
     const Source& source = effect_source(id);
     engine::PlayResult r = source.found() ? start_source(effects_[id].key, source, p.pitch) : engine::PlayResult{};
     if (!r.played()) {

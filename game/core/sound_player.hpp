@@ -112,7 +112,6 @@ private:
         std::string key;
         Source source;
         bool resolved = false;
-        std::uint64_t waiting_in = 0;  // the queue generation the key waits in
     };
     struct KeyHash {
         using is_transparent = void;
@@ -140,6 +139,10 @@ private:
     std::vector<std::pair<std::uint32_t, bool>> spare_queue_;  // the last drained queue, kept for its room
     std::uint64_t queue_generation_ = 1;
     std::vector<Effect> effects_;
+    // Per key, apart from the rest so a storm of requests stays in cache: the queue generation
+    // it waits in, and whether it is known to have no sound.
+    std::vector<std::uint64_t> waiting_in_;
+    std::vector<std::uint8_t> silent_;
     std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> effect_ids_;
     engine::VoiceId scene_voice_ = 0;
 
