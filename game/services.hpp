@@ -114,7 +114,9 @@ void ServiceHolder::connect_owner(T& owner) {
 // - MonsterManager before Relics (relics read the monster table when they start);
 // - SteamGlobal before Leaderboards (the board is looked up through the store client at start);
 // - Ascensions, Heroes and BuildingBoosts before AllBoosts (its first reset reads the badges, the
-//   ball of space-time, the hero ranks and the statue values).
+//   ball of space-time, the hero ranks and the statue values);
+// - Ascensions and GlobalTree before Difficulty (loading clamps the stored difficulty and wave to
+//   the caps they set).
 class Services {
 public:
     explicit Services(engine::SceneTree& tree);
@@ -159,8 +161,7 @@ public:
     Clickables& clickables;
     // Skills, projectiles and status effects
     SkillBoosts& skill_boosts;
-    // Battle run and battlefield
-    Difficulty& difficulty;
+    // Battle run and battlefield (the run state after the ascension layer and the research)
     MonsterManager& monster_manager;
     Analyzer& analyzer;
     Weather& weather;
@@ -170,6 +171,9 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    // Reads its section clamped to the timeline's cap and the research's extra waves, so it
+    // starts, and reads the save, after both.
+    Difficulty& difficulty;
     // Combatants: the roster, then the boost registry, whose first reset reads the badges, the
     // ball, the hero ranks and the statues
     Heroes& heroes;

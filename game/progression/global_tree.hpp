@@ -85,6 +85,10 @@ public:
     int swipe_choosen() const { return whole("swipe_choosen"); }
     double swipe_power() const { return value("swipe_power"); }
     int max_wave() const { return whole("max_wave"); }
+    // The share of the run's length a run may skip at its start (a fraction).
+    double start_wave() const { return value("start_wave"); }
+    int refresh_hero() const { return whole("refresh_hero"); }
+    int start_hero_count() const { return whole("start_hero_count"); }
 
     // Automation gates: the research is learned, the hub's setting of the same name is on and
     // the hub's master switch is on.
