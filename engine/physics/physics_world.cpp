@@ -452,12 +452,12 @@ void PhysicsWorld::report() {
                 // them one at a time would allocate for weeks of play.
                 if (m->contacts_.size() == m->contacts_.capacity()) {
                     const auto pos = at - m->contacts_.begin();
-                    m->contacts_.reserve(std::max<std::size_t>(8, m->contacts_.capacity() * 2));
+                    m->contacts_.reserve(std::max<std::size_t>(8, m->contacts_.capacity() * 4));
                     at = m->contacts_.begin() + pos;
                 }
                 m->contacts_.insert(at, {other, st.proxies[e.found].id});
                 if (other->watchers_.size() == other->watchers_.capacity())
-                    other->watchers_.reserve(std::max<std::size_t>(16, other->watchers_.capacity() * 2));
+                    other->watchers_.reserve(std::max<std::size_t>(16, other->watchers_.capacity() * 4));
                 other->watchers_.push_back(m);
                 m->area_entered.emit(other);
             }
