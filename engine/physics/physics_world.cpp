@@ -318,7 +318,7 @@ bool PhysicsWorld::place_areas(bool fresh) {
     if (fresh) {
         st.built_cell_size = cell_size_;
         st.proxies.assign(areas_.size(), Proxy{});
-        st.grids.clear();
+        for (LayerGrid& g : st.grids) g.dirty = true;  // kept for their room
     }
     bool any_changed = fresh;
     // Areas in a row mostly share their outer ancestors (the field above every bullet): each
