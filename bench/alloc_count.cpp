@@ -1,26 +1,27 @@
 #include "alloc_count.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
+// Per thread, with no atomic: the benchmarks count on the thread that runs them, and a locked
+// increment on every allocation would slow the allocation-heavy ones.
+thread_local std::uint64_t g_allocations = 0;
 
 void* allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* allocate_aligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-std::uint64_t bench::heap_allocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t bench::heap_allocations() { return g_allocations; }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

@@ -1,5 +1,5 @@
 #pragma once
-// Counts the heap allocations of the whole benchmark program (operator new replaced in
+// Counts the heap allocations made on the calling thread (operator new replaced in
 // alloc_count.cpp), so a benchmark can show how many a frame or a step makes once warm.
 #include <cstdint>
 

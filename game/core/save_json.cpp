@@ -10,41 +10,59 @@
 namespace game {
 namespace {
 
-void dump_into(const Json& v, std::string& out) {
-    switch (v.type()) {
-        case Json::value_t::object: {
-            out += '{';
-            bool first = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (!first) out += ',';
-                first = false;
-                out += Json(it.key()).dump();
-                out += ':';
-                dump_into(it.value(), out);
+// Writes the save form through one pair of nlohmann serializers appending to the text, instead
+// of a serializer and a string for every leaf: keys strictly (a save key is always UTF-8), other
+// leaves with invalid UTF-8 replaced, exactly as each leaf's own dump() writes them.
+class SaveWriter {
+public:
+    explicit SaveWriter(std::string& out)
+        : out_(out), keys_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::strict),
+          values_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {}
+
+    void write(const Json& v) {
+        switch (v.type()) {
+            case Json::value_t::object: {
+                out_ += '{';
+                bool first = true;
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    key_.get_ref<Json::string_t&>() = it.key();
+                    keys_.dump(key_, false, false, 0);
+                    out_ += ':';
+                    write(it.value());
+                }
+                out_ += '}';
+                break;
             }
-            out += '}';
-            break;
-        }
-        case Json::value_t::array: {
-            out += '[';
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                if (i) out += ',';
-                dump_into(v[i], out);
+            case Json::value_t::array: {
+                out_ += '[';
+                bool first = true;
+                for (const Json& item : v) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    write(item);
+                }
+                out_ += ']';
+                break;
             }
-            out += ']';
-            break;
+            case Json::value_t::number_float: {
+                const double d = v.get<double>();
+                if (std::isnan(d)) out_ += '0';
+                else if (std::isinf(d)) out_ += d > 0 ? "inf" : "-inf";
+                else values_.dump(v, false, false, 0);
+                break;
+            }
+            default: values_.dump(v, false, false, 0);
         }
-        case Json::value_t::number_float: {
-            double d = v.get<double>();
-            if (std::isnan(d)) out += '0';
-            else if (std::isinf(d)) out += d > 0 ? "inf" : "-inf";
-            else out += v.dump();
-            break;
-        }
-        default:
-            out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
-}
+
+private:
+    std::string& out_;
+    nlohmann::detail::serializer<Json> keys_;
+    nlohmann::detail::serializer<Json> values_;
+    Json key_ = Json::string_t();
+};
 
 bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -408,7 +426,7 @@ private:
 
 std::string dump_save_line(const Json& value) {
     std::string out;
-    dump_into(value, out);
+    SaveWriter(out).write(value);
     return out;
 }
 

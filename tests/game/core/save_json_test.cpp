@@ -97,6 +97,8 @@ void expect_read_as_plain_json(const std::string& text) {
     ASSERT_EQ(ours.has_value(), plain.has_value()) << '[' << text << ']';
     if (ours) {
         EXPECT_EQ(game::dump_save_line(*ours), *plain) << '[' << text << ']';
+        // Finite values are written as nlohmann writes them.
+        EXPECT_EQ(game::dump_save_line(*ours), ours->dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
     }
 }
 
