@@ -10,6 +10,7 @@
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/characters.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/team_manager.hpp"
@@ -111,6 +112,7 @@ Services::Services(engine::SceneTree& tree)
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
       team_manager(holder_.make<TeamManager>()),
+      characters(holder_.make<Characters>()),
       relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),
