@@ -15,6 +15,9 @@
 #include "game/combat/heroes.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/global.hpp"
+#include "engine/scene/animated_sprite_2d.hpp"
+#include "game/core/clickable.hpp"
+#include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
@@ -309,6 +312,86 @@ TEST_F(HeroTest, NameLabelShowsTheLevel) {
     wanderer.hero_name = "ICY";
     wanderer.show_hero_name();
     EXPECT_EQ(wanderer.name_text(), "ICY");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(HeroTest, LevelUpsPayRankExperienceAndTheFirstOneHints) {
+    own("Ice Rat");
+    research("rank_exp_boost", 0.5);
+    Hero* h = place("Ice Rat");
+    const double before = heroes().record("Ice Rat")->exp;
+    h->status.get()->gain_exp(h->status.get()->next_level() + 0.5, true, true);
+    EXPECT_DOUBLE_EQ(heroes().record("Ice Rat")->exp - before, 1.5);
+    EXPECT_EQ(svc().records.value(Records::MISCS::FIRST_LEVEL_UP), 1.0);
+    EXPECT_EQ(h->bubble_text(), "ADD_TRAIT_HINT");
+    EXPECT_TRUE(h->hand_visible());
+    EXPECT_EQ(h->name_text(), "ICY Lv.2");
+    EXPECT_TRUE(h->hint_shaking());  // the level's point waits to be spent
+    // Later level-ups talk, and a level without rank experience pays none.
+    h->status.get()->gain_exp(h->status.get()->next_level(), false, true);
+    EXPECT_DOUBLE_EQ(heroes().record("Ice Rat")->exp - before, 1.5);
+    EXPECT_EQ(h->bubble_text().rfind("LEVEL_UP_TALK_", 0), 0u);
+}
+
+TEST_F(HeroTest, ClicksDragsAndTheAnchor) {
+    own("Jester");
+    Hero* h = place("Jester");
+    std::vector<std::string> shown;
+    std::vector<engine::Vec2> dragged;
+    h->show_hero.connect([&](const std::string& k) { shown.push_back(k); });
+    h->drag_to.connect([&](engine::Vec2 p) { dragged.push_back(p); });
+    int boosts = 0;
+    h->show_boosts.connect([&](Hero*) { ++boosts; });
+    svc().global.debug_build = false;
+    h->on_click();
+    EXPECT_EQ(boosts, 1);  // a battle hero without points shows its traits
+    h->set_clickable(false);
+    h->on_click();
+    EXPECT_EQ(boosts, 1);
+    h->set_clickable(true);
+    h->mode = std::string(Hero::WANDERER);
+    h->on_click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Jester"}));
+
+    h->on_dragging({400, 300});
+    EXPECT_EQ(h->drag_copy(), nullptr);  // drags only with handle_drag
+    h->set_handle_drag(true);
+    h->on_dragging({400, 300});
+    ASSERT_NE(h->drag_copy(), nullptr);
+    EXPECT_FALSE(h->drag_copy()->flip_h());
+    h->on_dragging({100, 300});
+    EXPECT_TRUE(h->drag_copy()->flip_h());
+    h->on_drag_to_origin();
+    EXPECT_EQ(h->drag_copy(), nullptr);
+    h->on_dragging({100, 300});
+    h->on_drag_to({120, 310});
+    EXPECT_EQ(h->drag_copy(), nullptr);
+    EXPECT_EQ(dragged.size(), 1u);
+
+    h->create_anchor_sprite();
+    ASSERT_NE(h->anchor_sprite(), nullptr);
+    EXPECT_FLOAT_EQ(h->anchor_sprite()->modulate().a, 0.5f);
+    EXPECT_FALSE(h->click_area().handle_input);
+    auto* first = h->anchor_sprite();
+    h->create_anchor_sprite();
+    EXPECT_EQ(h->anchor_sprite(), first);
+}
+
+TEST_F(HeroTest, FieldHeroesWaitAtTheirSpotEachWave) {
+    own("Paladin");
+    svc().all_boosts.add_boost(Boosts::HERO_HP_REG, 0.02);
+    Hero* h = place("Paladin");
+    h->waiting = false;
+    h->get_ready();
+    EXPECT_TRUE(h->waiting);
+    EXPECT_TRUE(h->keep_attack_even_target_is_gone);
+    EXPECT_EQ(h->facing, 1);
+    EXPECT_NEAR(h->status.get()->hp_regeneration_percent(), svc().all_boosts.hero_hp_reg(), 1e-12);
 }
 
 }  // namespace
