@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "engine/i18n/translations.hpp"
+#include "engine/physics/shape2d.hpp"
 #include "engine/scene/animated_sprite_2d.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/util/random.hpp"
@@ -15,6 +18,7 @@
 #include "game/core/colors.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/global.hpp"
+#include "game/core/pool.hpp"
 #include "game/core/records.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
@@ -86,6 +90,7 @@ void Hero::enter_tree() {
     links_.emplace_back(svc().signals.auto_choose_changed.connect(this, [this] { start_auto_choose(); }));
     tween_alpha_duration = 1.5;
     Character::enter_tree();
+    init_click_area();
     init_and_start();
     click_area_->set_position({click_area_->position().x, -y_offset.y + 6.0f});
     Status* s = status.get();
@@ -109,6 +114,21 @@ void Hero::enter_tree() {
     update_hint();
     show_hero_name();
     hint_->set_position({0.0f, -height});
+}
+
+void Hero::init_click_area() {
+    // The idle frame, a little wider and taller so a tap near the hero still counts.
+    engine::Vec2 half{12.0f, 12.0f};
+    if (sprite().sprite_frames() && sprite().sprite_frames()->find("idle")) {
+        const std::string shown = sprite().animation();
+        sprite().set_animation("idle");
+        const engine::Vec2 size = sprite().rect().size;
+        sprite().set_animation(shown);
+        const engine::Vec2 scale = sprite_holder().scale();
+        half = {std::fabs(size.x * scale.x) / 2.0f, std::fabs(size.y * scale.y) / 2.0f};
+    }
+    const Pool::Shape& shared = svc().pool.get_shape(Pool::SHAPE::Rectangle, {half.x + 2.0f, half.y + 8.0f});
+    click_area_->set_shape(engine::Shape2D::rectangle(shared.half_extents));
 }
 
 void Hero::init_scale_and_radius() {
@@ -269,6 +289,8 @@ void Hero::create_anchor_sprite() {
     if (anchor_sprite_->sprite_frames() && anchor_sprite_->sprite_frames()->find("idle")) anchor_sprite_->play("idle");
     anchor_click_area_ = anchor_holder_->make_child<Clickable>("AnchorClickArea");
     anchor_click_area_->set_sprite(anchor_sprite_);
+    anchor_click_area_->set_shape(click_area_->shape());
+    anchor_click_area_->set_position(click_area_->position());
     anchor_click_area_->handle_drag = handle_drag_;
     links_.emplace_back(anchor_click_area_->click.connect([this] { on_click(); }));
     click_area_->handle_input = false;

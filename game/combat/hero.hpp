@@ -123,6 +123,7 @@ protected:
     bool is_hero() const override { return true; }
 
 private:
+    void init_click_area();
     void add_choose_boost(std::string_view key);
     void start_auto_choose();
     engine::Task auto_choose();

@@ -373,6 +373,11 @@ TEST_F(HeroTest, ClicksDragsAndTheAnchor) {
     EXPECT_EQ(h->drag_copy(), nullptr);
     EXPECT_EQ(dragged.size(), 1u);
 
+    // The click area is the idle frame (40 x 40 here) grown by 2 and 8 px on each side.
+    ASSERT_TRUE(h->click_area().shape());
+    EXPECT_TRUE(h->click_area().contains_point(h->click_area().global_position() + engine::Vec2{21.0f, 27.0f}));
+    EXPECT_FALSE(h->click_area().contains_point(h->click_area().global_position() + engine::Vec2{23.0f, 0.0f}));
+
     h->create_anchor_sprite();
     ASSERT_NE(h->anchor_sprite(), nullptr);
     EXPECT_FLOAT_EQ(h->anchor_sprite()->modulate().a, 0.5f);
