@@ -880,7 +880,7 @@ std::unique_ptr<Hero> Heroes::create_hero(std::string_view key, const Json& save
         st->unused_point = static_cast<int>(in.number("unused_point", 0, 0, kLevelCap, true));
         st->all_point = static_cast<int>(in.number("all_point", 0, 0, kLevelCap, true));
     } else {
-        st->level = 1 + (s.global_tree.wave_boost_exp() ? start_level(s.difficulty.wave) : 0);
+        st->level = 1 + (s.global_tree.wave_boost_exp() ? start_level(s.difficulty.wave()) : 0);
         st->unused_point = static_cast<int>(s.building_boosts.value("start_point")) + (st->level - 1);
         if (const int extra = s.test.additional_start_level(); extra > 0) {
             st->set_boosted_level(st->boosted_level() + extra);

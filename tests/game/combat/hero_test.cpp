@@ -11,6 +11,7 @@
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/hero.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/status.hpp"
@@ -112,7 +113,7 @@ TEST_F(HeroTest, CreationBuildsTheStatBlockFromRowRankAndBuildings) {
     heroes().record("Leaf Elf")->rank = 10;
     svc().building_boosts.set_value("max_mp", 4);
     svc().building_boosts.set_value("mana_regeneration", 0.2);
-    svc().difficulty.modes["Slow Motion"] = true;
+    svc().difficulty.set_mode("Slow Motion", true);
     elf = heroes().create_hero("Leaf Elf");
     EXPECT_NEAR(elf->status.get()->base_damage() / 60.0, 6.1917364224, 1e-9);
     EXPECT_DOUBLE_EQ(elf->status.get()->max_mp, 48.0 + 4.0);  // floor(32 x 1.5) + 4
@@ -148,13 +149,13 @@ TEST_F(HeroTest, ANewHeroStartsAtTheWavesLevel) {
     own("Ice Rat");
     research("wave_boost_exp", 1);
     svc().building_boosts.set_value("start_point", 2);
-    svc().difficulty.wave = 9;
+    svc().difficulty.set_wave(9);
     auto h = heroes().create_hero("Ice Rat");
     EXPECT_EQ(h->status.get()->level, 3);
     EXPECT_EQ(h->status.get()->unused_point, 4);
     EXPECT_EQ(h->status.get()->all_point, 4);
     EXPECT_TRUE(h->new_hero);
-    svc().difficulty.wave = 8;
+    svc().difficulty.set_wave(8);
     EXPECT_EQ(heroes().create_hero("Ice Rat")->status.get()->level, 1);
 }
 
@@ -225,7 +226,7 @@ TEST_F(HeroTest, TheOfferIsStableUntilAPickAndLeavesTheSharedGeneratorAlone) {
 }
 
 TEST_F(HeroTest, FewTraitsRepeatOnTheCards) {
-    svc().difficulty.modes["No Choice"] = true;
+    svc().difficulty.set_mode("No Choice", true);
     own("Ice Rat");
     own("Cheer Leader");
     Hero* rat = place("Ice Rat");
