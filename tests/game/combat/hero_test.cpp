@@ -45,7 +45,9 @@ constexpr const char* kClasses[] = {"IceShot", "HammerAreaSkill", "BoostSkill", 
 class HeroTest : public fakes::ServicesTest {
 protected:
     HeroTest() {
-        for (const char* c : kClasses) SkillFactory::classes().add<Skill>(c);
+        // Only where no real class is registered, and only those are taken out again.
+        for (const char* c : kClasses)
+            if (!SkillFactory::classes().contains(c) && SkillFactory::classes().add<Skill>(c)) stand_ins.push_back(c);
         auto* castle = tree.root()->make_child<fakes::FakeCastle>();
         castle->left_hit_x = 50.0f;
         castle->right_hit_x = 1005.0f;
@@ -64,7 +66,7 @@ protected:
         svc().heroes.init();
     }
     ~HeroTest() override {
-        for (const char* c : kClasses) SkillFactory::classes().remove(c);
+        for (const std::string& c : stand_ins) SkillFactory::classes().remove(c);
     }
     Heroes& heroes() { return svc().heroes; }
     void research(std::string_view key, double value) { svc().global_tree.set_row(key, {value, 0.0, false}); }
@@ -91,6 +93,7 @@ protected:
 
     SeekRange* seek = nullptr;
     std::shared_ptr<const engine::SpriteFrames> frames;
+    std::vector<std::string> stand_ins;
 };
 
 TEST_F(HeroTest, CreationBuildsTheStatBlockFromRowRankAndBuildings) {
