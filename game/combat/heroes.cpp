@@ -8,7 +8,11 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
+#include "engine/resources/scene_registry.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/test.hpp"
 #include "game/combat/teams.hpp"
 #include "game/core/colors.hpp"
 #include "game/core/constants.hpp"
@@ -796,6 +800,95 @@ int Heroes::start_level(int wave) {
     const double over = std::max(wave - 7, 0);
     const double curve = over > 0.0 ? std::max(std::log(std::sqrt(over)) / std::log(1.1) / 2.0, 0.0) : 0.0;
     return static_cast<int>(curve + wave / 12.0);
+}
+
+std::unique_ptr<Hero> Heroes::create_hero(std::string_view key, const Json& saved) {
+    const Record* rec = record(key);
+    const HeroRow* r = row(key);
+    if (!rec || !r) return nullptr;
+    Services& s = svc();
+    // The row's scene when one is registered under its name; a bare hero otherwise.
+    std::unique_ptr<Hero> hero =
+        engine::scenes().has(r->scene) ? engine::scenes().make_as<Hero>(r->scene) : nullptr;
+    if (!hero) hero = std::make_unique<Hero>();
+    const bool field = r->battle_field;
+    hero->battle_field = field;
+    hero->ranged = !field;
+    hero->seek_radius = 1000.0;
+    hero->extra_attack_range = r->extra_attack_range;
+    hero->choose_closest_flag = r->choose_closest;
+    hero->waiting = field;
+    hero->moveable = field;
+    hero->hurtable = field;
+    hero->speed = r->move_speed;
+    hero->type = "player";
+    hero->add_to_group("player");
+    hero->character_key = std::string(key);
+    hero->hero_name = show_name(key);
+    SkillEntry entry;
+    entry.name = r->skill;
+    entry.position = r->skill_position;
+    hero->s_names = {entry};
+    hero->dodge = r->dodge;
+    hero->revive = r->revive;
+    hero->set_attack_interval(r->attack_interval);
+    hero->default_tint = r->modulate;
+    hero->skill_tint = r->skill_tint;
+    hero->init_boosts = learned_boosts(key, "init_boosts");
+    hero->additional_boosts = learned_boosts(key, "additional_boosts");
+
+    auto status = std::make_unique<Status>(base_damage(key), base_hp(key));
+    status->set_type(C::TYPE::HERO);
+    status->parent_type = "player";
+    status->character_key = std::string(key);
+    Elements::Dict boosts{};
+    for (const auto& [e, v] : r->element_boost) boosts[Elements::index(e)] = v;
+    status->element_boost = Elements::boost(boosts);
+    status->invincible = !field;
+    status->instant_death = r->instant_death + s.all_boosts.additional_fatal_chance();
+    status->critical_chance = r->critical_chance + s.global_tree.critical_chance();
+    status->critical_damage = r->critical_damage + s.global_tree.critical_damage();
+    status->has_exp = true;
+    if (field) status->hp_reg_interval = Hero::REGENERATION_INTERVAL;
+    if (r->use_bullet) {
+        hero->use_bullet = true;
+    } else {
+        const double reg = mp_reg(key) * (s.difficulty.slow_motion() ? 0.5 : 1.0);
+        status->init_mana(max_mp(key), reg);
+    }
+    Status* st = hero->set_status(std::move(status));
+
+    if (saved.is_object() && !saved.empty()) {
+        // A run record from the save: its numbers come back as reals and are not trusted.
+        const SavedReader in(saved, "saved hero \"" + std::string(key) + "\"");
+        if (auto it = saved.find("chose_boosts"); it != saved.end() && it->is_object()) {
+            for (auto c = it->begin(); c != it->end(); ++c) {
+                const SavedReader one(*it, "saved hero \"" + std::string(key) + "\" chose_boosts");
+                const int n = static_cast<int>(one.number(c.key(), 0, 0, kCountCap, true));
+                if (n > 0) hero->chose_boosts.emplace_back(c.key(), n);
+            }
+        } else if (it != saved.end()) {
+            log::warning("saved hero \"" + std::string(key) + "\": \"chose_boosts\" is no dictionary; none taken");
+        }
+        if (saved.contains("choice_seed"))
+            hero->choice_seed = static_cast<std::int64_t>(in.number("choice_seed", 0, -9.0e15, 9.0e15, true));
+        hero->new_hero = false;
+        constexpr double kLevelCap = 1.0e6;
+        st->experience = in.number("experience", 0, 0, std::numeric_limits<double>::max(), false);
+        st->level = static_cast<int>(in.number("level", 1, 1, kLevelCap, true));
+        st->set_boosted_level(static_cast<int>(in.number("boosted_level", 0, 0, kLevelCap, true)));
+        st->unused_point = static_cast<int>(in.number("unused_point", 0, 0, kLevelCap, true));
+        st->all_point = static_cast<int>(in.number("all_point", 0, 0, kLevelCap, true));
+    } else {
+        st->level = 1 + (s.global_tree.wave_boost_exp() ? start_level(s.difficulty.wave()) : 0);
+        st->unused_point = static_cast<int>(s.building_boosts.value("start_point")) + (st->level - 1);
+        if (const int extra = s.test.additional_start_level(); extra > 0) {
+            st->set_boosted_level(st->boosted_level() + extra);
+            st->unused_point += extra;
+        }
+        st->all_point = st->unused_point;
+    }
+    return hero;
 }
 
 std::vector<std::string> Heroes::hero_choice_keys(const std::vector<std::string>& heroes, int count) {

@@ -22,6 +22,7 @@ namespace game {
 
 struct SkillRecipe;
 class CutIcon;
+class Hero;
 
 // The hero roster: the fixed catalogue of heroes, the player's collection (copies, ranks, rank
 // points, learned tree slots, bans, pins, the daily rate-up hero, the recycler), and what battle
@@ -233,6 +234,10 @@ public:
     double mp_reg(std::string_view key) const;
     // The level a hero joining at wave w starts at beyond level 1.
     static int start_level(int wave);
+    // A new, unstarted battle hero with its stat block, from the catalogue row, the rank, the
+    // learned tree slots, buildings and research; `saved` is its run record when a saved run
+    // resumes. Nothing for a hero the player does not own.
+    std::unique_ptr<Hero> create_hero(std::string_view key, const Json& saved = Json::object());
 
     // The three hero cards a run offers; empty (with an error line) when nobody can be offered.
     // Each card: "info", "image", "color", "key", "modulate".
