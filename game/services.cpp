@@ -35,6 +35,7 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/magic_dictionary.hpp"
+#include "game/progression/missions.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/shops.hpp"
 #include "game/skills/skill_boosts.hpp"
@@ -115,6 +116,7 @@ Services::Services(engine::SceneTree& tree)
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
       times(holder_.make<Times>()),
       currencies(holder_.make<Currencies>()),
+      missions(holder_.make<Missions>()),
       records(holder_.make<Records>()),
       store_global(holder_.make<StoreGlobal>()),
       achievements(holder_.make<Achievements>()),

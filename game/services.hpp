@@ -40,6 +40,7 @@ class WishPoolIncremental;
 class PrintOnStart;
 class Times;
 class Currencies;
+class Missions;
 class Records;
 class StoreGlobal;
 class Achievements;
@@ -188,6 +189,8 @@ public:
     // the store client before the leaderboard, which looks its board up as soon as it starts.
     Times& times;
     Currencies& currencies;
+    // The task board follows the daily clock and the ascension broadcast from its start.
+    Missions& missions;
     Records& records;
     StoreGlobal& store_global;
     Achievements& achievements;

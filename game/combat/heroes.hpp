@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,19 @@ class CutIcon;
 // the catalogue and the rank boost.
 class Heroes {
 public:
+    static constexpr std::string_view RESEARCHER = "Researcher";
+    static constexpr std::string_view NORMAL = "UNCOMMON";
+
+    // A hero tier: its summon weight, its all-hero damage percent per rank and its task-board
+    // reward factor.
+    struct Tier {
+        std::string_view name;
+        int weight;
+        int boost;
+        double task_boost;
+    };
+    static const std::array<Tier, 4>& TIERS();
+
     struct HeroRow {
         std::string key;                // "Ice Rat", "Fire Master", ...
         std::vector<std::string> team;  // the team ids the hero joins, in row order
@@ -41,6 +57,14 @@ public:
     const HeroRow* find(std::string_view key) const;
     // The colour of the hero's tier (an unknown hero: the common colour).
     engine::Color tier_color(std::string_view key) const;
+    // The hero's tier (an unknown hero: the common tier).
+    const Tier& tier(std::string_view key) const;
+
+    // The collection as far as the task board and the dice game need it: which heroes are owned.
+    bool unlocked(std::string_view key) const { return copies_.contains(key); }
+    void add(std::string_view key, std::int64_t count, bool notify = true);
+    void unlock_researcher() { add(RESEARCHER, 1); }
+    bool has_researcher() const;
 
     // A rank-up or a recycling changed the all-heroes boost.
     engine::Signal<> refresh_boost;
@@ -48,6 +72,7 @@ public:
     static constexpr std::string_view SECTION = "Heroes";
 
 private:
+    std::map<std::string, std::int64_t, std::less<>> copies_;
     double all_heroes_boost_ = 1.0;
     int unlocked_count_ = 0;
 };

@@ -10,4 +10,7 @@ void Relics::drop_material(std::string_view, int, bool, bool) {
     // The material table decides what drops; with no table loaded nothing does.
 }
 
+// The material table decides what is drawn; with no table loaded nothing is.
+void Relics::add_random(int) {}
+
 }  // namespace game

@@ -22,6 +22,8 @@ public:
     // May add materials for a kill; nothing before the relic research is learned.
     // type is the stat block's kind: MONSTER or BOSS.
     void drop_material(std::string_view monster_key, int type, bool elite, bool random_material);
+    // Adds count materials drawn by material weight.
+    void add_random(int count);
 
     engine::Signal<std::string> add_material;
 
