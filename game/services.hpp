@@ -9,6 +9,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/signal_registry.hpp"
+#include "engine/scene/canvas_layer.hpp"
 
 namespace game {
 
@@ -74,8 +75,15 @@ public:
     T& make(A&&... args) {
         T* made = nullptr;
         if constexpr (std::is_base_of_v<engine::Node, T>) {
-            made = tree_.root()->make_child<T>(std::forward<A>(args)...);
-            engine::Weak<engine::Node> weak(made);
+            // A service that draws above the screens (the keyword tooltip) names its canvas layer.
+            engine::Node* home = tree_.root();
+            if constexpr (requires { T::SERVICE_CANVAS_LAYER; }) {
+                auto* layer = home->make_child<engine::CanvasLayer>(std::string(T::SERVICE_LAYER_NAME));
+                layer->set_layer(T::SERVICE_CANVAS_LAYER);
+                home = layer;
+            }
+            made = home->make_child<T>(std::forward<A>(args)...);
+            engine::Weak<engine::Node> weak(home == tree_.root() ? static_cast<engine::Node*>(made) : home);
             enders_.emplace_back([weak] {
                 if (engine::Node* n = weak.get()) n->detach();  // the returned owner ends it
             });

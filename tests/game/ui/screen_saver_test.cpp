@@ -82,10 +82,10 @@ TEST_F(ScreenSaverTest, DesktopInputWakesUnlessTheWindowLacksFocus) {
     tree.run_for(34.0);
     ASSERT_TRUE(saver->is_visible());
     os->focused = false;
-    EXPECT_FALSE(saver->input({engine::MouseMotionEvent{{5, 5}, {1, 0}}}));
+    EXPECT_FALSE(saver->input({engine::MouseMotionEvent{{5, 5}, {1, 0}, 0, {}}}));
     EXPECT_TRUE(saver->is_visible());
     os->focused = true;
-    EXPECT_FALSE(saver->input({engine::MouseMotionEvent{{5, 5}, {1, 0}}}));  // passes on to the game
+    EXPECT_FALSE(saver->input({engine::MouseMotionEvent{{5, 5}, {1, 0}, 0, {}}}));  // passes on to the game
     EXPECT_FALSE(saver->is_visible());
     EXPECT_FALSE(svc().global.screen_saver_on());
     EXPECT_DOUBLE_EQ(saver->duration(), 0.0);
