@@ -5,6 +5,10 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/os/os.hpp"
+#include "engine/ui/box_container.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rich_text_label.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
@@ -15,9 +19,23 @@
 
 namespace game {
 
-Shop::Shop() : engine::Node("Shop") {}
+Shop::Shop() : Pop("Shop") {
+    reward_label_ = content()->make_child<engine::Label>("", "Reward");
+    claim_button_ = content()->make_child<engine::Button>("", "Claim");
+    claim_button_->set_custom_minimum_size({160.0f, 44.0f});
+    claim_button_->set_focus_mode(engine::FocusMode::None);
+    claim_button_->pressed.connect(this, [this] { claim(); });
+    note_label_ = content()->make_child<engine::RichTextLabel>("", "Note");
+    note_label_->set_fit_content(true);
+    note_label_->set_custom_minimum_size({420.0f, 0.0f});
+    note_label_->meta_clicked.connect(this, [this](const std::string& id) { note_clicked(id); });
+}
 
 void Shop::pop() {
+    if (changing()) return;
+    Pop::pop();
+    title_label()->set_text(engine::tr("SHOP"));
+    note_label_->set_text(note_text());
     gain_buy_game_pack();
     init_daily_reward();
 }
@@ -53,6 +71,9 @@ void Shop::init_daily_reward() {
         const double amount = wallet.shop_amount(r.key, r.shop_amount);
         amount_text = engine::tr(r.show_name) + "\u00d7" + std::to_string(static_cast<long long>(std::trunc(amount)));
     }
+    reward_label_->set_text(amount_text);
+    claim_button_->set_text(claim_text);
+    claim_button_->set_disabled(claim_disabled);
 }
 
 bool Shop::claim() {

@@ -4,14 +4,20 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/node.hpp"
+#include "game/ui/pop.hpp"
+
+namespace engine {
+class Button;
+class Label;
+class RichTextLabel;
+}  // namespace engine
 
 namespace game {
 
 // The shop opened from the well: the daily free reward of one currency, claimed once a day,
 // and once per store platform a pack of 200 ruby for having bought the game, granted the first
 // time the shop opens there. Also shows the absent shopkeeper's note.
-class Shop : public engine::Node {
+class Shop : public Pop {
 public:
     static constexpr int GAME_PURCHASE_RUBY = 200;
     // The keyword order of the shopkeeper's note that prints a developer line.
@@ -20,7 +26,7 @@ public:
     Shop();
 
     // Opens: grants the pack when due, then shows today's reward.
-    void pop();
+    void pop() override;
     // The platform's pack name: "Steam_pack" on the store build, else "Android_pack" or
     // "iOS_pack" by the system; empty where there is none (the web build and other systems).
     static std::string pack_name();
@@ -40,8 +46,14 @@ public:
     std::string note_text() const;
     const std::vector<std::string>& last_clicks() const { return clicks_; }
 
+    engine::Button* claim_button() const { return claim_button_; }
+    engine::Label* reward_label() const { return reward_label_; }
+
 private:
     std::vector<std::string> clicks_;
+    engine::Label* reward_label_ = nullptr;
+    engine::Button* claim_button_ = nullptr;
+    engine::RichTextLabel* note_label_ = nullptr;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.hpp"
 #include "fakes/fake_os.hpp"
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -31,6 +32,12 @@ protected:
         svc().saves.save_all_signal.connect([this] { ++saves; });
         svc().notifications.notify.connect([this](const std::string& text, bool) { toasts.push_back(text); });
     }
+    void reopen() {
+        tree.run_for(0.5);
+        shop->hide_pop();
+        tree.run_for(0.5);
+        shop->pop();
+    }
     fakes::TempUserDirs dirs;
     Shop* shop = tree.root()->make_child<Shop>();
     int saves = 0;
@@ -44,7 +51,7 @@ TEST_F(ShopTest, ThePlatformPackPaysOnceAndIsSavedAtOnce) {
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(toasts, std::vector<std::string>{"GAME_PURCHASE_PACK_HINT"});
     EXPECT_EQ(svc().saves.l(game::Shops::SECTION)["purchased"], Json::array({"Android_pack"}));
-    shop->pop();
+    reopen();
     EXPECT_EQ(svc().currencies.ruby(), 200.0);
     EXPECT_EQ(saves, 1);
 }
@@ -75,11 +82,12 @@ TEST_F(ShopTest, TheDailyRewardStaysTheSameAllDayAndIsClaimedOnce) {
     const std::string key = shop->daily_key, amount = shop->amount_text;
     EXPECT_FALSE(shop->claim_disabled);
     EXPECT_EQ(shop->claim_text, "CLAIM");
-    shop->pop();
+    reopen();
     EXPECT_EQ(shop->daily_key, key);
     EXPECT_EQ(shop->amount_text, amount);
     ASSERT_TRUE(shop->claim());
     EXPECT_TRUE(shop->claim_disabled);
+    EXPECT_TRUE(shop->claim_button()->disabled());
     EXPECT_EQ(shop->claim_text, "CLAIMED");
     EXPECT_GT(svc().currencies.balance(key), 0.0);
     EXPECT_FALSE(shop->claim());
