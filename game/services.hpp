@@ -8,8 +8,13 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/core/signal_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
+
+// Named here only; a unit that uses the registry includes it (it brings the JSON library, which
+// most units that reach a service do not need).
+namespace engine {
+class SignalRegistry;
+}
 
 namespace game {
 
@@ -34,6 +39,7 @@ class BuildingBoosts;
 class Ascensions;
 class Heroes;
 class AllBoosts;
+class Characters;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -43,7 +49,7 @@ class Times;
 class Currencies;
 class Missions;
 class Records;
-class StoreGlobal;
+class SteamGlobal;
 class Achievements;
 class Leaderboards;
 
@@ -187,6 +193,8 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    // The re-skinned frame sets of the element-switching bosses.
+    Characters& characters;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;
@@ -200,7 +208,7 @@ public:
     // The task board follows the daily clock and the ascension broadcast from its start.
     Missions& missions;
     Records& records;
-    StoreGlobal& store_global;
+    SteamGlobal& steam_global;
     Achievements& achievements;
     Leaderboards& leaderboards;
     // Developer tools
