@@ -222,7 +222,7 @@ bool Ascensions::ascend() {
         bosses.emplace_back(std::to_string(difficulty), std::move(sin));
     }
     start_ascension.emit();
-    svc().saves.save_all();
+    save_now();
     return true;
 }
 
@@ -234,7 +234,13 @@ void Ascensions::start_new_world() {
     available_bosses.clear();
     bosses.clear();
     start_ascension.emit();
-    svc().saves.save_all();
+    save_now();
+}
+
+void Ascensions::save_now() {
+    // A failed write leaves the files as they were (the store logs why); the reload then finds the
+    // state from before, whole.
+    if (!svc().saves.save_all()) log::warning(std::string(kDomain) + ": the new state could not be saved");
 }
 
 void Ascensions::setup_bosses(std::vector<std::string> list) {
@@ -250,7 +256,7 @@ void Ascensions::setup_start_new_world() {
 
 void Ascensions::watch_ending() {
     ending_watched = true;
-    svc().saves.save_all();
+    save_now();
 }
 
 std::vector<std::pair<std::string, double>> Ascensions::ball_cost() const {

@@ -175,6 +175,7 @@ public:
 private:
     int at(int a) const { return a < 0 ? ascension : a; }
     void add_dragon();
+    void save_now();
     static bool is_sin(std::string_view key);
 };
 
