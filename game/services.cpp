@@ -111,7 +111,6 @@ Services::Services(engine::SceneTree& tree)
       global_tree(holder_.make<GlobalTree>()),
       building_boosts(holder_.make<BuildingBoosts>()),
       ascensions(holder_.make<Ascensions>()),
-      missions(holder_.make<Missions>()),
       difficulty(holder_.make<Difficulty>()),
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),

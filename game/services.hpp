@@ -50,7 +50,6 @@ class WishPoolIncremental;
 class PrintOnStart;
 class Times;
 class Currencies;
-class Missions;
 class Records;
 class SteamGlobal;
 class Achievements;
@@ -189,7 +188,6 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
-    Missions& missions;
     // Reads its section clamped to the timeline's cap and the research's extra waves, so it
     // starts, and reads the save, after both.
     Difficulty& difficulty;

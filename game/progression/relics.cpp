@@ -757,7 +757,4 @@ void Relics::on_start_ascension() {
     init(section);
 }
 
-// The material table decides what is drawn; with no table loaded nothing is.
-void Relics::add_random(int) {}
-
 }  // namespace game
