@@ -188,7 +188,6 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
-    Missions& missions;
     // Reads its section clamped to the timeline's cap and the research's extra waves, so it
     // starts, and reads the save, after both.
     Difficulty& difficulty;
@@ -212,6 +211,8 @@ public:
     // the store client before the leaderboard, which looks its board up as soon as it starts.
     Times& times;
     Currencies& currencies;
+    // The task board follows the daily clock and the ascension broadcast from its start.
+    Missions& missions;
     Records& records;
     SteamGlobal& steam_global;
     Achievements& achievements;

@@ -1,9 +1,19 @@
 #include "game/progression/shops.hpp"
 
+#include <algorithm>
+
 #include "game/core/saves.hpp"
 #include "game/services.hpp"
 
 namespace game {
+
+bool Shops::is_purchased(std::string_view key) const {
+    return std::find(purchased.begin(), purchased.end(), key) != purchased.end();
+}
+
+void Shops::append(std::string_view key) {
+    if (!is_purchased(key)) purchased.emplace_back(key);
+}
 
 void Shops::on_save_all() {
     svc().saves.s(SECTION, Json{{"purchased", purchased}, {"start_pack_ruby", start_pack_ruby}, {"keep", true}});

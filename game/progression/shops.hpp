@@ -15,6 +15,11 @@ public:
     std::vector<std::string> purchased;
     bool start_pack_ruby = false;
 
+    // Whether the one-time pack of that name was granted.
+    bool is_purchased(std::string_view key) const;
+    // Records a granted pack; a name already there is not added twice.
+    void append(std::string_view key);
+
     // Passed on when the save store resets everything.
     engine::Signal<> reset_all;
 

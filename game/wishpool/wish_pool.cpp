@@ -1,12 +1,159 @@
 #include "game/wishpool/wish_pool.hpp"
 
+#include <algorithm>
+
+#include "engine/i18n/translations.hpp"
+#include "engine/scene/cpu_particles_2d.hpp"
+#include "engine/time/timer.hpp"
+#include "game/combat/message_label.hpp"
+#include "game/core/colors.hpp"
+#include "game/core/currencies.hpp"
+#include "game/core/fixed_timer.hpp"
+#include "game/core/global.hpp"
+#include "game/core/pool.hpp"
+#include "game/core/saves.hpp"
+#include "game/core/section_reader.hpp"
+#include "game/core/signals.hpp"
+#include "game/core/sound_player.hpp"
+#include "game/core/test.hpp"
+#include "game/core/times.hpp"
+#include "game/progression/global_tree.hpp"
+#include "game/services.hpp"
+#include "game/wishpool/wish_pool_incremental.hpp"
+
 namespace game {
 
-WishPool::WishPool() : engine::Node2D("WishPool") {}
+WishPool::WishPool() : Clickable("WishPool") {
+    shine_ = make_child<engine::CPUParticles2D>();
+    shine_->set_name("Shine");
+    out_of_energy_timer_ = make_child<engine::Timer>("OutOfEnergyTimer");
+    out_of_energy_timer_->set_one_shot(true);
+    out_of_energy_timer_->set_wait_time(OUT_OF_ENERGY_WAIT);
+    reward_timer_ = make_child<engine::Timer>("RewardTimer");
+    reward_timer_->set_one_shot(true);
+    reward_timer_->set_wait_time(ALL_ON_ONE_PAUSE);
+    (void)out_of_energy_timer_->timeout.connect([this] { out_of_energy_clicked = 0; });
+    (void)reward_timer_->timeout.connect([this] { pay_next_pending(); });
+    (void)click.connect([this] { on_click(); });
+}
+
+WishPool::~WishPool() = default;
+
+void WishPool::enter_tree() {
+    Clickable::enter_tree();
+    if (!has_services()) return;
+    Services& s = svc();
+    connections_.emplace_back(s.saves.save_all_signal.connect([this] { on_save_all(); }));
+    connections_.emplace_back(s.saves.load_all_signal.connect([this] { on_load_all(); }));
+    connections_.emplace_back(
+        s.signals.more_wish_energy_changed_signal.connect([this] { set_reward_count(reward_count_); }));
+    // The start-up load has already gone out.
+    on_load_all();
+}
+
+void WishPool::exit_tree() {
+    connections_.clear();
+    Clickable::exit_tree();
+}
+
+int WishPool::clicks_per_message() const {
+    const Services& s = svc();
+    return s.test.test() || s.global_tree.flag("fast_wish") ? 1 : COUNT;
+}
+
+int WishPool::daily_max() const {
+    const Services& s = svc();
+    return MAX_REWARD + s.global_tree.whole("more_wish_energy") + s.wish_pool_incremental.more_wish_pool_energy();
+}
+
+void WishPool::set_reward_count(int count) {
+    reward_count_ = std::max(0, count);
+    const int left = daily_max() - reward_count_;
+    shine_->set_visible(left > 0);
+    if (left > 0) {
+        shine_->set_amount(left);
+        shine_->set_emitting(true);
+    }
+}
 
 void WishPool::reset() {
-    clicks = 0;
-    rewards = 0;
+    clicked = 0;
+    pending_next_ = pending_to_ = 0;
+    set_reward_count(0);
+}
+
+void WishPool::show_message(std::string_view key) {
+    message_shown.emit(key);
+    Services& s = svc();
+    if (!s.global.other_text.get() || !is_inside_tree()) return;
+    s.pool.set_scene(MessageLabel::POOL_KEY, [] { return std::make_unique<MessageLabel>(); });
+    std::unique_ptr<MessageLabel> label = s.pool.create_as<MessageLabel>(MessageLabel::POOL_KEY);
+    if (!label) return;
+    MessageLabel* shown = label.get();
+    add_child(std::move(label));
+    shown->show_text(engine::tr(key), Colors::POP_TEXT, engine::colors::kWhite, MESSAGE_RISE);
+}
+
+void WishPool::pay(int index) { svc().currencies.add_from_wish_pool(global_position(), index); }
+
+void WishPool::pay_next_pending() {
+    if (pending_next_ >= pending_to_) return;
+    pay(pending_next_++);
+    if (pending_next_ < pending_to_) reward_timer_->start();
+}
+
+void WishPool::on_click() {
+    Services& s = svc();
+    if (s.global.in_battle || !clickable) return;
+    s.sound_player.play_sfx("wish_pool_splash");
+    if (out_of_energy()) {
+        show_message(OUT_OF_ENERGY);
+        if (s.times.timer().is_stopped()) s.times.start_compare();
+        if (s.wish_pool_incremental.found) {
+            s.signals.show_easter_egg();
+            return;
+        }
+        ++out_of_energy_clicked;
+        out_of_energy_timer_->start();
+        if (out_of_energy_clicked >= EASTER_EGG_CLICKS) {
+            out_of_energy_clicked = 0;
+            out_of_energy_timer_->stop();
+            s.signals.show_easter_egg();
+        }
+        return;
+    }
+    const int per = clicks_per_message();
+    const bool super_fast = s.global_tree.flag("super_fast_wish");
+    ++clicked;
+    if (clicked % per == 0) {
+        const int i = (clicked / per - 1) % static_cast<int>(TEXTS.size());
+        show_message(super_fast ? TEXTS.back() : TEXTS[static_cast<std::size_t>(i)]);
+    }
+    if (clicked < per * (super_fast ? 1 : static_cast<int>(TEXTS.size()))) return;
+    const int index = reward_count_;
+    pay(index);
+    clicked = 0;
+    set_reward_count(reward_count_ + 1);
+    if (!s.global_tree.flag("all_in_one")) return;
+    // The rest of the day's rewards follow one by one, in order of their index.
+    const int from = reward_count_;
+    const int to = daily_max();
+    set_reward_count(to);
+    if (from >= to) return;
+    pending_next_ = from;
+    pending_to_ = to;
+    reward_timer_->start();
+}
+
+void WishPool::on_save_all() {
+    svc().saves.s(SAVE_KEY, Json{{"reward_count", reward_count_}, {"clicked", clicked}});
+}
+
+void WishPool::on_load_all() {
+    const Json section = svc().saves.l(SAVE_KEY);
+    const SectionReader r(section, SAVE_KEY);
+    clicked = std::max(0, r.whole("clicked", 0));
+    set_reward_count(r.whole("reward_count", 0));
 }
 
 }  // namespace game

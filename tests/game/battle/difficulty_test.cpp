@@ -732,10 +732,11 @@ TEST_F(DifficultyTest, MissingDamagedAndForeignEntriesLoadSafely) {
 }
 
 TEST_F(DifficultyTest, LoadingLowersADifficultyAboveTheTimelinesCap) {
-    svc().ascensions.ascension = 1;  // cap 11
+    // The ascension layer reads its own section first on the same broadcast.
+    svc().saves.s(game::Ascensions::SAVE_KEY, Json{{"ascension", 1}});  // cap 11
     load(Json{{"max_available_difficulty", 12}, {"difficulty", 12}});
     EXPECT_EQ(d().difficulty(), 10);
-    svc().ascensions.ascension = 0;
+    svc().saves.s(game::Ascensions::SAVE_KEY, Json{{"ascension", 0}});
     load(Json{{"max_available_difficulty", 4}, {"difficulty", 9}, {"wave", 200}});
     EXPECT_EQ(d().difficulty(), 4);
     EXPECT_EQ(d().wave(), 70);
@@ -744,7 +745,7 @@ TEST_F(DifficultyTest, LoadingLowersADifficultyAboveTheTimelinesCap) {
 TEST_F(DifficultyTest, ATimelineThreeSaveKeepsItsDifficultyAndResearchWaves) {
     // The ascension layer and the research are read before this section (they come first in the
     // service order), so their caps are in effect when it is read.
-    svc().ascensions.ascension = 3;  // cap 14
+    svc().saves.s(game::Ascensions::SAVE_KEY, Json{{"ascension", 3}});  // cap 14
     research("max_wave", 25);
     load(Json{{"max_available_difficulty", 13}, {"difficulty", 13}, {"wave", 140}, {"max_reached_wave", 140}});
     EXPECT_EQ(d().difficulty(), 13);

@@ -461,14 +461,14 @@ TEST_F(HubTest, CastleHpFragileBeatsTestBeatsBuildingsAndResearch) {
 TEST_F(HubTest, DailyResetRunsInOrderAndSkipsAMissingWishPool) {
     auto* castle = tree.root()->make_child<game::fakes::FakeCastle>();
     auto* pool = castle->make_child<game::WishPool>();
-    pool->clicks = 5;
+    pool->clicked = 5;
     castle->wish_pool = pool;
     hub.castle = castle;
     hub.peers.wallet_daily_reset = [&] {
-        peers.calls.push_back("wallet.daily_reset, pool clicks " + std::to_string(pool->clicks));
+        peers.calls.push_back("wallet.daily_reset, pool clicks " + std::to_string(pool->clicked));
     };
     svc().notifications.notify.connect([&](const std::string& text, bool) {
-        peers.calls.push_back("notify " + text + ", pool clicks " + std::to_string(pool->clicks));
+        peers.calls.push_back("notify " + text + ", pool clicks " + std::to_string(pool->clicked));
     });
     hub.daily_reset();
     EXPECT_EQ(peers.calls, (std::vector<std::string>{"wallet.daily_reset, pool clicks 5", "notify NEW_DAY, pool clicks 0",

@@ -71,7 +71,7 @@ TEST_F(ServiceLinks, ANewDayRunsTheHubsDailyResetOnTheRealServices) {
     game::Currencies& wallet = svc().currencies;
     ASSERT_TRUE(wallet.claim_daily());
     wallet.set_ruby_from_wave(2);
-    pool->clicks = 4;
+    pool->clicked = 4;
     tree.run_for(5.1);
     EXPECT_TRUE(wallet.daily_claimed());  // still the same day
     EXPECT_TRUE(notes.empty());
@@ -80,7 +80,7 @@ TEST_F(ServiceLinks, ANewDayRunsTheHubsDailyResetOnTheRealServices) {
     tree.run_for(5.1);
     EXPECT_FALSE(wallet.daily_claimed());
     EXPECT_EQ(wallet.ruby_from_wave(), 0);
-    EXPECT_EQ(pool->clicks, 0);
+    EXPECT_EQ(pool->clicked, 0);
     EXPECT_EQ(notes, std::vector<std::string>{"NEW_DAY"});
     EXPECT_FALSE(wallet.claim_daily() && wallet.claim_daily());  // claimable once on the new day
     engine::translations().clear();

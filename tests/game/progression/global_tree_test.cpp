@@ -172,7 +172,9 @@ TEST_F(GlobalTreeTest, EachKeyNotifiesItsListeners) {
     spy(svc().signals.more_wish_energy_changed_signal, "more_wish_energy_changed");
     spy(svc().all_boosts.weather_changed, "weather_changed");
     spy(svc().difficulty.game_mode_changed, "game_mode_changed");
-    spy(svc().missions.mission_count_changed_signal, "mission_count_changed");
+    // The board answers a new task count by topping itself up, once it holds a save's state.
+    svc().saves.load_all_signal.emit();
+    spy(svc().missions.mission_changed, "mission_count_changed");
     spy(svc().relics.relic_changed_signal, "relic_changed");
     named("game_speed_scale_changed");
     named("max_ruby_from_wave_changed");
@@ -217,8 +219,9 @@ TEST_F(GlobalTreeTest, EachKeyNotifiesItsListeners) {
     // Reading the save runs every notification at least once.
     heard.clear();
     svc().saves.load_all_signal.emit();
+    // (The board's count is read with its own section, so it does not change there.)
     for (const char* name : {"touch_damage_changed", "more_wish_energy_changed", "weather_changed", "game_mode_changed",
-                             "mission_count_changed", "relic_changed", "game_speed_scale_changed",
+                             "relic_changed", "game_speed_scale_changed",
                              "max_ruby_from_wave_changed", "auto_choose_changed"})
         EXPECT_GE(heard[name], 1) << name;
 }

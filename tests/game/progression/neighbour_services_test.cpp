@@ -84,10 +84,10 @@ TEST_F(NeighbourServices, AscensionStarsAndBadges) {
     a.badge_changed.connect([&] { ++changes; });
     a.defeat("");
     EXPECT_EQ(changes, 0);
-    a.defeat("GREED");
-    a.defeat("GREED");
-    EXPECT_EQ(a.badges["GREED"], 2);
-    EXPECT_TRUE(a.defeated("GREED"));
+    a.defeat("greed");
+    a.defeat("greed");
+    EXPECT_EQ(a.badges["greed"], 2);
+    EXPECT_TRUE(a.defeated("greed"));
     EXPECT_EQ(changes, 2);
 }
 
