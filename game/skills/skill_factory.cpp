@@ -504,5 +504,85 @@ double highest_base_repeat_cast() {
     return highest;
 }
 
+namespace {
+
+// The mana a trait would cost after one more level of it, from the skill's current reductions.
+bool passes_mana_test(const Skill& skill, const SkillBoostRow& t, double mp) {
+    const SkillBoosts& table = skill.trait_table();
+    auto raises_cost = [](std::string_view k) {
+        return std::find(COST_MORE_MP.begin(), COST_MORE_MP.end(), k) != COST_MORE_MP.end();
+    };
+    std::vector<std::pair<std::string, double>> cost;
+    auto add = [&](const std::string& k, double v) {
+        auto it = std::find_if(cost.begin(), cost.end(), [&](const auto& e) { return e.first == k; });
+        if (it == cost.end()) cost.emplace_back(k, v);
+        else it->second += v;
+    };
+    if (raises_cost(t.key)) cost.emplace_back(t.key, 1.0);
+    for (const std::string& b : t.combinations)
+        if (raises_cost(b)) add(b, t.growth);
+    double reduce = Skill::mp_reduce(skill);
+    for (const auto& [b, levels] : cost) reduce -= table.value(b, 0, levels);
+    return skill.mana_cost * (1.0 - reduce) <= mp;
+}
+
+bool prerequisites_met(const std::string& q_skills, const TraitLevels& levels) {
+    if (q_skills.empty()) return true;
+    auto held = [&](std::string_view k) {
+        auto it = levels.find(k);
+        return it != levels.end() && it->second != 0;
+    };
+    std::size_t start = 0;
+    while (start <= q_skills.size()) {
+        const std::size_t end = std::min(q_skills.find('/', start), q_skills.size());
+        const std::string_view alternative = std::string_view(q_skills).substr(start, end - start);
+        start = end + 1;
+        bool any = false, all = true;
+        std::size_t at = 0;
+        while (at < alternative.size()) {
+            const std::size_t blank = std::min(alternative.find(' ', at), alternative.size());
+            const std::string_view key = alternative.substr(at, blank - at);
+            at = blank + 1;
+            if (key.empty()) continue;
+            any = true;
+            if (!held(key)) all = false;
+        }
+        if (any && all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> available_boosts(const Skill& skill, double mp, const std::vector<std::string>& additional_boosts,
+                                          const std::vector<std::string>& banned, int level) {
+    std::vector<std::string> list;
+    if (const SkillRecipe* row = find(skill.skill_name)) list = row->boosts;
+    for (const std::string& k : additional_boosts)
+        if (std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
+    for (const std::string& k : banned)
+        if (auto it = std::find(list.begin(), list.end(), k); it != list.end()) list.erase(it);
+    const SkillBoosts& table = skill.trait_table();
+    const TraitLevels& levels = skill.boosts();
+    for (const auto& [held, _] : levels)
+        if (const SkillBoostRow* r = table.row(held))
+            for (const std::string& c : r->conflicts) std::erase(list, c);
+    std::vector<std::string> out;
+    for (const std::string& k : list) {
+        const SkillBoostRow* r = table.row(k);
+        if (!r) continue;  // the load check names every offered key; a stray one is never offered
+        if (r->level_required > level) continue;
+        if (!prerequisites_met(r->q_skills, levels)) continue;
+        if (!std::all_of(r->maxed_q_skills.begin(), r->maxed_q_skills.end(),
+                         [&](const std::string& q) { return table.maxed(q, levels); }))
+            continue;
+        if (r->cost_more_mp && !passes_mana_test(skill, *r, mp)) continue;
+        auto held = levels.find(k);
+        if (!(r->max > (held == levels.end() ? 0 : held->second))) continue;
+        out.push_back(k);
+    }
+    return out;
+}
+
 }  // namespace SkillFactory
 }  // namespace game

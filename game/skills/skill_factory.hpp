@@ -107,6 +107,14 @@ inline constexpr auto ALL_BOOSTS = std::to_array<std::string_view>({
     "wind_bullet", "zipped_bullet"
 });
 
+// The traits a hero's skill may be offered now: its row's offer list, then the tree's added
+// traits not yet in it, minus the banned ones, minus what the traits it holds conflict with, kept
+// only when the hero's level, the prerequisites, the maxed prerequisites, the mana (for traits
+// that raise the cost) and the trait's own maximum allow. Order: offer list, then added traits.
+std::vector<std::string> available_boosts(const Skill& skill, double mp,
+                                          const std::vector<std::string>& additional_boosts = {},
+                                          const std::vector<std::string>& banned = {}, int level = 0);
+
 // Every trait key the code and the catalogue name: each must be a row of the trait table.
 std::vector<std::string> named_trait_keys();
 // The highest repeat chance a row's attributes start a skill with.
