@@ -14,6 +14,7 @@
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
 #include "engine/resources/resource_root.hpp"
+#include "app/popup_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
 #include "platform/showcase_scene.hpp"
@@ -30,6 +31,8 @@ void print_help() {
         "                        with --frames N (default 1)\n"
         "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
         "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
+        "  --gallery-popups FILE write an open choice popup to FILE and an open confirmation to\n"
+        "                        FILE with -confirm before its extension (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
@@ -40,6 +43,7 @@ struct Options {
     std::string screenshot;
     std::string gallery_ui;
     std::string gallery;
+    std::string gallery_popups;
     bool trait_report = false;
 };
 
@@ -70,6 +74,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
+        } else if (!std::strcmp(a, "--gallery-popups")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.gallery_popups = v;
         } else if (!std::strcmp(a, "--screenshot") || !std::strcmp(a, "--gallery-ui") || !std::strcmp(a, "--gallery")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -79,13 +87,13 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
-    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty();
+    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
         return 2;
     }
     if (images > 1) {
-        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui and --gallery each write one image; give one\n");
+        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui, --gallery and --gallery-popups are one at a time; give one\n");
         return 2;
     }
     return std::nullopt;
@@ -108,6 +116,16 @@ int write_gallery(const Options& o) {
                         : platform::write_sprite_gallery(engine::resource_path("art/manifest.csv"), o.gallery, error);
     if (!ok) std::fprintf(stderr, "tolvane: %s\n", error.c_str());
     return ok ? 0 : 1;
+}
+
+int write_popups(const Options& o) {
+    std::string confirm = o.gallery_popups;
+    const std::size_t dot = confirm.rfind('.');
+    confirm.insert(dot == std::string::npos || confirm.find('/', dot) != std::string::npos ? confirm.size() : dot, "-confirm");
+    std::string error;
+    if (app::write_popup_gallery(o.gallery_popups, confirm, error)) return 0;
+    std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+    return 1;
 }
 
 int run_platform(const Options& o) {
@@ -154,6 +172,7 @@ int main(int argc, char** argv) {
     }
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
+    if (!o.gallery_popups.empty()) return write_popups(o);
     if (!o.headless) return run_platform(o);
 #else
     if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");

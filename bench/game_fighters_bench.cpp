@@ -20,6 +20,7 @@
 #include "game/battle/castle.hpp"
 #include "game/combat/character.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/global.hpp"
 #include "game/services.hpp"

@@ -9,6 +9,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/signal_registry.hpp"
+#include "engine/scene/canvas_layer.hpp"
 
 namespace game {
 
@@ -74,8 +75,15 @@ public:
     T& make(A&&... args) {
         T* made = nullptr;
         if constexpr (std::is_base_of_v<engine::Node, T>) {
-            made = tree_.root()->make_child<T>(std::forward<A>(args)...);
-            engine::Weak<engine::Node> weak(made);
+            // A service that draws above the screens (the keyword tooltip) names its canvas layer.
+            engine::Node* home = tree_.root();
+            if constexpr (requires { T::SERVICE_CANVAS_LAYER; }) {
+                auto* layer = home->make_child<engine::CanvasLayer>(std::string(T::SERVICE_LAYER_NAME));
+                layer->set_layer(T::SERVICE_CANVAS_LAYER);
+                home = layer;
+            }
+            made = home->make_child<T>(std::forward<A>(args)...);
+            engine::Weak<engine::Node> weak(home == tree_.root() ? static_cast<engine::Node*>(made) : home);
             enders_.emplace_back([weak] {
                 if (engine::Node* n = weak.get()) n->detach();  // the returned owner ends it
             });
@@ -115,7 +123,9 @@ void ServiceHolder::connect_owner(T& owner) {
 // - MonsterManager before Relics (relics read the monster table when they start);
 // - SteamGlobal before Leaderboards (the board is looked up through the store client at start);
 // - Ascensions, Heroes and BuildingBoosts before AllBoosts (its first reset reads the badges, the
-//   ball of space-time, the hero ranks and the statue values).
+//   ball of space-time, the hero ranks and the statue values);
+// - Ascensions and GlobalTree before Difficulty (loading clamps the stored difficulty and wave to
+//   the caps they set).
 class Services {
 public:
     explicit Services(engine::SceneTree& tree);
@@ -160,8 +170,7 @@ public:
     Clickables& clickables;
     // Skills, projectiles and status effects
     SkillBoosts& skill_boosts;
-    // Battle run and battlefield
-    Difficulty& difficulty;
+    // Battle run and battlefield (the run state after the ascension layer and the research)
     MonsterManager& monster_manager;
     Analyzer& analyzer;
     Weather& weather;
@@ -171,6 +180,9 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    // Reads its section clamped to the timeline's cap and the research's extra waves, so it
+    // starts, and reads the save, after both.
+    Difficulty& difficulty;
     // Combatants: the roster, then the boost registry, whose first reset reads the badges, the
     // ball, the hero ranks and the statues
     Heroes& heroes;

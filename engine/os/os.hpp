@@ -39,6 +39,15 @@ public:
     virtual bool always_on_top() const { return always_on_top_; }
     virtual void set_always_on_top(bool on) { always_on_top_ = on; }
     virtual bool window_focused() const { return true; }
+    // The part of the window that no notch or rounded corner covers, in window units. Desktop
+    // windows have none of those: the whole window, unless set (tests, phone back ends).
+    struct SafeArea {
+        Vec2i position;
+        Vec2i size;
+        bool operator==(const SafeArea&) const = default;
+    };
+    virtual SafeArea safe_area() const { return safe_area_ ? *safe_area_ : SafeArea{{0, 0}, window_size()}; }
+    void set_safe_area(std::optional<SafeArea> area) { safe_area_ = area; }
 
     // Seconds since the Unix epoch, from the system clock.
     virtual double unix_time() const;
@@ -54,6 +63,7 @@ protected:
     Vec2i window_size_{1080, 576};
     bool fullscreen_ = false;
     bool always_on_top_ = false;
+    std::optional<SafeArea> safe_area_;
 };
 
 Os& os();

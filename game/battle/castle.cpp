@@ -2,6 +2,7 @@
 
 #include "engine/physics/shape2d.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/side.hpp"
 #include "game/core/global.hpp"
 

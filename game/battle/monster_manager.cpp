@@ -2,6 +2,10 @@
 
 #include <cctype>
 
+#include "game/battle/difficulty.hpp"
+#include "game/battle/difficulty_formulas.hpp"
+#include "game/services.hpp"
+
 namespace game {
 
 double MonsterManager::min_special(std::string_view key) {
@@ -30,6 +34,12 @@ std::string MonsterManager::buff_name(std::string_view key) {
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+}
+
+double MonsterManager::wave_hp_scale() {
+    const Difficulty& d = svc().difficulty;
+    return difficulty_formula::wave_hp_scale(d.wave(), d.difficulty(), d.hp_scale(), d.monster_hp_factor,
+                                             d.count_hp_factor);
 }
 
 bool MonsterManager::config_flag(std::string_view monster_key, std::string_view column) const {

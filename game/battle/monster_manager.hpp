@@ -16,6 +16,9 @@ class Status;
 // the signals of kills and the wave's end.
 class MonsterManager {
 public:
+    // Seconds a boss takes to come out of its portal, on top of the wave's own pacing.
+    static constexpr double BOSS_INTERVAL = 1.0;
+
     // Rows of the "monster" table by monster key.
     nlohmann::json monster_configs = nlohmann::json::object();
 
@@ -35,6 +38,9 @@ public:
     // The display name: the row's own, else the key in capitalised words ("hp_regeneration" ->
     // "Hp Regeneration").
     static std::string buff_name(std::string_view key);
+
+    // The HP factor of the current wave, from the run's wave, difficulty and modes.
+    static double wave_hp_scale();
 
     // A monster's row value by column, false when absent.
     bool config_flag(std::string_view monster_key, std::string_view column) const;

@@ -19,4 +19,14 @@ std::string buff_description(std::string_view key) {
     return {};
 }
 
+const std::vector<std::string_view>& normal_buffs() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> out;
+        for (const auto& s : MONSTER_SPECIALS)
+            if (!s.exclude) out.push_back(s.key);
+        return out;
+    }();
+    return keys;
+}
+
 }  // namespace game::Monsters

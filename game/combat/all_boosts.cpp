@@ -368,7 +368,7 @@ double AllBoosts::additional_material_chance() const {
 double AllBoosts::game_speed() const {
     const Services& s = svc();
     double speed = boosts_[Boosts::GAME_SPEED] + s.global_tree.game_speed_scale();
-    if (s.difficulty.wave < s.difficulty.max_reached_wave * save_the_world_until()) speed += save_the_world_max();
+    if (s.difficulty.wave() < s.difficulty.max_reached_wave * save_the_world_until()) speed += save_the_world_max();
     return speed;
 }
 

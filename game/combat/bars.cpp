@@ -80,6 +80,7 @@ void Bars::init_armor(int c) {
     armor_bar_->set_visible(armor_count_ > 0);
     if (armor_count_ <= 0) return;
     armor_bar_->init(armor_count_, Colors::ARMOR);
+    armor_bar_->set_count(0);
     armor_bar_->reload(0.01);
     show_hp_ratio(hp_bar_->value());
 }
@@ -87,8 +88,7 @@ void Bars::init_armor(int c) {
 bool Bars::cost_armor() {
     if (armor_count_ <= 0) return false;
     --armor_count_;
-    armor_bar_->stop_reload();
-    armor_bar_->set_count(armor_count_);
+    armor_bar_->cost(1);
     if (armor_count_ <= 0) armor_bar_->hide();
     return true;
 }

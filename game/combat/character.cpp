@@ -17,6 +17,7 @@
 #include "game/combat/bars.hpp"
 #include "game/combat/buff_icon.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/characters.hpp"
 #include "game/combat/hit_range.hpp"
 #include "game/combat/side.hpp"
@@ -38,6 +39,7 @@
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_factory.hpp"
 #include "game/ui/segment_progress.hpp"
+#include "game/ui/speech_bubble.hpp"
 
 namespace game {
 namespace {
@@ -104,6 +106,8 @@ Character::Character(std::string name) : Hitable(std::move(name)) {
     attach_holder_ = make_child<engine::Node2D>("AttachHolder");
     icon_grid_ = make_child<engine::Node2D>("Icons");
     label_holder_ = make_child<engine::Node2D>("FloatingTexts");
+    bubble_ = bar_holder_->make_child<SpeechBubble>("SpeechBubble");
+    bubble_->hide();
 
     // Plain connections: the parts live and die with this character, and a pooled character
     // (whose identity the pool renews) must keep hearing them.
@@ -265,8 +269,9 @@ void Character::get_ready() {
     s->set_hp(s->max_hp_r());
     if (use_bullet && skill) {
         SegmentProgress& bar = bars_->bullet_bar();
-        bar.init(max_ammo(), Colors::BULLET);
-        bar.set_count(static_cast<int>(std::trunc(svc().global_tree.start_mana() * max_ammo())));
+        bar.init(std::max(max_ammo(), 1), Colors::BULLET);
+        bullet_count_ = static_cast<int>(std::trunc(svc().global_tree.start_mana() * max_ammo()));
+        bar.set_count(bullet_count_);
         bar.reload(skill->bullet_reload_speed() / std::max(svc().all_boosts.ammo_reload(type), MIN_SPEED));
     }
     play("idle");
@@ -288,7 +293,7 @@ void Character::init_skill() {
         const SkillEntry& entry = s_names[i];
         double w = std::isfinite(entry.weight) ? std::trunc(std::min(entry.weight, 10.0)) : 0.0;
         if (w < 0.0) w += difficulty.extra_skill_weight(elite);
-        if (!SkillFactory::find(entry.name) || difficulty.difficulty < entry.difficulty || w < 1.0) continue;
+        if (!SkillFactory::find(entry.name) || difficulty.difficulty() < entry.difficulty || w < 1.0) continue;
         Skill* made = SkillFactory::build(entry.name, *this);
         if (!made) continue;
         const engine::Vec2 hs = sprite_holder_->scale();
@@ -471,8 +476,6 @@ void Character::set_armor(int a) {
 
 // ---- Costs and ammunition ----------------------------------------------------------------
 
-int Character::bullet_count() const { return bars_->bullet_bar().count(); }
-
 int Character::max_ammo() const {
     if (!skill) return 0;
     return static_cast<int>(std::trunc(skill->max_ammo() * svc().all_boosts.ammo_max(type)));
@@ -487,7 +490,7 @@ bool Character::fit_attack_requirement() const {
 
 void Character::setup_ammo() {
     links_.push_back(svc().all_boosts.ammo_max_changed.connect([this] { refresh_ammo_max(); }));
-    bars_->bullet_bar().init(max_ammo(), Colors::BULLET);
+    bars_->bullet_bar().init(std::max(max_ammo(), 1), Colors::BULLET);
     bars_->mp_bar().hide();
     bars_->bullet_bar().show();
     if (skill) start_reload(skill->bullet_reload_speed());
@@ -502,13 +505,16 @@ void Character::refresh_ammo_max() {
     if (!use_bullet || !skill) return;
     SegmentProgress& bar = bars_->bullet_bar();
     const int m = max_ammo();
-    if (m == bar.max_count()) return;
-    const bool was_reloading = bar.is_reloading();
-    bar.init(m, Colors::BULLET);
+    if (std::max(m, 1) == bar.max_count()) return;
+    const bool was_reloading = bar.reloading();
+    bar.init(std::max(m, 1), Colors::BULLET);
+    bullet_count_ = std::min(bullet_count_, m);
+    bar.set_count(bullet_count_);
     if (was_reloading) start_reload(skill->bullet_reload_speed());
 }
 
 void Character::on_reload_completed() {
+    bullet_count_ = max_ammo();
     reloading = false;
     on_status_changed();
 }
@@ -516,6 +522,7 @@ void Character::on_reload_completed() {
 void Character::burn_mp_and_ammo() {
     if (Status* s = status.get()) s->set_mp(0.0);
     if (use_bullet) {
+        bullet_count_ = 0;
         bars_->bullet_bar().cost_all();
         if (skill) start_reload(skill->bullet_reload_speed());
     }
@@ -677,8 +684,11 @@ void Character::do_attack() {
         return;
     }
     if (use_bullet) {
-        if (!(rand01() < skill->skill_boost_f("no_ammo_cost"))) bars_->bullet_bar().cost(1);
-        if (bullet_count() <= 0) start_reload(skill->bullet_reload_speed());
+        if (!(rand01() < skill->skill_boost_f("no_ammo_cost"))) {
+            bullet_count_ = std::max(bullet_count_ - 1, 0);
+            bars_->bullet_bar().cost(1);
+        }
+        if (bullet_count_ <= 0) start_reload(skill->bullet_reload_speed());
     } else {
         const double cost = skill->mana() * mana_cost_scale;
         s->set_mp(s->mp() - cost);
@@ -793,6 +803,7 @@ void Character::set_facing(int f, bool need_tween) {
         sprite_holder_->set_scale({full * static_cast<float>(facing), sprite_holder_->scale().y});
     }
     sprite_->set_flip_h(flip);
+    bubble_->set_facing(facing < 0);
     if (skill) {
         const float x = entry_index_ < s_names.size() && s_names[entry_index_].position.x != 0.0f
                             ? s_names[entry_index_].position.x
@@ -888,9 +899,12 @@ void Character::show_super_shadow(double time) {
     });
 }
 
-void Character::bubble_show_text(std::string_view text) {
+void Character::bubble_show_text(std::string_view text) { bubble_show_text(text, 1.0, true); }
+
+void Character::bubble_show_text(std::string_view text, double duration_scale, bool use_tween) {
     if (svc().global.mute_heroes) return;
     bubble_text_ = std::string(text);
+    if (is_inside_tree()) bubble_->show_text(text, duration_scale, use_tween);
 }
 
 engine::Vec2 Character::real_global_position() const {

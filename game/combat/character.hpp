@@ -15,6 +15,7 @@
 #include "engine/resources/sprite_frames.hpp"
 #include "engine/time/task.hpp"
 #include "game/combat/elements.hpp"
+#include "game/combat/hit_source.hpp"
 #include "game/combat/hitable.hpp"
 #include "game/core/recyclable.hpp"
 #include "game/skills/skill_owner.hpp"
@@ -31,6 +32,7 @@ class Bars;
 class HitRange;
 class SeekRange;
 class Skill;
+class SpeechBubble;
 class Status;
 
 // One entry of a fighter's skill list: the catalogue key and its options.
@@ -46,27 +48,6 @@ struct SkillEntry {
     int difficulty = 0;       // the lowest difficulty at which the skill is in the list
     engine::Vec2 position{};  // where the skill sits (× the holder's scale); zero: the sprite centre
     std::string attack = "attack0";  // the animation of a normal cast
-};
-
-// The read-only view of whatever strikes a fighter: a bullet, or a fighter sending a reflected
-// hit. Bullets implement it; Character implements it for reflection.
-class HitSource {
-public:
-    virtual ~HitSource() = default;
-    // The attacking stat block (the bullet's or its owner's); none once it is gone.
-    virtual Status* source_status() const = 0;
-    // The side text of the attacker.
-    virtual std::string_view source_type() const = 0;
-    // The casting skill, or none.
-    virtual const Skill* source_skill() const { return nullptr; }
-    // Chance of a deadly gift (HP to 0, no revive) on a non-boss.
-    virtual double fatal_and_cannot_revive() const { return 0.0; }
-    // Chance of instant death on a boss.
-    virtual double instant_death_boss() const { return 0.0; }
-    // The area's own instant-death chance; 0 means the attacking status's applies.
-    virtual double instant_death() const { return 0.0; }
-    // Set on a reflected hit: it is never reflected again.
-    virtual bool reflected() const { return false; }
 };
 
 // The fighter of the battlefield: every hero, monster, boss and summoned minion is one.
@@ -140,8 +121,8 @@ public:
     double mana_cost_scale = 1.0;
     bool use_bullet = false;
     bool reloading = false;
-    // Shots left (the ammo bar's count).
-    int bullet_count() const;
+    // Shots left. The ammo bar shows the refill; the count becomes the maximum when it ends.
+    int bullet_count() const { return bullet_count_; }
 
     // ---- Cycle flags ---------------------------------------------------------------------
     bool standby = false;
@@ -233,9 +214,13 @@ public:
     virtual std::string character_name() const { return {}; }
 
     // ---- Stat block ----------------------------------------------------------------------
+    // Uses a block that is already this character's child: its changes reach the bars, the
+    // death test and the attack cycle, its numbers float over the character. The same block
+    // again changes nothing.
     void set_status(Status* s);
-    // Takes ownership of a new block and sets it.
+    // Adds a new block as a child and uses it.
     Status* set_status(std::unique_ptr<Status> s);
+    // Forgets the block; it waits in the pool's extras so bullets and effects holding it stay valid.
     void remove_status();
     bool is_boss() const;
     void heal(double v);
@@ -333,6 +318,8 @@ public:
     void duplicate_sprite();
     engine::AnimatedSprite2D* shadow_sprite() const;
     void bubble_show_text(std::string_view text) override;
+    void bubble_show_text(std::string_view text, double duration_scale, bool use_tween = true);
+    SpeechBubble& bubble() const { return *bubble_; }
     // The last text given to the speech bubble (empty while the characters are muted).
     const std::string& bubble_text() const { return bubble_text_; }
 
@@ -416,6 +403,7 @@ private:
     engine::Node2D* attach_holder_ = nullptr;
     engine::Node2D* icon_grid_ = nullptr;
     engine::Node2D* label_holder_ = nullptr;
+    SpeechBubble* bubble_ = nullptr;
     std::shared_ptr<engine::Shape2D> initial_shape_;
     std::vector<engine::Connection> links_;  // to the parts' signals; cut in the destructor
     engine::Connection status_changed_link_;
@@ -437,6 +425,7 @@ private:
     bool freezed_ = false;
     bool paralyzed_ = false;
     bool stun_ = false;
+    int bullet_count_ = 0;
     bool reflecting_ = false;  // set while this character is the source of a reflected hit
     bool hit_landed_ = false;  // the current cast's hit has landed
     bool super_pending_ = false;

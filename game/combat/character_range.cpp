@@ -73,6 +73,4 @@ void CharacterRange::all_gone_test() {
     if (!first_alive()) all_enemies_gone.emit();
 }
 
-SeekRange::SeekRange(std::string name) : CharacterRange(std::move(name)) {}
-
 }  // namespace game

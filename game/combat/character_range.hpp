@@ -45,14 +45,4 @@ private:
     std::vector<engine::Connection> hiding_links_;  // parallel to order_
 };
 
-// A search area: a side's shared target search, or a searching bullet skill's.
-class SeekRange : public CharacterRange {
-public:
-    explicit SeekRange(std::string name = "SeekRange");
-    engine::Signal<HitRange*> find_enemy;
-
-protected:
-    void new_enemy_entered(HitRange* area) override { find_enemy.emit(area); }
-};
-
 }  // namespace game

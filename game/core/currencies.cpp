@@ -227,11 +227,11 @@ void Currencies::clear_currency() {
 // ---- Amounts -------------------------------------------------------------------------------
 
 double Currencies::wave_gold() const {
-    return std::floor(std::pow(double(svc().difficulty.wave), 1.1) * 2.0 * gold_scale());
+    return std::floor(std::pow(double(svc().difficulty.wave()), 1.1) * 2.0 * gold_scale());
 }
 
 double Currencies::wave_paper() const {
-    return std::floor(std::pow(double(svc().difficulty.wave), 0.5) * 2.0 * paper_scale());
+    return std::floor(std::pow(double(svc().difficulty.wave()), 0.5) * 2.0 * paper_scale());
 }
 
 int Currencies::scroll_count() const { return HERO_COIN_AMOUNT + svc().global_tree.more_scoll(); }
@@ -243,8 +243,8 @@ int Currencies::drop_hero_coin(bool from_boss) const {
 
 void Currencies::drop_currency(C::TYPE type, engine::Vec2 position, bool elite, bool random_currency) {
     const Difficulty& d = svc().difficulty;
-    const double paper_scale = d.drop_scale() * this->paper_scale() * d.drop_paper_scale * boost(MONSTER_PAPER_BOOST);
-    const double gold_scale = d.drop_scale() * this->gold_scale() * boost(MONSTER_GOLD_BOOST) * d.drop_gold_scale;
+    const double paper_scale = d.drop_scale() * this->paper_scale() * d.drop_paper_scale() * boost(MONSTER_PAPER_BOOST);
+    const double gold_scale = d.drop_scale() * this->gold_scale() * boost(MONSTER_GOLD_BOOST) * d.drop_gold_scale();
     if (type == C::TYPE::BOSS) {
         const double gold = std::round(10.0 * gold_scale * d.boss_drop);
         const double paper = std::round(5.0 * paper_scale * d.boss_drop);

@@ -1,6 +1,9 @@
 #include "game/core/cut_icon.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "game/core/errors.hpp"
 
 namespace game {
 
@@ -11,11 +14,13 @@ void CutIcon::set_origin(engine::TextureId texture, engine::Vec2 size) {
 }
 
 void CutIcon::set_hframes(int n) {
+    if (n < 1) Errors::log_error_message("icon with " + std::to_string(n) + " columns; 1 is used");
     hframes_ = std::clamp(n, 1, MAX_FRAMES);
     cut();
 }
 
 void CutIcon::set_vframes(int n) {
+    if (n < 1) Errors::log_error_message("icon with " + std::to_string(n) + " rows; 1 is used");
     vframes_ = std::clamp(n, 1, MAX_FRAMES);
     cut();
 }

@@ -37,6 +37,14 @@ public:
     std::map<std::string, Badge, std::less<>> BADGES;
 
     bool ascensioned() const { return ascension > 0 || new_world > 0; }
+    // Every game mode is open in a new world.
+    bool keep_all_modes() const { return new_world > 0; }
+    // Difficulties added above the base 10 in timeline a (the current one when negative): the
+    // timeline table's value, or 10 once "maou" is beaten in this world unless origin is asked.
+    int max_difficulty(int a = -1, bool origin = false) const;
+    // The difficulty number (as shown) a timeline starts at: 1 in timeline 0, else the middle of
+    // the base 10 and the timeline's top.
+    int start_difficulty(int a = -1) const;
     // The stars that raise every hero's highest rank: 10 in test mode, from ascension 5 or in a new
     // world; 5 from ascension 1; else 0.
     int max_stars() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -85,6 +86,14 @@ public:
     int swipe_choosen() const { return whole("swipe_choosen"); }
     double swipe_power() const { return value("swipe_power"); }
     int max_wave() const { return whole("max_wave"); }
+    // The share of the run's length a run may skip at its start (a fraction).
+    double start_wave() const { return value("start_wave"); }
+    int refresh_hero() const { return whole("refresh_hero"); }
+    int start_hero_count() const { return whole("start_hero_count"); }
+
+    // The roulette time of the choice popup in seconds: 0 without "unlock_auto_choose", else the
+    // larger of 1 and 5 less the value of "auto_choose".
+    double auto_choose() const { return flag("unlock_auto_choose") ? std::max(1.0, 5.0 - value("auto_choose")) : 0.0; }
 
     // Automation gates: the research is learned, the hub's setting of the same name is on and
     // the hub's master switch is on.

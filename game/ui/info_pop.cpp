@@ -1,14 +1,51 @@
 #include "game/ui/info_pop.hpp"
 
+#include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
+#include "engine/ui/box_container.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rich_text_label.hpp"
+#include "game/core/meta.hpp"
+#include "game/services.hpp"
+
 namespace game {
 
-void InfoPop::show_meta(std::string_view key, std::string_view type) {
-    meta_requested.emit(std::string(key), std::string(type));
+InfoPop::InfoPop(std::string name) : Pop(std::move(name)) {
+    pause_on_show = false;
+    show_at_mouse = true;
+    set_close_shown(false);
+    text_ = content()->make_child<engine::RichTextLabel>("", "Text");
+    text_->set_fit_content(true);
+    text_->set_custom_minimum_size({TEXT_WIDTH, 0.0f});
+    set_process(true);
 }
 
 void InfoPop::show_info(std::string_view title, std::string_view message) {
     if (message.empty()) return;
-    info_requested.emit(std::string(title), std::string(message));
+    text_->set_text(engine::tr(message));
+    show(title);
+}
+
+void InfoPop::show_meta(std::string_view key, std::string_view type) {
+    text_->set_text(engine::tr(svc().meta.meta(key, type)));
+    show(key);
+}
+
+void InfoPop::show(std::string_view key) {
+    show_time = 0.0;
+    title_label()->set_text(std::string(key));
+    set_size(combined_minimum_size());
+    pop();
+}
+
+void InfoPop::process(double /*delta*/) {
+    if (!is_visible()) return;
+    // Real time: the frame's game time would run faster at higher speeds and stop at speed 0.
+    show_time += tree()->real_delta();
+    if (show_time >= HIDE) {
+        hide_pop();
+        show_time = 0.0;
+    }
 }
 
 }  // namespace game

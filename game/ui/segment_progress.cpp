@@ -2,82 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/time/tween.hpp"
+#include "game/core/errors.hpp"
 
 namespace game {
 
-SegmentProgress::SegmentProgress(std::string name) : engine::Control(std::move(name)) { set_process(false); }
+SegmentProgress::SegmentProgress(std::string name) : Segment(std::move(name)) {}
 
-void SegmentProgress::init(int c, engine::Color color) {
-    max_count_ = std::max(0, c);
-    color_ = color;
-    count_ = std::min(count_, max_count_);
+void SegmentProgress::init(int units, engine::Color color) {
     set_opacity(1.0f);
+    set_fill_color(color);
+    set_max_count(units);
     queue_redraw();
+}
+
+void SegmentProgress::set_max_count(int units) {
+    if (units < 1) {
+        Errors::log_error_message("segment bar of " + std::to_string(units) + " units; 1 is used");
+        units = 1;
+    }
+    max_count_ = units;
+    set_count(count_);
 }
 
 void SegmentProgress::set_count(int c) {
-    count_ = std::clamp(c, 0, max_count_);
-    queue_redraw();
+    count_ = c;
+    set_value(static_cast<double>(count_) / max_count_);
 }
 
-double SegmentProgress::ratio() const {
-    return max_count_ > 0 ? static_cast<double>(count_) / max_count_ : 0.0;
-}
+void SegmentProgress::cost(int c) { set_count(std::max(count_ - c, 0)); }
 
-void SegmentProgress::cost(int c) { set_count(count_ - std::max(0, c)); }
+bool SegmentProgress::reloading() const { return reload_ && reload_->is_running(); }
 
 void SegmentProgress::reload(double d) {
-    stop_reload();
-    if (max_count_ <= 0 || count_ >= max_count_ || !(d > 0.0) || !std::isfinite(d)) {
+    if (reload_) reload_->kill();
+    reload_.reset();
+    const double duration = std::max(d, 0.0) * (max_count_ - count_) / max_count_;
+    if (duration <= 0.0 || !is_inside_tree()) {
         set_count(max_count_);
-        reload_completed.emit();
-        return;
-    }
-    reloading_ = true;
-    fill_ = count_;
-    rate_ = max_count_ / d;
-    set_opacity(RELOAD_ALPHA);
-    set_process(true);
-}
-
-void SegmentProgress::stop_reload() {
-    if (!reloading_) return;
-    reloading_ = false;
-    set_process(false);
-    set_opacity(1.0f);
-}
-
-double SegmentProgress::reload_left() const {
-    return reloading_ && rate_ > 0.0 ? (max_count_ - fill_) / rate_ : 0.0;
-}
-
-void SegmentProgress::process(double delta) {
-    if (!reloading_) return;
-    fill_ += delta * rate_;
-    if (fill_ >= max_count_) {
         finish_reload();
         return;
     }
-    const int whole = static_cast<int>(std::floor(fill_));
-    if (whole != count_) set_count(whole);
+    set_opacity(static_cast<float>(RELOAD_ALPHA));
+    reload_ = engine::create_tween(this);
+    reload_->tween_property<double>([this](double v) { set_count(static_cast<int>(std::floor(v))); },
+                                    static_cast<double>(count_), static_cast<double>(max_count_), duration);
+    reload_->tween_callback([this] { finish_reload(); });
 }
 
 void SegmentProgress::finish_reload() {
-    reloading_ = false;
-    set_process(false);
-    set_count(max_count_);
     set_opacity(1.0f);
     reload_completed.emit();
 }
 
 void SegmentProgress::draw_control() {
-    if (max_count_ <= 0) return;
-    const engine::Vec2 s = size();
-    const float gap = 1.0f;
-    const float w = (s.x - gap * static_cast<float>(max_count_ - 1)) / static_cast<float>(max_count_);
-    for (int i = 0; i < max_count_; ++i) {
-        const engine::Rect2 r({(w + gap) * static_cast<float>(i), 0.0f}, {w, s.y});
-        draw_rect(r, i < count_ ? color_ : color_.with_alpha(0.25f));
+    Segment::draw_control();
+    if (count_ < 2) return;
+    const float unit = size().x / static_cast<float>(max_count_);
+    for (int i = 1; i < count_ && i < max_count_; ++i) {
+        const float x = std::round(unit * static_cast<float>(i));
+        draw_line({x, PADDING}, {x, size().y - PADDING}, divider_color, 1.0f);
     }
 }
 

@@ -1,55 +1,48 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/signal.hpp"
-#include "engine/math/color.hpp"
-#include "engine/ui/control.hpp"
+#include "game/ui/segment.hpp"
 
 namespace game {
 
-// A bar cut into segments: the ammunition bar and the armour pip row. A reload counts up one
-// segment at a time, linearly, so a refill from half full takes half the full reload time.
-class SegmentProgress : public engine::Control {
+// A bar made of units that are spent and refilled: the ammunition of fighters whose skill uses
+// ammunition, and the armour pips. Lines divide the filled units.
+class SegmentProgress : public Segment {
 public:
-    static constexpr float RELOAD_ALPHA = 0.7f;
+    static constexpr float PADDING = 1.0f;
+    static constexpr double RELOAD_ALPHA = 0.7;
 
     explicit SegmentProgress(std::string name = "SegmentProgress");
 
-    // c segments in that colour, full opacity; the count is left as it is.
-    void init(int c, engine::Color color);
-    int count() const { return count_; }
-    // Clamped to [0, max_count].
-    void set_count(int c);
-    int max_count() const { return max_count_; }
-    engine::Color color() const { return color_; }
-    // The shown share: count / max_count (0 without segments).
-    double ratio() const;
+    engine::Color divider_color = engine::colors::kWhite;
 
+    // units segments in that fill colour, fully opaque; the count stays.
+    void init(int units, engine::Color color);
+    // At least 1: a bar of no units has no fraction to show (logged, 1 is used).
+    void set_max_count(int units);
+    int max_count() const { return max_count_; }
+    void set_count(int c);
+    int count() const { return count_; }
     void cost(int c);
     void cost_all() { set_count(0); }
-    // Stops a refill in progress and counts up to max_count over d × missing / all seconds, then
-    // emits reload_completed. Already full (or no segments): completes at once.
+    // Refills from the current count to max_count over d x (max_count - count) / max_count s,
+    // drawn at 70 % opacity; then reload_completed. A full bar reports at once.
     void reload(double d);
-    bool is_reloading() const { return reloading_; }
-    void stop_reload();
-    // Seconds left of the running refill.
-    double reload_left() const;
+    bool reloading() const;
 
     engine::Signal<> reload_completed;
 
 protected:
-    void process(double delta) override;
     void draw_control() override;
 
 private:
     void finish_reload();
 
+    int max_count_ = 1;
     int count_ = 0;
-    int max_count_ = 0;
-    engine::Color color_ = engine::colors::kWhite;
-    bool reloading_ = false;
-    double fill_ = 0.0;  // counted segments, fractional while refilling
-    double rate_ = 0.0;  // segments per second
+    std::shared_ptr<engine::Tween> reload_;
 };
 
 }  // namespace game

@@ -19,14 +19,18 @@ TEST(MonsterSpecials, TableAndLookups) {
     EXPECT_DOUBLE_EQ(MonsterManager::min_special("revive"), 1.0);
     EXPECT_DOUBLE_EQ(MonsterManager::min_special("nope"), 1.0);
     EXPECT_TRUE(MonsterManager::need_round("nope"));
-    EXPECT_EQ(MonsterManager::buff_name("hp_regeneration"), "Hp Regeneration");
-    EXPECT_EQ(MonsterManager::buff_name("invincible_m"), "Invincible M");
+    EXPECT_EQ(MonsterManager::buff_name("hidden"), "STEALTH");
+    EXPECT_EQ(MonsterManager::buff_name("some_talent"), "Some Talent");
+    EXPECT_EQ(game::Monsters::normal_buffs(),
+              (std::vector<std::string_view>{"revive", "rampage", "teleport", "dash", "hidden", "invincible_m", "armor",
+                                             "cure", "tough", "aggressive"}));
 }
 
 TEST(MonsterSpecials, BuffDescriptions) {
     EXPECT_EQ(game::Monsters::buff_description("ELITE"), "ELITE_DESP");
     EXPECT_EQ(game::Monsters::buff_description("MUTATION"), "MUTATION_DESP");
     EXPECT_EQ(game::Monsters::buff_description("TALENT"), "TALENT_DESP");
+    EXPECT_EQ(game::Monsters::buff_description("STEALTH"), "STEALTH_DESP");
     EXPECT_EQ(game::Monsters::buff_description("Whatever"), "");
 }
 

@@ -258,9 +258,10 @@ TEST_F(AllBoostsTest, RunQueries) {
     game::Difficulty& d = svc().difficulty;
     boosts().add_boost(BADGE_SAVE_THE_WORLD, 3.0);
     d.max_reached_wave = 100;
-    d.wave = 60;
+    d.set_mode(game::Difficulty::INFINITE, true);  // waves past the normal last one
+    d.set_wave(60);
     EXPECT_NEAR(boosts().game_speed(), 0.5 + 1.4, 1e-12);
-    d.wave = 70;
+    d.set_wave(70);
     EXPECT_NEAR(boosts().game_speed(), 0.5, 1e-12);
     boosts().add_boost(BADGE_SAVE_THE_WORLD, 3.0);
     EXPECT_DOUBLE_EQ(boosts().save_the_world_max(), 2.0);
@@ -288,7 +289,8 @@ TEST_F(AllBoostsTest, RunQueries) {
 }
 
 TEST_F(AllBoostsTest, MonsterResistancesAtTheTopDifficulty) {
-    svc().difficulty.difficulty = 9;
+    svc().difficulty.set_max_available_difficulty(9);
+    svc().difficulty.set_difficulty(9);
     game::Elements::Dict row{};
     const auto monster = game::Elements::resistance(row, false);
     const auto boss = game::Elements::resistance(row, true);

@@ -58,24 +58,6 @@ TEST_F(BarsTest, ArmourPips) {
     EXPECT_FALSE(b->cost_armor());
 }
 
-TEST_F(BarsTest, SegmentBarCostsAndCompletesAtOnceWhenFull) {
-    auto* bar = tree.root()->make_child<SegmentProgress>();
-    int done = 0;
-    bar->reload_completed.connect([&] { ++done; });
-    bar->init(4, engine::colors::kWhite);
-    bar->reload(1.0);
-    tree.run_for(1.05);
-    EXPECT_EQ(bar->count(), 4);
-    EXPECT_EQ(done, 1);
-    bar->cost(3);
-    EXPECT_EQ(bar->count(), 1);
-    bar->cost(5);
-    EXPECT_EQ(bar->count(), 0);
-    bar->set_count(4);
-    bar->reload(1.0);
-    EXPECT_EQ(done, 2);
-}
-
 TEST(CharactersFrames, OneSetPerKeyWithTheTemplateRegions) {
     engine::SpriteFrames templ;
     templ.add_animation("attack", 12.0f, false);

@@ -9,6 +9,7 @@
 #include "engine/resources/sprite_frames.hpp"
 #include "game/combat/character.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/hit_range.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/global.hpp"

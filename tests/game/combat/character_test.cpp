@@ -65,9 +65,10 @@ TEST_F(CharacterTest, SkillListWeights) {
         const char* name;
         std::size_t entries;
     };
-    svc().difficulty.wave = 1;
+    svc().difficulty.set_mode("Infinite", true);  // so that wave 250 is a wave of the run
+    svc().difficulty.set_wave(1);
     const int low = svc().difficulty.extra_skill_weight(false);
-    svc().difficulty.wave = 250;
+    svc().difficulty.set_wave(250);
     const int high = svc().difficulty.extra_skill_weight(false);
     ASSERT_EQ(low, 2);
     ASSERT_EQ(high, 3);
@@ -76,7 +77,7 @@ TEST_F(CharacterTest, SkillListWeights) {
         {-2, 1, "normal_attack", 0}, {1, 1, "no_such_skill", 0},   {0.9, 1, "normal_attack", 0},
     };
     for (const Case& c : cases) {
-        svc().difficulty.wave = c.wave;
+        svc().difficulty.set_wave(c.wave);
         Character* f = fighter("enemy", {500, 300});
         f->s_names = {SkillEntry{c.name, c.weight}};
         f->init_and_start();
@@ -95,9 +96,9 @@ TEST_F(CharacterTest, TimerAndCastTimesClampBadSpeeds) {
     f->set_attack_speed(2.0);
     EXPECT_DOUBLE_EQ(f->timer_wait(), 1.0);
     EXPECT_DOUBLE_EQ(f->cast_time(), 0.4 / 2.0);
-    svc().difficulty.modes["Slow Motion"] = true;
+    svc().difficulty.set_mode("Slow Motion", true);
     EXPECT_DOUBLE_EQ(f->cast_time(), 0.4);
-    svc().difficulty.modes["Slow Motion"] = false;
+    svc().difficulty.set_mode("Slow Motion", false);
 
     // A speed of 0 or below gives long but finite times, with a warning.
     for (double bad : {0.0, -3.0}) {
@@ -178,7 +179,7 @@ TEST_F(CharacterTest, CostsAndAbsentMinded) {
     p->do_attack();  // cannot pay: nothing happens
     EXPECT_EQ(s->shots, 1);
 
-    svc().difficulty.modes["Absent Minded"] = true;
+    svc().difficulty.set_mode("Absent Minded", true);
     s->mana_cost = 1.0;
     p->status->max_mp = 1000.0;
     p->status->set_mp(1000.0);
@@ -192,20 +193,34 @@ TEST_F(CharacterTest, CostsAndAbsentMinded) {
     EXPECT_EQ(p->attack_count - count_before, cast);  // failed casts do not count
 }
 
-TEST_F(CharacterTest, AmmunitionRefillTakesTheMissingShare) {
-    auto* bar = tree.root()->make_child<SegmentProgress>();
-    int done = 0;
-    bar->reload_completed.connect([&] { ++done; });
-    bar->init(10, engine::colors::kWhite);
-    bar->set_count(5);
-    bar->reload(2.0);
-    EXPECT_NEAR(bar->reload_left(), 1.0, 1e-9);
-    tree.run_for(0.5);
-    EXPECT_GE(bar->count(), 7);
-    EXPECT_EQ(done, 0);
-    tree.run_for(0.55);
-    EXPECT_EQ(bar->count(), 10);
-    EXPECT_EQ(done, 1);
+TEST_F(CharacterTest, AmmunitionShotsReloadAndRefillAtWaveStart) {
+    Character* p = fighter("player", {200, 300});
+    Character* e = fighter("enemy", {700, 300});  // out of reach: no cast spends a shot by itself
+    p->use_bullet = true;
+    CountingSkill* s = start(p);
+    start(e);
+    EXPECT_TRUE(p->reloading);
+    EXPECT_FALSE(p->fit_attack_requirement());
+    s->max_bullet = 3;
+    s->bullet_reload = 0.5;
+    p->get_ready();  // the bar takes the new maximum and refills; the flag is left as it was
+    const int most = p->max_ammo();  // the skill's 3 × the registry's ammo factor
+    ASSERT_GE(most, 1);
+    EXPECT_EQ(p->bars().bullet_bar().max_count(), most);
+    tree.run_for(0.6);
+    EXPECT_FALSE(p->reloading);
+    EXPECT_EQ(p->bullet_count(), most);
+    e->set_position({225, 300});
+    p->current_enemy = &e->hit_range();
+    for (int i = 0; i < most; ++i) p->do_attack();
+    EXPECT_EQ(s->shots, most);
+    EXPECT_EQ(p->bullet_count(), 0);
+    EXPECT_TRUE(p->reloading);
+    EXPECT_FALSE(p->fit_attack_requirement());
+    e->set_position({700, 300});  // else the full magazine starts the next cast at once
+    tree.run_for(0.6);
+    EXPECT_FALSE(p->reloading);
+    EXPECT_EQ(p->bullet_count(), most);
 }
 
 TEST_F(CharacterTest, SuperTraitOnlyDuringItsOwnCast) {

@@ -5,6 +5,7 @@
 
 #include "engine/physics/shape2d.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
 #include "game/combat/hit_area.hpp"
 #include "game/combat/hit_range.hpp"
 #include "game/combat/wall.hpp"

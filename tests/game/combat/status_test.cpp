@@ -286,7 +286,7 @@ TEST_F(StatusTest, GainingExperienceAndLevels) {
 }
 
 TEST_F(StatusTest, LevelLimitedModeCapsLevels) {
-    svc().difficulty.modes["Level Limited"] = true;
+    svc().difficulty.set_mode("Level Limited", true);
     Status* hero = make(1.0, 10.0, TYPE::HERO, "player");
     hero->has_exp = true;
     hero->level = 19;

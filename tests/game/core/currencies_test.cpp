@@ -225,8 +225,9 @@ TEST_F(Wallet, FormulasTable) {
     };
     // floor(wave^1.1 x 2 x gold scale), floor(wave^0.5 x 2 x paper scale)
     const WaveCase waves[] = {{1, 1, 1, 2, 2}, {10, 1, 1, 25, 6}, {100, 1, 1, 316, 20}, {10, 1.5, 2, 37, 12}};
+    d.set_mode(game::Difficulty::INFINITE, true);  // wave 100 is past the normal last wave
     for (const auto& c : waves) {
-        d.wave = c.wave;
+        d.set_wave(c.wave);
         wallet().peers.gold_scale = [&c] { return c.gold_scale; };
         wallet().peers.paper_scale = [&c] { return c.paper_scale; };
         EXPECT_EQ(wallet().wave_gold(), c.gold) << c.wave;
@@ -268,7 +269,7 @@ TEST_F(Wallet, FormulasTable) {
 
 TEST_F(Wallet, BossAndMonsterDrops) {
     game::Difficulty& d = svc().difficulty;
-    d.wave = 10;  // drop scale 10^0.3
+    d.set_wave(10);  // drop scale 10^0.3
     d.boss_drop = 1.5;
     wallet().drop_currency(game::C::TYPE::BOSS, {300, 300});
     EXPECT_EQ(wallet().gold(), std::round(10 * std::pow(10.0, 0.3) * 1.5));  // 30
@@ -277,13 +278,13 @@ TEST_F(Wallet, BossAndMonsterDrops) {
 
     // An elite boss on the mode's middle wave gives its scrolls for sure.
     const double scrolls = wallet().hero_coin();
-    d.wave = d.middle_wave();
+    d.set_wave(d.middle_wave());
     wallet().drop_currency(game::C::TYPE::BOSS, {}, true);
     EXPECT_EQ(wallet().hero_coin() - scrolls, 1);
 
     // A plain monster without the coin research drops nothing; an elite gold and one paper.
     const double gold = wallet().gold(), paper = wallet().paper();
-    d.wave = 1;
+    d.set_wave(1);
     wallet().drop_currency(game::C::TYPE::MONSTER, {});
     EXPECT_EQ(wallet().gold(), gold);
     wallet().drop_currency(game::C::TYPE::MONSTER, {}, true);
@@ -310,7 +311,7 @@ TEST_F(Wallet, WaveRubiesUnderTheDailyAllowanceThenSlowButSteady) {
     EXPECT_EQ(wallet().ruby(), 5);
     EXPECT_EQ(bursts().size(), 2u);  // only the slow-but-steady rubies fly icons
 
-    svc().difficulty.modes["Boss Rush"] = true;
+    svc().difficulty.set_mode("Boss Rush", true);
     int gained = 0;
     for (int wave = 1; wave <= 250; ++wave) {
         const double before = wallet().ruby();

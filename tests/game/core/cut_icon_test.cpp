@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "fakes/services_fixture.hpp"
 #include "game/core/cut_texture_rect.hpp"
 
 using engine::Rect2;
@@ -75,67 +77,139 @@ TEST(CutIcon, FieldsStayInTheirRangesAndEveryAssignmentCuts) {
     EXPECT_EQ(cuts, 7);
 }
 
-TEST(CutTextureRect, FollowsTheIconAndLoopsItsAnimation) {
+namespace {
+
+// A view of a 4 x 2 sheet of 64 x 32 pixels (texture id 3), with the log watched.
+struct ViewFixture : ::testing::Test {
+    game::fakes::LogCapture log;
     engine::SceneTree tree;
-    auto icon = std::make_shared<CutIcon>();
-    icon->set_origin(3, {64, 32});
-    icon->set_hframes(4);
-    icon->set_vframes(2);
-    auto* view = tree.root()->make_child<game::CutTextureRect>();
-    view->set_icon(icon);
-    icon->set_frame(5);  // re-cut on the icon's signal
-    expect_rect(view->shown_region(), 16, 16, 16, 16);
+    std::shared_ptr<CutIcon> icon = std::make_shared<CutIcon>();
+    game::CutTextureRect* view = tree.root()->make_child<game::CutTextureRect>();
+
+    ViewFixture() {
+        icon->set_origin(3, {64, 32});
+        icon->set_hframes(4);
+        icon->set_vframes(2);
+    }
+    std::vector<int> frames_over(int ticks, double step) {
+        std::vector<int> shown{view->current_frame()};
+        for (int i = 0; i < ticks; ++i) {
+            tree.step(step);
+            shown.push_back(view->current_frame());
+        }
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewFixture, CutsTheIconAndRecutsOnItsSignal) {
+    struct Case {
+        const char* name;
+        int frame;
+        Vec2 margin, offset;
+        bool shows;
+        Rect2 expected;
+    };
+    const Case cases[] = {
+        {"frame 5", 5, {}, {}, true, {16, 16, 16, 16}},
+        {"beyond the sheet: the last frame", 40, {}, {}, true, {48, 16, 16, 16}},
+        {"margin and offset", 5, {2, 1}, {3, -4}, true, {21, 13, 12, 14}},
+        {"offset partly off the sheet: clamped to it", 7, {}, {8, 0}, true, {56, 16, 8, 16}},
+        {"margin of half a cell: nothing", 5, {8, 2}, {}, false, {}},
+        {"offset off the sheet: nothing", 0, {}, {-40, 0}, false, {}},
+    };
+    view->set_cut_icon(icon);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        icon->set_margin(c.margin);
+        icon->set_offset(c.offset);
+        icon->set_frame(c.frame);  // each assignment re-cuts the view
+        if (c.shows) {
+            EXPECT_EQ(view->texture(), 3u);
+            expect_rect(view->shown_region(), c.expected.position.x, c.expected.position.y, c.expected.size.x,
+                        c.expected.size.y);
+            EXPECT_TRUE(log.errors().empty());
+        } else {
+            EXPECT_EQ(view->texture(), 0u);
+            EXPECT_FALSE(log.errors().empty());
+        }
+    }
+    icon->set_margin({});
+    icon->set_offset({});
     icon->set_tint({0, 1, 0, 1});
     EXPECT_EQ(view->tint(), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(view->combined_minimum_size(), (Vec2{16, 16}));
+    log.errors();
 
+    // A plain picture shows whole and no longer follows the icon.
+    view->set_picture(9);
+    icon->set_frame(1);
+    EXPECT_EQ(view->texture(), 9u);
+    expect_rect(view->shown_region(), 0, 0, 0, 0);  // the whole texture
+}
+
+TEST_F(ViewFixture, ShowCutReadsADescriptionAndRefusesAnEmptyGrid) {
+    const engine::TextureId sheet = engine::textures().add_generated("cut_test/sheet", 64, 32);
+    view->show_cut({{"res", sheet}, {"h", 4}, {"v", 2}, {"f", 6}, {"margin", {1, 1}}});
+    EXPECT_EQ(view->current_frame(), 6);
+    expect_rect(view->shown_region(), 33, 17, 14, 14);
+    view->show_cut({{"res", sheet}, {"h", 0}, {"v", 2}});
+    EXPECT_EQ(view->texture(), 0u);
+    EXPECT_EQ(log.errors().size(), 1u);
+    icon->set_hframes(0);  // the icon itself keeps at least one column, and says so
+    EXPECT_EQ(icon->hframes(), 1);
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST_F(ViewFixture, TheRangeLoopsWithoutShowingItsEndAndTheExtraRangePlaysOnce) {
+    icon->set_frame(5);
     icon->animated = true;
     icon->fps = 4.0;
     icon->start = 1;
     icon->end = 4;
-    view->set_allow_animation(true);
-    int loops = 0;
-    view->loop_finished.connect([&] { ++loops; });
-    std::vector<int> shown{view->shown_frame()};
-    for (int i = 0; i < 7; ++i) {
-        tree.step(0.25);
-        shown.push_back(view->shown_frame());
-    }
-    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2}));
-    EXPECT_EQ(loops, 2);
-
     icon->start2 = 6;
     icon->end2 = 8;
-    view->play_extra();
-    shown = {view->shown_frame()};
-    for (int i = 0; i < 3; ++i) {
-        tree.step(0.25);
-        shown.push_back(view->shown_frame());
-    }
-    EXPECT_EQ(shown, (std::vector<int>{6, 7, 1, 2}));  // once, then the loop resumes
+    view->set_animated(true);
+    view->set_cut_icon(icon);
+    int ends = 0;
+    view->end.connect([&] { ++ends; });
+    EXPECT_EQ(frames_over(7, 0.25), (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(ends, 2);
 
-    view->set_allow_animation(false);
+    view->play_extra();  // not clickable: nothing
+    EXPECT_FALSE(view->in_extra());
+    view->clickable = true;
+    view->play_extra();
+    EXPECT_TRUE(view->in_extra());
+    EXPECT_EQ(frames_over(3, 0.25), (std::vector<int>{6, 7, 1, 2}));  // once, then the loop again
+    EXPECT_EQ(ends, 3);
+
+    view->play_extra();
+    view->play_extra(false);  // stops the extra play at once
+    EXPECT_EQ(view->current_frame(), 1);
+    view->animation_paused(true);
+    EXPECT_EQ(frames_over(2, 0.25), (std::vector<int>{1, 1, 1}));
+    view->animation_paused(false);
+    view->hide();  // ticks are skipped while not shown
+    EXPECT_EQ(frames_over(1, 0.25), (std::vector<int>{1, 1}));
+    view->show();
+
+    view->set_animated(false);
     tree.step(0.25);
-    EXPECT_EQ(view->shown_frame(), 5);  // still: the icon's own frame
+    EXPECT_FALSE(view->timer_running());
 }
 
-TEST(CutTextureRect, EmptyRangesAndZeroFpsStayStill) {
-    engine::SceneTree tree;
-    auto icon = std::make_shared<CutIcon>();
-    icon->set_origin(3, {64, 32});
-    icon->set_hframes(4);
+TEST_F(ViewFixture, ARateOfZeroStandsStillWithALoggedError) {
     icon->set_frame(2);
     icon->animated = true;
-    icon->start = 3;
-    icon->end = 3;
-    auto* view = tree.root()->make_child<game::CutTextureRect>();
-    view->set_icon(icon);
-    tree.step(1.0);
-    EXPECT_EQ(view->shown_frame(), 2);
+    icon->start = 0;
     icon->end = 4;
     icon->fps = 0.0;
-    view->set_icon(icon);
+    view->set_animated(true);
+    view->set_cut_icon(icon);
+    EXPECT_EQ(log.errors().size(), 1u);
     tree.step(1.0);
-    EXPECT_EQ(view->shown_frame(), 2);
-    view->set_texture(9, {20, 10});  // a plain picture, shown whole
-    expect_rect(view->shown_region(), 0, 0, 20, 10);
+    EXPECT_FALSE(view->timer_running());
+    EXPECT_EQ(view->current_frame(), 2);
 }

@@ -451,7 +451,7 @@ TEST_F(HubTest, CastleHpFragileBeatsTestBeatsBuildingsAndResearch) {
                                            {false, true, 50.0f, 50.0},
                                            {false, false, 50.0f, 130.0},
                                            {false, true, 0.0f, 130.0}}) {
-        svc().difficulty.modes["Fragile"] = c.fragile;
+        svc().difficulty.set_mode("Fragile", c.fragile);
         svc().test.set_test(c.test);
         svc().test.castle_hp = c.test_hp;
         EXPECT_DOUBLE_EQ(hub.castle_hp(), c.hp) << c.fragile << c.test << c.test_hp;

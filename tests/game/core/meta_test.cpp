@@ -10,6 +10,8 @@
 #include "engine/core/signal.hpp"
 #include "game/core/handle_meta.hpp"
 #include "game/services.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rich_text_label.hpp"
 #include "game/ui/info_pop.hpp"
 
 using game::Meta;
@@ -63,8 +65,7 @@ struct FakeLabel {
 TEST(HandleMeta, ClicksReachThePopupOnlyWhileHandleMetaIsOn) {
     engine::SceneTree tree;
     game::Services services(tree);
-    std::vector<std::pair<std::string, std::string>> shown;
-    services.info_pop.meta_requested.connect([&](std::string k, std::string t) { shown.emplace_back(k, t); });
+    game::InfoPop& tooltip = services.info_pop;
     FakeLabel label;
     {
         game::HandleMeta handler;
@@ -72,9 +73,12 @@ TEST(HandleMeta, ClicksReachThePopupOnlyWhileHandleMetaIsOn) {
         handler.attach(label);
         EXPECT_FALSE(label.underline);
         label.meta_clicked.emit("ELITE");
+        EXPECT_TRUE(tooltip.is_visible());
+        EXPECT_EQ(tooltip.title_label()->text(), "ELITE");
+        EXPECT_EQ(tooltip.text_label()->text(), services.meta.meta("ELITE", Meta::MONSTER_BUFF));
         handler.handle_meta = false;
         label.meta_clicked.emit("BURN");
     }
     label.meta_clicked.emit("BURN");  // the handler is gone: nothing, no crash
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"ELITE", "monster buff"}}));
+    EXPECT_EQ(tooltip.title_label()->text(), "ELITE");
 }

@@ -108,12 +108,12 @@ TEST_F(ServiceLinks, ChangingSceneStopsTheRealMusic) {
 
 TEST_F(ServiceLinks, WalletAmountsFollowTheBoostRegistry) {
     game::Currencies& wallet = svc().currencies;
-    svc().difficulty.wave = 10;
+    svc().difficulty.set_wave(10);
     auto boss_gold = [&] {
-        svc().difficulty.wave = 1;  // a drop scale of 1
+        svc().difficulty.set_wave(1);  // a drop scale of 1
         const double before = wallet.gold();
         wallet.drop_currency(game::C::TYPE::BOSS, {});
-        svc().difficulty.wave = 10;
+        svc().difficulty.set_wave(10);
         return wallet.gold() - before;
     };
     struct Case {

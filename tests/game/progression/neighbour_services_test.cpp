@@ -11,6 +11,8 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/magic_dictionary.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rich_text_label.hpp"
 #include "game/ui/info_pop.hpp"
 
 namespace {
@@ -126,11 +128,12 @@ TEST_F(NeighbourServices, WeatherAndInfoPopSignals) {
     w.turn();
     EXPECT_EQ(turns, 1);  // flipped before the listeners hear of it
 
-    int infos = 0;
-    svc().info_pop.info_requested.connect([&](std::string, std::string) { ++infos; });
-    svc().info_pop.show_info("Title", "");
-    svc().info_pop.show_info("Title", "TEXT");
-    EXPECT_EQ(infos, 1);
+    game::InfoPop& tooltip = svc().info_pop;
+    tooltip.show_info("Title", "");
+    EXPECT_FALSE(tooltip.is_visible());  // an empty message opens nothing
+    tooltip.show_info("Title", "TEXT");
+    EXPECT_TRUE(tooltip.is_visible());
+    EXPECT_EQ(tooltip.text_label()->text(), "TEXT");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(SkillTest, ReloadFollowsSideRegistryAndSlowMotion) {
     levels({{"reload_speed", 2}, {"slow_reload", 1}});
     fighter->fake_registry.reload = 0.5;
     EXPECT_DOUBLE_EQ(skill->bullet_reload_speed(), 6.0 / (1 + 1.0 - 0.5 + 0.5));
-    svc().difficulty.modes["Slow Motion"] = true;
+    svc().difficulty.set_mode("Slow Motion", true);
     EXPECT_DOUBLE_EQ(skill->bullet_reload_speed(), 2 * 6.0 / 2.0);
     fighter->fighter_side = "enemy";
     EXPECT_DOUBLE_EQ(skill->bullet_reload_speed(), 6.0 / 2.0);
