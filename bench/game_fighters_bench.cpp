@@ -42,6 +42,9 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+// The count so far, for the other benchmark files of the binary.
+std::size_t bench_allocation_count() { return g_allocations; }
+
 namespace {
 
 std::shared_ptr<const engine::SpriteFrames> fighter_frames() {
