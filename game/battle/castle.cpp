@@ -8,7 +8,9 @@
 
 namespace game {
 
-Castle::Castle() : engine::Node2D("Castle") {
+Castle::Castle() : Hitable("Castle") {
+    castle = true;
+    attach_holder_ = make_child<engine::Node2D>("AttachHolder");
     const engine::Vec2 half{Global::GAME_SIZE.x / 2.0f, Global::GAME_SIZE.y / 2.0f};
     auto make = [&](std::string_view side) {
         auto* seek = make_child<SeekRange>(std::string(side) + "_seek");

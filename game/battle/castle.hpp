@@ -5,6 +5,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/scene/node2d.hpp"
+#include "game/combat/hitable.hpp"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class WishPool;
 // the hub, which reads its edges and heroes for the fighters' bounds and the reward screens.
 class SeekRange;
 
-class Castle : public engine::Node2D {
+class Castle : public Hitable {
 public:
     Castle();
 
@@ -35,7 +36,12 @@ public:
     float left_hit_x = 0.0f;
     float right_hit_x = 0.0f;
 
+    // The castle's running effects (burns and curses of enemy hits, the castle effects of casts).
+    engine::Node2D& attach_holder() const { return *attach_holder_; }
+    engine::Node* effect_holder() override { return attach_holder_; }
+
 private:
+    engine::Node2D* attach_holder_ = nullptr;
     SeekRange* player_seek_ = nullptr;
     SeekRange* enemy_seek_ = nullptr;
 };

@@ -193,6 +193,7 @@ public:
     engine::Timer& attack_timer() const { return *attack_timer_; }
     Bars& bars() const { return *bars_; }
     engine::Node2D& attach_holder() const { return *attach_holder_; }
+    engine::Node* effect_holder() override { return attach_holder_; }
     // The frames the sprite plays; the attack animations are made non-looping.
     void set_frames(std::shared_ptr<const engine::SpriteFrames> frames);
     // The body's shape (kept for recycling: each character scales its own copy).
@@ -223,7 +224,7 @@ public:
     // Forgets the block; it waits in the pool's extras so bullets and effects holding it stay valid.
     void remove_status();
     bool is_boss() const;
-    void heal(double v);
+    void heal(double v) override;
 
     // ---- Attack cycle --------------------------------------------------------------------
     void attack();
@@ -250,13 +251,13 @@ public:
 
     // ---- Targeting and movement ----------------------------------------------------------
     // The alive enemies of the seek area (seek or ranged), else those touching the body.
-    std::vector<HitRange*> enemies(bool seek = false) const;
+    std::vector<HitRange*> enemies(bool seek = false) const override;
     void refresh_enemy(bool seek);
     bool target_in_distance(double distance) const;
     bool target_in_distance() const { return target_in_distance(extra_attack_range); }
     // A taunt: resisted when taunt resistance × (1 − reduce) beats a roll.
     void change_target(HitRange* e, double taunt_resistance_reduce);
-    HitRange* to_hit() const { return hit_range_; }
+    HitRange* to_hit() const override { return hit_range_; }
     // speed × move_speed_scale × boost_speed_scale × the registry's, kept positive.
     double current_speed() const;
     bool moving() const;
@@ -331,6 +332,7 @@ public:
     void add_boost(Skill& skill, std::string_view key, int count, bool refresh) override;
     const RegistryQueries& registry() const override;
     Status* source_status() const override;
+    Status* skill_status() const override { return status.get(); }
     std::string_view source_type() const override { return type; }
     const Skill* source_skill() const override { return skill; }
     double fatal_and_cannot_revive() const override { return fatal_and_cannot_revive_v; }

@@ -171,11 +171,8 @@ void Hero::on_hero_hp_reg_changed() {
 // ---- Traits -----------------------------------------------------------------------------------
 
 std::vector<std::string> Hero::last_choices() const {
-    std::vector<std::string> out;
-    for (std::string_view k : SkillFactory::LAST_CHOICE)
-        if (!skill || std::find(skill->exclude.begin(), skill->exclude.end(), k) == skill->exclude.end())
-            out.emplace_back(k);
-    return out;
+    if (skill) return SkillFactory::last_choice(*skill);
+    return {SkillFactory::LAST_CHOICE.begin(), SkillFactory::LAST_CHOICE.end()};
 }
 
 std::vector<std::string> Hero::available_boosts() {

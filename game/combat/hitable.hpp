@@ -55,6 +55,8 @@ public:
     bool not_alive() const { return dying || dead; }
     // Where attackers aim: a fighter's sprite centre; the node's own position here.
     virtual engine::Vec2 real_global_position() const { return global_position(); }
+    // Where running status effects are kept on the target; none for a target that takes none.
+    virtual engine::Node* effect_holder() { return nullptr; }
     void invincible(bool b);
 
     // The buff icon row. A stackable texture already shown only changes that icon's count.

@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_tree.hpp"
+#include "engine/time/timer.hpp"
 #include "engine/util/random.hpp"
+#include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/combat/hit_range.hpp"
+#include "game/combat/hitable.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/global.hpp"
+#include "game/core/pool.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/core/log.hpp"
 #include "game/services.hpp"
 #include "game/core/test.hpp"
 #include "game/progression/building_boosts.hpp"
+#include "game/skills/boost_effect.hpp"
+#include "game/skills/buff_replacer.hpp"
+#include "game/skills/castle_effect.hpp"
 #include "game/skills/effects.hpp"
 #include "game/skills/skill_owner.hpp"
 
@@ -108,10 +121,11 @@ void Skill::set_boosts(TraitLevels levels) {
 void Skill::refresh_boost() {
     combination_boosts_ = trait_table().combinations(boosts_);
     boost_value_.clear();
-    attach_effects_.clear();
+    // Refilled in place: bullets in flight share the list and see the skill's current effects.
+    attach_effects_->clear();
     for (const Effects::Row& row : Effects::all()) {
         const double v = skill_boost_f(row.key);
-        if (v > 0.0) attach_effects_.emplace_back(std::string(row.key), v);
+        if (v > 0.0) attach_effects_->emplace_back(std::string(row.key), v);
     }
 }
 
@@ -193,8 +207,133 @@ engine::Color Skill::boost_tint_color() const {
     return engine::Color::from_html(boost_tint).value_or(engine::colors::kWhite);
 }
 
-engine::Task Skill::shoot(HitRange*) { co_return; }
+Status* Skill::status() const { return parent_ ? parent_->skill_status() : nullptr; }
 
-void Skill::stop_shooting() { stop_cast = true; }
+// ---- Casting -------------------------------------------------------------------------------
+
+int Skill::wave_count() const {
+    const double waves = skill_boost_f("more_wave_base") + 1.0 + additional_waves;
+    return std::max(1, static_cast<int>(std::ceil(waves - 1e-9)));
+}
+
+engine::Task Skill::shoot(HitRange* target) {
+    if (skill_boost_b("increase") && increased < increase_max) ++increased;
+    stop_cast = false;
+    current_target = target;
+    if (!wave_timer_) {
+        wave_timer_ = make_child<engine::Timer>("RepeatTimer");
+        wave_timer_->set_one_shot(true);
+        wave_timer_->set_wait_time(FIRST_WAVE_WAIT);
+        wave_timer_->timeout.connect([this] { wave_done_.emit(); });
+    }
+    const std::uint64_t epoch = cast_epoch_;
+    const int waves = wave_count();
+    for (int i = 0; i < waves; ++i) {
+        do_shoot();
+        if (waves > 1) wave_timer_->set_wait_time(WAVE_WAIT);
+        wave_timer_->start();
+        co_await wave_done_;
+        if (epoch != cast_epoch_) co_return;
+    }
+    if (!sfx.empty() && has_services()) svc().sound_player.play_sfx(sfx, sfx_scale);
+    if (repeat()) {
+        wave_timer_->start(REPEAT_WAIT);
+        co_await wave_done_;
+        if (epoch != cast_epoch_) co_return;
+        // The repeat runs by itself up to its first wait, so its first wave is out before the bubble.
+        engine::start(this, shoot(nullptr));
+        show_message.emit(std::string(REPEAT_MESSAGE));
+    }
+}
+
+void Skill::stop_shooting() {
+    stop_cast = true;
+    if (wave_timer_) wave_timer_->stop();
+    ++cast_epoch_;
+    wave_done_.emit();
+}
+
+// ---- Targets and timers ----------------------------------------------------------------------
+
+std::vector<HitRange*> Skill::enemies(int count, bool shuffle) const {
+    if (!parent_) return {};
+    HitRange* current = current_target.get();
+    if (current && target_locked) return {current};
+    std::vector<HitRange*> list = parent_->enemies(false);
+    std::erase_if(list, [](const HitRange* e) { return !e || e->hiding(); });
+    if (list.empty()) return list;
+    if (shuffle) engine::global_random().shuffle(list);
+    if (skill_boost_b("shoot_closest"))
+        std::stable_sort(list.begin(), list.end(), [](const HitRange* a, const HitRange* b) {
+            return a->global_position().x < b->global_position().x;
+        });
+    if (skill_boost_b("focused_shoot")) count = 1;
+    if (focus_on_current_enemy && current && !current->hiding()) list.insert(list.begin(), current);
+    if (count >= 0 && static_cast<std::size_t>(count) < list.size()) list.resize(static_cast<std::size_t>(count));
+    return list;
+}
+
+HitRange* Skill::enemy_of_index(const std::vector<HitRange*>& list, int index) {
+    if (list.empty()) return nullptr;
+    const auto n = static_cast<long long>(list.size());
+    const long long i = ((static_cast<long long>(index) % n) + n) % n;
+    return list[static_cast<std::size_t>(i)];
+}
+
+engine::Timer* Skill::timer() {
+    if (!random_timer_) {
+        random_timer_ = make_child<engine::Timer>("RandomTimer");
+        random_timer_->set_one_shot(true);
+        random_timer_->set_process_callback(engine::TimerProcessCallback::Physics);
+    }
+    return random_timer_;
+}
+
+// ---- Shared cast steps ---------------------------------------------------------------------
+
+void Skill::apply_boost_effect() {
+    if (!parent_ || !tree()) return;
+    Status* caster = status();
+    const std::vector<engine::Node*> allies = tree()->nodes_in_group(side());
+    for (const auto& [key, value] : *attach_effects_) {
+        const Effects::Row* row = Effects::find(key);
+        if (!row || row->type != Effects::TYPE::ALLY) continue;
+        const double strength = value * attach_effect_scale();
+        for (engine::Node* node : allies) {
+            engine::Weak<Hitable> ally(dynamic_cast<Hitable*>(node));
+            if (!ally) continue;
+            const Status* block = ally->status.get();
+            if (block && block->type() == C::TYPE::MOB && !row->to_mob) continue;
+            if (BuffReplacer::replace(caster, key, *row, *ally, strength)) continue;
+            auto* buff = Buff::take<BoostEffect>(Pool::BOOST_EFFECT, *ally);
+            if (!buff) continue;
+            buff->timer_scale = skill_boost_f("longer_buff");
+            buff->init(caster, key, *row, *ally, strength);
+        }
+    }
+}
+
+void Skill::apply_castle_effect() {
+    if (!has_services()) return;
+    Status* caster = status();
+    for (const auto& [key, value] : *attach_effects_) {
+        const Effects::Row* row = Effects::find(key);
+        if (!row || row->type != Effects::TYPE::CASTLE) continue;
+        Castle* castle = svc().global.castle.get();
+        if (!castle) return;
+        const double strength = value * attach_effect_scale();
+        if (BuffReplacer::replace(caster, key, *row, *castle, strength)) continue;
+        auto* buff = Buff::take<CastleEffect>(Pool::CASTLE_EFFECT, *castle);
+        if (!buff) continue;
+        buff->repair_scale = 1.0 + skill_boost_f("repair_master");
+        buff->timer_scale = skill_boost_f("longer_buff");
+        buff->init(caster, key, *row, *castle, strength);
+    }
+}
+
+void Skill::self_heal() {
+    const double share = skill_boost_f("self_heal");
+    if (share > 0.0 && parent_) parent_->heal(share);
+}
 
 }  // namespace game

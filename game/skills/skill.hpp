@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,10 +16,19 @@
 #include "game/skills/skill_attribute.hpp"
 #include "game/skills/skill_boosts.hpp"
 
+namespace engine {
+class Timer;
+}
+
 namespace game {
 
 class HitRange;
 class SkillOwner;
+class Status;
+
+// The status effects a skill carries, with their strengths, in effect-table order. Shared with
+// the skill's bullets, which keep it after the skill is gone.
+using AttachEffects = std::vector<std::pair<std::string, double>>;
 
 // What a fighter casts. Holds the skill's trait levels and their cached values and answers the
 // attack numbers the fighter reads. Made from a catalogue row and placed under its fighter.
@@ -26,6 +37,12 @@ public:
     // The lowest divisor the cast and reload times accept, so that slowing traits stacked past
     // every speed bonus give a long time instead of an infinite or negative one.
     static constexpr double MIN_SPEED_DIVISOR = 0.1;
+    // Waits of the wave timer: a new skill's, between the waves of a cast of several, and before
+    // a repeat. The timer keeps the last wait set on it.
+    static constexpr double FIRST_WAVE_WAIT = 0.1;
+    static constexpr double WAVE_WAIT = 0.2;
+    static constexpr double REPEAT_WAIT = 0.5;
+    static constexpr std::string_view REPEAT_MESSAGE = "Repeat Cast";
 
     Skill();
     ~Skill() override;
@@ -63,6 +80,8 @@ public:
     std::string boost_tint;
     bool stop_cast = false;
     int increased = 0;
+    // The target given to the latest cast.
+    engine::Weak<HitRange> current_target;
 
     // The fighter shows the text in its speech bubble.
     engine::Signal<std::string> show_message;
@@ -73,6 +92,8 @@ public:
     // Binds the skill to its fighter.
     virtual void start(SkillOwner& owner);
     SkillOwner* parent() const { return parent_; }
+    // The fighter's stat block; none before start.
+    Status* status() const;
 
     // The trait table the skill reads; the service's unless another was given.
     void use_trait_table(const SkillBoosts& table) { table_ = &table; }
@@ -83,7 +104,9 @@ public:
     int level(std::string_view key) const;
     const TraitBonus& combination_boosts() const { return combination_boosts_; }
     // Every status effect whose trait value is above 0, with that value, in effect-table order.
-    const std::vector<std::pair<std::string, double>>& attach_effects() const { return attach_effects_; }
+    const AttachEffects& attach_effects() const { return *attach_effects_; }
+    // The same list, for a bullet to share.
+    std::shared_ptr<const AttachEffects> shared_attach_effects() const { return attach_effects_; }
 
     // A key without a row is ignored. The row's tint, when it has one, becomes boost_tint.
     void add_boost(std::string_view key, int count = 1, bool refresh = false);
@@ -126,10 +149,44 @@ public:
 
     // One cast at the target (none for a skill that needs none): the task ends when every wave
     // of the cast has gone out. The base skill casts nothing.
+    // The cast runs its waves on the skill's one wave timer, which overlapping casts share: a new
+    // cast restarting it resumes the earlier ones with it.
     virtual engine::Task shoot(HitRange* target);
 
-    // Stops the casts of this skill where they stand.
+    // Stops the casts of this skill where they stand: every cast waiting on the wave timer ends
+    // (a fighter waiting for one resumes), and a later cast does not revive them.
     virtual void stop_shooting();
+
+    // ---- Targets and timers for the kinds of skill -----------------------------------------
+    // The enemy bodies a cast aims at: the locked target alone; else the fighter's enemies that
+    // do not hide, shuffled when asked, sorted by x with "shoot_closest", one with
+    // "focused_shoot", the visible current target in front when the skill focuses on it (it may
+    // then stand twice), cut to count (-1: all).
+    std::vector<HitRange*> enemies(int count = -1, bool shuffle = false) const;
+    // None for an empty list, else the entry at index modulo the length.
+    static HitRange* enemy_of_index(const std::vector<HitRange*>& list, int index);
+    // The volley timer the kinds wait on between the bullets of one wave; made on first use.
+    engine::Timer* timer();
+    // The wave timer; none before the first cast.
+    engine::Timer* wave_timer() const { return wave_timer_; }
+    // The number of waves of one cast.
+    int wave_count() const;
+
+    // ---- Shared cast steps -------------------------------------------------------------------
+    // The skill's ally effects on every fighter of its side (minions only where the row allows).
+    void apply_boost_effect();
+    // The skill's castle effects on the castle.
+    void apply_castle_effect();
+    // Heals the fighter by the share "self_heal".
+    void self_heal();
+
+    // ---- Split children -------------------------------------------------------------------
+    // Whether the skill makes split children for its bullets (the bullet-firing kinds do).
+    virtual bool has_split() const { return false; }
+    // Children of a bullet that struck `ignore` at `position` flying along `direction`: each
+    // ignores that body and may aim at one of the candidates.
+    virtual void split(engine::Vec2 /*direction*/, engine::Vec2 /*position*/, double /*damage_scale*/,
+                       HitRange* /*ignore*/, const std::vector<HitRange*>& /*candidates*/) {}
     // Called at every get-ready of the fighter.
     virtual void reset_on_wave_start() {}
 
@@ -138,6 +195,9 @@ protected:
     virtual AttributeWrite set_attribute(std::string_view key, const SkillAttributeValue& value);
     // End of start.
     virtual void do_after_start() {}
+    // One wave of a cast; the kinds of skill place their bullets here. Not waited for: a wave
+    // that places its bullets one by one goes on by itself while the next wave starts.
+    virtual void do_shoot() {}
 
     void ready() override;
 
@@ -158,7 +218,13 @@ private:
     TraitLevels boosts_;
     TraitBonus combination_boosts_;
     mutable std::unordered_map<std::string, double, Hash, std::equal_to<>> boost_value_;
-    std::vector<std::pair<std::string, double>> attach_effects_;
+    std::shared_ptr<AttachEffects> attach_effects_ = std::make_shared<AttachEffects>();
+    engine::Timer* wave_timer_ = nullptr;
+    engine::Timer* random_timer_ = nullptr;
+    // Wakes the casts waiting between waves: the wave timer ran out, or the casts were stopped.
+    engine::Signal<> wave_done_;
+    // Advanced by stop_shooting; a cast that wakes to another value ends.
+    std::uint64_t cast_epoch_ = 0;
     mutable unsigned divisor_warned_ = 0;  // a bit per SpeedNumber
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "engine/core/node.hpp"
 #include "engine/math/vec2.hpp"
@@ -7,7 +8,9 @@
 
 namespace game {
 
+class HitRange;
 class Skill;
+class Status;
 
 // What a fighter offers the skills it owns and the catalogue that builds them.
 class SkillOwner {
@@ -27,6 +30,17 @@ public:
     // A skill's message for the speech bubble.
     virtual void bubble_show_text(std::string_view /*text*/) {}
     virtual const RegistryQueries& registry() const { return RegistryQueries::start_values(); }
+
+    // ---- What a cast needs of its fighter (nothing for an owner that is no fighter) -------
+    // The alive enemy bodies: those of the seek area when asked or ranged, else those touching
+    // the fighter's body.
+    virtual std::vector<HitRange*> enemies(bool /*seek*/ = false) const { return {}; }
+    // The fighter's own body.
+    virtual HitRange* to_hit() const { return nullptr; }
+    // The fighter's stat block, which the skill's bullets and effects carry.
+    virtual Status* skill_status() const { return nullptr; }
+    // Heals a share of the fighter's maximum hit points.
+    virtual void heal(double /*share*/) {}
 };
 
 }  // namespace game

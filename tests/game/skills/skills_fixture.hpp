@@ -66,6 +66,8 @@ public:
     FakeRegistry fake_registry;
     std::vector<std::string> added;
     std::vector<std::string> bubble;
+    std::vector<HitRange*> foes;   // what enemies() answers
+    std::vector<double> healed;    // every heal share asked for
 
     engine::Node& skill_parent() override { return *this; }
     std::string_view side() const override { return fighter_side; }
@@ -76,6 +78,8 @@ public:
     }
     void bubble_show_text(std::string_view text) override { bubble.emplace_back(text); }
     const RegistryQueries& registry() const override { return fake_registry; }
+    std::vector<HitRange*> enemies(bool) const override { return foes; }
+    void heal(double share) override { healed.push_back(share); }
 };
 
 }  // namespace game::skills_test
