@@ -63,7 +63,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     tree.step(0.0);
 
     game::Global& hub = services.global;
-    hub.in_battle = true;
+    ui->switch_to(true);
     services.all_boosts.add_boost(game::Boosts::GAME_SPEED, 0.5);
     services.currencies.modify_as_test("gold", 12840);
     services.currencies.modify_as_test("paper", 356);

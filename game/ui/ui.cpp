@@ -213,12 +213,9 @@ void UI::build() {
     leaderboard_->hide();
     settings_button_ = hud_button(main_part_, "Settings", engine::tr("SETTINGS"));
     settings_button_->set_position({16.0f, 130.0f});
-    settings_button_->set_custom_minimum_size({40.0f, 40.0f});
-    settings_button_->set_text("≡");
     settings_button_->pressed.connect([this] { on_settings_pressed(); });
-    home_button_ = hud_button(main_part_, "Home", "⌂");
-    home_button_->set_position({64.0f, 130.0f});
-    home_button_->set_custom_minimum_size({40.0f, 40.0f});
+    home_button_ = hud_button(main_part_, "Home", engine::tr("HOME"));
+    home_button_->set_position({120.0f, 130.0f});
     home_button_->pressed.connect([this] { on_home_pressed(); });
     home_button_->add_to_group("battle");
 
@@ -242,6 +239,8 @@ void UI::build() {
     damage_info_->set_position({16.0f, 220.0f});
     damage_info_->set_custom_minimum_size({260.0f, 0.0f});
     damage_info_->background()->add_theme_stylebox_override("panel", PopLook::panel());
+    // It shows while the battle is paused, and its bars still run up then.
+    damage_info_->set_process_mode(engine::ProcessMode::Always);
 
     saving_ = main_part_->make_child<engine::HBoxContainer>("Saving");
     saving_->set_position({900.0f, 104.0f});
