@@ -10,6 +10,7 @@
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/characters.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/teams.hpp"
@@ -26,7 +27,7 @@
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/version.hpp"
@@ -40,6 +41,7 @@
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 namespace {
@@ -109,6 +111,7 @@ Services::Services(engine::SceneTree& tree)
       difficulty(holder_.make<Difficulty>()),
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
+      characters(holder_.make<Characters>()),
       relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),
@@ -116,7 +119,7 @@ Services::Services(engine::SceneTree& tree)
       times(holder_.make<Times>()),
       currencies(holder_.make<Currencies>()),
       records(holder_.make<Records>()),
-      store_global(holder_.make<StoreGlobal>()),
+      steam_global(holder_.make<SteamGlobal>()),
       achievements(holder_.make<Achievements>()),
       leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {

@@ -8,8 +8,13 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/core/signal_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
+
+// Named here only; a unit that uses the registry includes it (it brings the JSON library, which
+// most units that reach a service do not need).
+namespace engine {
+class SignalRegistry;
+}
 
 namespace game {
 
@@ -34,6 +39,7 @@ class BuildingBoosts;
 class Ascensions;
 class Heroes;
 class AllBoosts;
+class Characters;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -42,7 +48,7 @@ class PrintOnStart;
 class Times;
 class Currencies;
 class Records;
-class StoreGlobal;
+class SteamGlobal;
 class Achievements;
 class Leaderboards;
 
@@ -186,6 +192,8 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    // The re-skinned frame sets of the element-switching bosses.
+    Characters& characters;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;
@@ -197,7 +205,7 @@ public:
     Times& times;
     Currencies& currencies;
     Records& records;
-    StoreGlobal& store_global;
+    SteamGlobal& steam_global;
     Achievements& achievements;
     Leaderboards& leaderboards;
     // Developer tools

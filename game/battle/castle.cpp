@@ -1,8 +1,29 @@
 #include "game/battle/castle.hpp"
 
+#include "engine/physics/shape2d.hpp"
+#include "game/combat/character_range.hpp"
+#include "game/combat/seek_range.hpp"
+#include "game/combat/side.hpp"
+#include "game/core/global.hpp"
+
 namespace game {
 
-Castle::Castle() : engine::Node2D("Castle") {}
+Castle::Castle() : engine::Node2D("Castle") {
+    const engine::Vec2 half{Global::GAME_SIZE.x / 2.0f, Global::GAME_SIZE.y / 2.0f};
+    auto make = [&](std::string_view side) {
+        auto* seek = make_child<SeekRange>(std::string(side) + "_seek");
+        seek->set_type(side);
+        seek->set_shape(engine::Shape2D::rectangle(half));
+        seek->set_shape_offset(half);
+        return seek;
+    };
+    player_seek_ = make(Side::PLAYER);
+    enemy_seek_ = make(Side::ENEMY);
+}
+
+SeekRange* Castle::seek_range(std::string_view side) const {
+    return Side::is_enemy(side) ? enemy_seek_ : player_seek_;
+}
 
 float Castle::left_edge() const { return to_global({left_hit_x, 0.0f}).x; }
 

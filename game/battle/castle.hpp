@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/node.hpp"
@@ -11,6 +12,8 @@ class WishPool;
 
 // The castle: the wall with its hero places. When it enters the tree it registers itself with
 // the hub, which reads its edges and heroes for the fighters' bounds and the reward screens.
+class SeekRange;
+
 class Castle : public engine::Node2D {
 public:
     Castle();
@@ -24,9 +27,17 @@ public:
     // The character keys of the heroes on the castle's spots; none until heroes are placed.
     virtual std::vector<std::string> hero_keys() const { return {}; }
 
+    // The shared target search of a side ("player" or "enemy"), handed to every fighter of that
+    // side; covers the whole field for a castle standing at the field's origin.
+    SeekRange* seek_range(std::string_view side) const;
+
     // Where the two hit points lie, in the castle's own coordinates.
     float left_hit_x = 0.0f;
     float right_hit_x = 0.0f;
+
+private:
+    SeekRange* player_seek_ = nullptr;
+    SeekRange* enemy_seek_ = nullptr;
 };
 
 }  // namespace game

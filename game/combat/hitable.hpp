@@ -53,6 +53,8 @@ public:
     // The receiver of a stat block's show_number: a damage number, the immune text or a heal.
     void show_number(double v, engine::Color color, bool is_damage, bool critical, const std::string& extra = "");
     bool not_alive() const { return dying || dead; }
+    // Where attackers aim: a fighter's sprite centre; the node's own position here.
+    virtual engine::Vec2 real_global_position() const { return global_position(); }
     void invincible(bool b);
 
     // The buff icon row. A stackable texture already shown only changes that icon's count.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
@@ -264,6 +265,10 @@ double Status::exp_value() const {
 
 double Status::all_exp_scale() const { return skill_exp_scale * svc().all_boosts.exp_scale(); }
 
+bool Status::at_level_cap() const {
+    return svc().difficulty.max_limited() && show_level() >= Difficulty::MAX_LIMIT_LEVEL_CAP;
+}
+
 void Status::level_up_by(int v) {
     if (svc().difficulty.max_limited()) v = std::min(v, std::max(0, Difficulty::MAX_LIMIT_LEVEL_CAP - show_level()));
     if (v <= 0) return;
@@ -283,6 +288,15 @@ void Status::gain_exp(double e, bool gain_rank_exp, bool pure_exp) {
     if (experience < next_level()) exp_gained.emit(e);
     while (experience >= next_level()) {
         const double cost = next_level();
+        if (at_level_cap()) {
+            // The cost no longer changes at the cap, so every threshold is taken in one step: a
+            // huge gain would otherwise loop (and signal) once per level it can never reach.
+            const double n = std::floor(experience / cost);
+            experience = std::fmod(experience, cost);
+            const double most = static_cast<double>(std::numeric_limits<int>::max());
+            level_up.emit(gain_rank_exp, static_cast<int>(std::min(n, most)));
+            break;
+        }
         level_up_by(1);
         experience -= cost;
         level_up.emit(gain_rank_exp, 1);

@@ -160,7 +160,9 @@ public:
 
     // ---- Signals ------------------------------------------------------------------------------
     engine::Signal<> changed;
-    engine::Signal<bool, int> level_up;  // gain_global_exp, amount
+    // gain_global_exp, amount: the levels reached at once (at the "Level Limited" cap, every
+    // threshold a gain passes, in one emit; listeners acting per level use the amount).
+    engine::Signal<bool, int> level_up;
     // number, colour, is_damage, critical, extra (the mark after the number)
     engine::Signal<double, engine::Color, bool, bool, std::string> show_number;
     // Experience was added without reaching the next level: the gain after scaling.
@@ -177,6 +179,8 @@ protected:
 private:
     double level_bonus() const { return 1.0 + (level + boosted_level_ - 1) / 20.0; }
     void level_up_by(int v);
+    // In the "Level Limited" mode, at the highest level the mode allows.
+    bool at_level_cap() const;
     void refresh_processing();
     bool regenerates() const;
 

@@ -193,6 +193,8 @@ engine::Color Skill::boost_tint_color() const {
     return engine::Color::from_html(boost_tint).value_or(engine::colors::kWhite);
 }
 
+engine::Task Skill::shoot(HitRange*) { co_return; }
+
 void Skill::stop_shooting() { stop_cast = true; }
 
 }  // namespace game

@@ -10,11 +10,13 @@
 #include "engine/math/color.hpp"
 #include "engine/math/vec2.hpp"
 #include "engine/scene/node2d.hpp"
+#include "engine/time/task.hpp"
 #include "game/skills/skill_attribute.hpp"
 #include "game/skills/skill_boosts.hpp"
 
 namespace game {
 
+class HitRange;
 class SkillOwner;
 
 // What a fighter casts. Holds the skill's trait levels and their cached values and answers the
@@ -121,6 +123,10 @@ public:
 
     // The bullets' tint; white when no trait gave one or its text is no colour.
     engine::Color boost_tint_color() const;
+
+    // One cast at the target (none for a skill that needs none): the task ends when every wave
+    // of the cast has gone out. The base skill casts nothing.
+    virtual engine::Task shoot(HitRange* target);
 
     // Stops the casts of this skill where they stand.
     virtual void stop_shooting();

@@ -298,8 +298,19 @@ TEST_F(StatusTest, LevelLimitedModeCapsLevels) {
     EXPECT_EQ(ups, std::vector<int>{2});
     hero->gain_exp(Status::next_level(20) * 2.5, true, true);
     EXPECT_EQ(hero->level, 20);
-    EXPECT_EQ(ups.size(), 3u);
+    EXPECT_EQ(ups, (std::vector<int>{2, 2}));
     EXPECT_NEAR(hero->experience, Status::next_level(20) * 0.5, 1e-6);
+
+    // One huge gain at the cap takes every threshold in one step and keeps the remainder.
+    const double cost = Status::next_level(20);
+    hero->experience = 0.0;
+    ups.clear();
+    hero->gain_exp(1e11, true, true);
+    EXPECT_EQ(hero->level, 20);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0], static_cast<int>(std::floor(1e11 / cost)));
+    EXPECT_NEAR(hero->experience, std::fmod(1e11, cost), 1e-3);
+    EXPECT_LT(hero->experience, cost);
 
     Status* low = make(1.0, 10.0, TYPE::HERO, "player");
     low->level = 15;

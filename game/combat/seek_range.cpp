@@ -1,0 +1,7 @@
+#include "game/combat/seek_range.hpp"
+
+namespace game {
+
+SeekRange::SeekRange(std::string name) : CharacterRange(std::move(name)) {}
+
+}  // namespace game
