@@ -62,7 +62,6 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     auto* ui = layer->make_child<game::UI>();
     tree.step(0.0);
 
-    game::Global& hub = services.global;
     ui->switch_to(true);
     services.all_boosts.add_boost(game::Boosts::GAME_SPEED, 0.5);
     services.currencies.modify_as_test("gold", 12840);

@@ -48,6 +48,8 @@ DamageInfo::DamageInfo(std::string name) : M(std::move(name)) {
     hide();
 }
 
+bool DamageInfo::hiding() const { return hide_ && hide_->is_running(); }
+
 std::vector<DamageInfoItem*> DamageInfo::rows() const {
     std::vector<DamageInfoItem*> out;
     for (const auto& child : list_->children())

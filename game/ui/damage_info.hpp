@@ -34,6 +34,8 @@ public:
     // Hides at once; the rows go back to the pool, or are freed.
     void hide_and_recycle(bool recycle = true);
 
+    // A fade-out is running (the panel still shows, but is on its way out).
+    bool hiding() const;
     std::vector<DamageInfoItem*> rows() const;
     engine::Panel* background() const { return bg_; }
     engine::VBoxContainer* list() const { return list_; }

@@ -585,7 +585,8 @@ void UI::pause_over() { popup_layer_->pause_over(); }
 
 void UI::show_damage_info(bool force) {
     if (!svc().global.in_battle) return;
-    if (damage_info_->is_visible() && !force) return;
+    // A panel on its way out counts as hidden: pausing again during the fade brings it back.
+    if (damage_info_->is_visible() && !damage_info_->hiding() && !force) return;
     Analyzer& a = svc().analyzer;
     damage_info_->init(a.damage(), a.heal());
 }

@@ -137,6 +137,14 @@ TEST_F(HudTest, PauseStepShowsTheDamagePanelAndLeavingItHidesIt) {
     run(0.5);
     EXPECT_FALSE(ui->damage_info()->is_visible());
     EXPECT_TRUE(ui->damage_info()->rows().empty());
+    // Pausing again while the panel fades out brings it back for good.
+    ui->next_speed(true, -1);
+    ui->next_speed(true, 1);
+    run(0.1);
+    ui->next_speed(true, -1);
+    run(0.5);
+    EXPECT_TRUE(ui->damage_info()->is_visible());
+    EXPECT_EQ(ui->damage_info()->rows().size(), 1u);
 }
 
 TEST_F(HudTest, ClosingAPopupEndsASpeedButtonPauseOnX1) {
@@ -161,7 +169,9 @@ TEST_F(HudTest, MiscSectionReadsBackSafeSpeedSteps) {
     };
     ASSERT_LE(svc().all_boosts.game_speed(), 1.0);
     for (const Case& c : {Case{0, 0, false, 1, 1}, Case{2, 3, false, 1, 3}, Case{2, 1, true, 2, 1}, Case{9, 1, true, 2, 1}}) {
-        if (c.research && svc().all_boosts.game_speed() <= 1.0) ASSERT_GT(research_speed(), 1.0);
+        if (c.research && svc().all_boosts.game_speed() <= 1.0) {
+            ASSERT_GT(research_speed(), 1.0);
+        }
         svc().saves.s(UI::SAVE_KEY, Json{{"speed_index", c.stored}, {"speed_index_debug", c.stored_debug}, {"terms_confirmed", true}});
         svc().saves.load_all_signal.emit();
         EXPECT_EQ(ui->speed_index, c.speed_index) << c.stored;
