@@ -15,6 +15,7 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
+#include "app/hud_gallery.hpp"
 #include "app/popup_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
@@ -34,6 +35,7 @@ void print_help() {
         "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
         "  --gallery-popups FILE write an open choice popup to FILE and an open confirmation to\n"
         "                        FILE with -confirm before its extension (PNG)\n"
+        "  --gallery-hud FILE    write the battle HUD, paused with its damage panel, to FILE (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
@@ -48,6 +50,7 @@ struct Options {
     std::string gallery_ui;
     std::string gallery;
     std::string gallery_popups;
+    std::string gallery_hud;
     bool trait_report = false;
 };
 
@@ -80,6 +83,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
+        } else if (!std::strcmp(a, "--gallery-hud")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.gallery_hud = v;
         } else if (!std::strcmp(a, "--gallery-popups")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -93,13 +100,14 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
-    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty();
+    const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty() +
+                       !o.gallery_hud.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
         return 2;
     }
     if (images > 1) {
-        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui, --gallery and --gallery-popups are one at a time; give one\n");
+        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui, --gallery, --gallery-popups and --gallery-hud are one at a time; give one\n");
         return 2;
     }
     return std::nullopt;
@@ -186,6 +194,12 @@ int main(int argc, char** argv) {
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.gallery_popups.empty()) return write_popups(o);
+    if (!o.gallery_hud.empty()) {
+        std::string error;
+        if (app::write_hud_gallery(o.gallery_hud, error)) return 0;
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+        return 1;
+    }
     if (!o.headless) return run_platform(o);
 #else
     if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");

@@ -1,0 +1,96 @@
+#include "app/hud_gallery.hpp"
+
+#ifdef TOLVANE_HAS_PLATFORM
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/resources/resource_root.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/control.hpp"
+#include "game/battle/analyzer.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/combat/all_boosts.hpp"
+#include "game/combat/boosts.hpp"
+#include "game/core/currencies.hpp"
+#include "game/core/global.hpp"
+#include "game/core/notifications.hpp"
+#include "game/services.hpp"
+#include "game/ui/ui.hpp"
+#include "platform/platform.hpp"
+
+namespace app {
+
+namespace {
+
+// Grass with a road and the castle at the left, where the battle is fought.
+class Battlefield : public engine::Control {
+public:
+    Battlefield() : engine::Control("Battlefield") {
+        set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+        set_mouse_filter(engine::MouseFilter::Ignore);
+    }
+
+protected:
+    void draw_control() override {
+        engine::TextureTable& t = engine::textures();
+        const engine::TextureId grass = t.load("art/town/grass.png"), dirt = t.load("art/town/dirt.png");
+        for (float y = 0; y < size().y; y += 64)
+            for (float x = 0; x < size().x; x += 64)
+                draw_texture_rect_region(y >= 256 && y < 384 ? dirt : grass, {{x, y}, {64, 64}}, {{0, 0}, {64, 64}});
+        draw_texture_rect_region(t.load("art/battlefield/castle.png"), {{-60, 200}, {256, 256}}, {{0, 0}, {256, 256}});
+    }
+};
+
+}  // namespace
+
+bool write_hud_gallery(const std::string& png, std::string& error) {
+    platform::PlatformOptions o;
+    o.window = false;
+    o.audio = false;
+    auto plat = platform::Platform::start(o, error);
+    if (!plat) return false;
+    (void)engine::translations().load_csv(engine::resource_path("translations/popups.csv"));
+    (void)engine::translations().load_csv(engine::resource_path("translations/hud.csv"));
+
+    engine::SceneTree tree;
+    game::Services services(tree);
+    tree.root()->make_child<Battlefield>();
+    auto* layer = tree.root()->make_child<engine::CanvasLayer>("Hud");
+    layer->set_layer(10);
+    auto* ui = layer->make_child<game::UI>();
+    tree.step(0.0);
+
+    ui->switch_to(true);
+    services.all_boosts.add_boost(game::Boosts::GAME_SPEED, 0.5);
+    services.currencies.modify_as_test("gold", 12840);
+    services.currencies.modify_as_test("paper", 356);
+    services.currencies.modify_as_test("hero_coin", 7);
+    services.currencies.modify_as_test("ruby", 42);
+    ui->show_currency();
+    services.difficulty.set_wave(7);
+    ui->show_wave(7);
+    ui->show_wave_ratio(20.0);
+    ui->show_hp(1840, 0.62);
+    services.analyzer.record_damage("Swipe", 5400, 4200);
+    services.analyzer.record_damage("Ghost", 9100, 8800);
+    services.analyzer.record_heal("Ghost", 1200);
+    for (const char* m : {"Bone", "Fang", "Crystal"}) ui->on_add_material(m, 3);
+    services.notifications.emit("Wave 7: the boss is near");
+    tree.run_for(0.9);
+    ui->setup_game_speed();
+    ui->next_speed(true, -1);  // the pause step, with the damage panel
+    tree.run_for(0.6);
+
+    platform::FrameCallbacks frame;
+    frame.step = [&](double dt) { tree.step(dt); };
+    engine::CanvasCollector collector;
+    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
+    plat->run_offscreen(frame, 2);
+    return plat->save_png(png, error);
+}
+
+}  // namespace app
+
+#endif  // TOLVANE_HAS_PLATFORM
