@@ -369,7 +369,7 @@ void UI::connect_signals() {
     keep(saves.old_save, [this] { on_old_save(); });
     AllBoosts& boosts = svc().all_boosts;
     keep(boosts.game_speed_changed, [this] { setup_game_speed(); });
-    keep(svc().relics.add_material, [this](const std::string& key) { on_add_material(key, 1); });
+    keep(svc().relics.add_material_signal, [this](const std::string& key, int count) { on_add_material(key, count); });
     keep(svc().leaderboards.has_initialized, [this] { refresh_leaderboard(); });
     keep(popup_layer_->unpaused, [this] { check_speed_button(); });
     keep(popup_layer_->all_hide, [this] { hide_damage_info(); });

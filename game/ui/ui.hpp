@@ -196,12 +196,15 @@ protected:
     void ready() override;
     void exit_tree() override;
 
+public:
+    // Reads the "misc" section (also on every load broadcast).
+    void load_misc();
+
 private:
     void build();
     void connect_signals();
     void over(bool restart, bool clear_and_save, bool quit);
     void save_misc();
-    void load_misc();
     void refresh_mode_label();
     void refresh_battle_button();
     void refresh_run_setup();

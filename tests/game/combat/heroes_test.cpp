@@ -530,16 +530,16 @@ TEST_F(HeroesTest, DailyResetEndsWithTheNewDailyHero) {
     const std::string yesterday = heroes().daily_hero();
     ASSERT_TRUE(svc().currencies.claim_daily());
     log.warnings();  // the claim's icon burst has no HUD to fly to here
-    pool->clicks = 4;
+    pool->set_reward_count(4);
 
     std::vector<std::string> seen;
     svc().notifications.notify.connect([&](const std::string& text, bool) {
-        seen.push_back(text + (svc().currencies.daily_claimed() ? " claimed" : " unclaimed") + " clicks " +
-                       std::to_string(pool->clicks) + (heroes().daily_hero() == yesterday ? " old hero" : " new hero"));
+        seen.push_back(text + (svc().currencies.daily_claimed() ? " claimed" : " unclaimed") + " rewards " +
+                       std::to_string(pool->reward_count()) + (heroes().daily_hero() == yesterday ? " old hero" : " new hero"));
     });
     svc().times.last_refresh_time += game::Times::A_DAY;
     svc().times.can_refresh.emit();
-    EXPECT_EQ(seen, (std::vector<std::string>{"NEW_DAY unclaimed clicks 0 old hero"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"NEW_DAY unclaimed rewards 0 old hero"}));
     EXPECT_NE(heroes().daily_hero(), yesterday);
 }
 

@@ -133,10 +133,10 @@ TEST_F(MissionsTest, SendingRefusesBusyTasksAwayAndUnknownHeroes) {
 }
 
 TEST_F(MissionsTest, AnInstantTaskEndsAtOnceAndPaysAtTheNextTest) {
-    (void)engine::translations().load_csv_text("keys,en\nCOMPLETE_MISSION,{hero} is back from {mission}\n", "test");
-    research("instant_task", 1.0);
+    (void)engine::translations().load_csv_text("keys,en\nCOMPLETE_MISSION,{hero} is back from {mission}\nICY,Ice Rat\n", "test");
     m.set_table({{"walk", kTable["walk"]}});
     load(Json::object());
+    research("instant_task", 1.0);  // after the load: reading the save sets every research level
     std::vector<std::string> toasts;
     svc().notifications.notify.connect([&](const std::string& text, bool) { toasts.push_back(text); });
     int completed = 0, changed = 0;

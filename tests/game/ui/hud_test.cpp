@@ -173,7 +173,8 @@ TEST_F(HudTest, MiscSectionReadsBackSafeSpeedSteps) {
             ASSERT_GT(research_speed(), 1.0);
         }
         svc().saves.s(UI::SAVE_KEY, Json{{"speed_index", c.stored}, {"speed_index_debug", c.stored_debug}, {"terms_confirmed", true}});
-        svc().saves.load_all_signal.emit();
+        // The section alone: a whole load would read the research tree again and drop the speed.
+        ui->load_misc();
         EXPECT_EQ(ui->speed_index, c.speed_index) << c.stored;
         EXPECT_EQ(ui->speed_index_debug, c.speed_index_debug) << c.stored_debug;
         EXPECT_TRUE(ui->terms_confirmed);
