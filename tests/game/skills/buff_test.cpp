@@ -18,6 +18,9 @@
 #include "game/skills/buff_replacer.hpp"
 #include "game/skills/castle_effect.hpp"
 #include "game/skills/effects.hpp"
+#include "game/skills/shield_sprite.hpp"
+#include "game/skills/teleport.hpp"
+#include "game/skills/circle_marker.hpp"
 #include "tests/game/combat/character_fixture.hpp"
 
 namespace game {
@@ -274,6 +277,72 @@ TEST_F(BuffTest, BadTargets) {
     monster->dying = true;
     seconds(1.05);
     EXPECT_FALSE(weak.get());
+}
+
+// ---- Attached scenes ----------------------------------------------------------------------
+
+template <class T>
+T* find_under(engine::Node& n) {
+    for (const auto& c : n.children()) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = find_under<T>(*c)) return t;
+    }
+    return nullptr;
+}
+
+TEST_F(BuffTest, TeleportFlashesUnlessLessEffect) {
+    auto* misc = tree.root()->make_child<engine::Node2D>("Misc");
+    svc().global.misc_holder = misc;
+    svc().global.less_effect = true;
+    engine::Vec2 at = monster->position();
+    ASSERT_NE(apply("teleport_enemy", *monster, 1.0), nullptr);
+    EXPECT_FLOAT_EQ(monster->position().x, at.x + 50.0f);
+    EXPECT_EQ(find_under<Teleport>(*tree.root()), nullptr);
+
+    svc().global.less_effect = false;
+    running(*monster, "teleport_enemy")->recycle_self();
+    at = monster->position();
+    ASSERT_NE(apply("teleport_enemy", *monster, 1.0), nullptr);
+    auto* flash = find_under<Teleport>(*misc);
+    ASSERT_NE(flash, nullptr);  // left where the jump happened
+    EXPECT_FLOAT_EQ(flash->from_marker().global_position().x, at.x);
+    EXPECT_FLOAT_EQ(flash->to_marker().global_position().x, at.x + 50.0f);
+    EXPECT_FLOAT_EQ(flash->start_color.b, 0.3f);  // the enemy's yellow
+    seconds(0.25);
+    EXPECT_FLOAT_EQ(flash->from_marker().color().a, 0.0f);
+    EXPECT_FLOAT_EQ(flash->from_marker().scale().y, 2.0f);
+    seconds(0.6);
+    EXPECT_EQ(find_under<Teleport>(*tree.root()), nullptr);  // back in its pool with the effect
+}
+
+TEST_F(BuffTest, ReusedShieldPlaysItsOpeningAgain) {
+    ASSERT_NE(apply("invincible", *castle, 10.0), nullptr);
+    EXPECT_TRUE(castle_block->invincible);
+    auto* sprite = find_under<ShieldSprite>(castle->attach_holder());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->animation(), ShieldSprite::SHOW);
+    seconds(0.5);
+    EXPECT_EQ(sprite->animation(), ShieldSprite::SHOWING);
+    seconds(4.0);
+    EXPECT_FALSE(castle_block->invincible);
+    ASSERT_NE(apply("invincible", *castle, 10.0), nullptr);
+    EXPECT_EQ(find_under<ShieldSprite>(castle->attach_holder()), sprite);  // the pooled one
+    EXPECT_EQ(sprite->animation(), ShieldSprite::SHOW);
+    EXPECT_EQ(svc().pool.max_amount("invincible"), 5);
+}
+
+TEST_F(BuffTest, TwoRepairsTakeTheirGlowFromTwoPools) {
+    apply("repair", *castle, 1.0);
+    apply("interval_repair", *castle, 1.0);
+    EXPECT_TRUE(svc().pool.is_registered("repair"));
+    EXPECT_TRUE(svc().pool.is_registered("interval_repair"));
+    int glows = 0;
+    for (const auto& c : castle->attach_holder().children()) glows += c->name() == "Regeneration";
+    EXPECT_EQ(glows, 2);
+    seconds(1.1);  // the repair ends: its glow goes back to its own pool
+    EXPECT_EQ(svc().pool.idle_count("repair"), 1);
+    EXPECT_EQ(svc().pool.idle_count("interval_repair"), 0);
+    EXPECT_GT(castle_block->hp(), 500.0);
 }
 
 }  // namespace
