@@ -260,6 +260,7 @@ TEST_F(CharacterTest, NoStatusOrNoSkillsNeverAttacks) {
     EXPECT_EQ(p->skill, nullptr);
 
     auto* bare = tree.root()->make_child<Character>();
+    bare->set_frames(frames);  // a sprite without frames is an error of its own
     bare->init_and_start();
     bare->attack();
     step(5);
