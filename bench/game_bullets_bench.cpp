@@ -13,8 +13,6 @@
 // Run: build/release/bench --benchmark_filter='HitAll|Crowd|InFlight|PoolReuse'
 #include <benchmark/benchmark.h>
 
-#include "alloc_count.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -33,7 +31,7 @@
 #include "game/services.hpp"
 #include "game/skills/bullet.hpp"
 #include "game/skills/bullets.hpp"
-
+#include "alloc_count.hpp"
 
 namespace {
 
