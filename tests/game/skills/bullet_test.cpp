@@ -256,9 +256,19 @@ TEST_F(BulletTest, ChanceResistanceAndTheAlwaysKey) {
     Bullet* b = bullet();
     b->attach_effects = effects({{"freeze", 1.0}, {"stun", 1.0}});
     constexpr int kHits = 2000;
-    for (int i = 0; i < kHits; ++i) b->do_more_on_hit(*d);
-    EXPECT_NEAR(d->effects("freeze"), 0.2 * kHits, 80);
-    EXPECT_NEAR(d->effects("stun"), 0.5 * kHits, 110);
+    // A running control effect is refreshed, not doubled: each one ends before the next hit.
+    int freezes = 0, stuns = 0;
+    for (int i = 0; i < kHits; ++i) {
+        b->do_more_on_hit(*d);
+        freezes += d->effects("freeze");
+        stuns += d->effects("stun");
+        std::vector<Buff*> running;
+        for (const auto& c : d->holder->children())
+            if (auto* buff = dynamic_cast<Buff*>(c.get())) running.push_back(buff);
+        for (Buff* buff : running) buff->recycle_self();
+    }
+    EXPECT_NEAR(freezes, 0.2 * kHits, 80);
+    EXPECT_NEAR(stuns, 0.5 * kHits, 110);
 
     // Resistance of 1 blocks the control effects, not the others; 0.5 halves them.
     Dummy* tough = dummy({0, 0});

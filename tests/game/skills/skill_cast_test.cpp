@@ -250,9 +250,11 @@ TEST_F(SkillCastTest, CastleEffectsAndSelfHeal) {
     skill->add_boost("repair_master", 1);
     skill->add_boost("damage_boost", 1, true);  // an ally row: not for the castle
     skill->apply_castle_effect();
-    ASSERT_EQ(castle->attach_holder().child_count(), 1u);
-    auto* e = dynamic_cast<CastleEffect*>(castle->attach_holder().child(0));
-    ASSERT_NE(e, nullptr);
+    std::vector<CastleEffect*> started;  // the repair's glow sits beside it
+    for (const auto& c : castle->attach_holder().children())
+        if (auto* effect = dynamic_cast<CastleEffect*>(c.get())) started.push_back(effect);
+    ASSERT_EQ(started.size(), 1u);
+    CastleEffect* e = started.front();
     EXPECT_EQ(e->type, "repair");
     EXPECT_DOUBLE_EQ(e->repair_scale, 1.0 + skill->skill_boost_f("repair_master"));
 
