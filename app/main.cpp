@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,12 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/resources/resource_root.hpp"
 #include "game/devtools/trait_report.hpp"
 #include "game/skills/skill_boosts.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
-#include "engine/resources/resource_root.hpp"
 #include "app/popup_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
@@ -36,6 +37,9 @@ void print_help() {
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
+
+// About a year at 60 frames a second: any more is a mistake, not a test run.
+constexpr long kMaxFrames = 2'000'000'000;
 
 struct Options {
     bool headless = false;
@@ -67,9 +71,11 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             const char* v = value("a number of frames");
             if (!v) return 2;
             char* end = nullptr;
+            errno = 0;
             o.frames = std::strtol(v, &end, 10);
-            if (*v == '\0' || *end != '\0' || o.frames < 0) {
-                std::fprintf(stderr, "tolvane: --frames wants a whole number of 0 or more, not '%s'\n", v);
+            // Past the range strtol gives its largest value, which would run for ever.
+            if (*v == '\0' || *end != '\0' || errno == ERANGE || o.frames < 0 || o.frames > kMaxFrames) {
+                std::fprintf(stderr, "tolvane: --frames wants a whole number from 0 to %ld, not '%s'\n", kMaxFrames, v);
                 return 2;
             }
         } else if (!std::strcmp(a, "--trait-report")) {
@@ -165,6 +171,13 @@ int run_platform(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
+    // Everything but the empty headless loop reads the resources: without them a window would
+    // open with no text, and the trait report would have no table.
+    if (!o.headless && !engine::is_resource_root_usable()) {
+        std::fprintf(stderr, "tolvane: no assets folder found; looked in %s (set TOLVANE_ASSETS to its path)\n",
+                     engine::resource_root_search().c_str());
+        return 1;
+    }
     if (o.trait_report) {
         const game::SkillBoosts traits;  // logs what its load check finds
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);

@@ -24,7 +24,7 @@
 #include "game/core/local_store_client.hpp"
 #include "game/core/records.hpp"
 #include "game/services.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 
 namespace {
 
@@ -61,7 +61,7 @@ void BM_WalletHeavyWaveSecond(benchmark::State& state) {
         services.global.steam_build = true;
         auto local = std::make_unique<game::LocalStoreClient>("store", 1);
         client = local.get();
-        services.store_global.start(std::move(local));
+        services.steam_global.start(std::move(local));
     }
     const int per_frame = kCallsPerWaveSecond / kFramesPerSecond;
     double total_seconds = 0;

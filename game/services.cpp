@@ -27,7 +27,7 @@
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/version.hpp"
@@ -41,6 +41,7 @@
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 namespace {
@@ -118,7 +119,7 @@ Services::Services(engine::SceneTree& tree)
       times(holder_.make<Times>()),
       currencies(holder_.make<Currencies>()),
       records(holder_.make<Records>()),
-      store_global(holder_.make<StoreGlobal>()),
+      steam_global(holder_.make<SteamGlobal>()),
       achievements(holder_.make<Achievements>()),
       leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {

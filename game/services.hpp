@@ -8,8 +8,13 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/core/signal_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
+
+// Named here only; a unit that uses the registry includes it (it brings the JSON library, which
+// most units that reach a service do not need).
+namespace engine {
+class SignalRegistry;
+}
 
 namespace game {
 
@@ -43,7 +48,7 @@ class PrintOnStart;
 class Times;
 class Currencies;
 class Records;
-class StoreGlobal;
+class SteamGlobal;
 class Achievements;
 class Leaderboards;
 
@@ -200,7 +205,7 @@ public:
     Times& times;
     Currencies& currencies;
     Records& records;
-    StoreGlobal& store_global;
+    SteamGlobal& steam_global;
     Achievements& achievements;
     Leaderboards& leaderboards;
     // Developer tools

@@ -8,6 +8,7 @@
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace platform {
 namespace {
@@ -49,7 +50,7 @@ bool ink_bounds(SDL_Surface* s, SDL_Rect& out) {
 FontLibrary::FontLibrary(std::string fallback) : fallback_path_(std::move(fallback)) {
     // SDL_ttf counts its users, so each library balances its own start with a quit.
     ttf_started_ = TTF_Init() == 0;
-    if (!ttf_started_) std::fprintf(stderr, "Error: cannot start SDL_ttf: %s\n", TTF_GetError());
+    if (!ttf_started_) engine::log_error("font", std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -74,7 +75,7 @@ _TTF_Font* FontLibrary::open_file(const std::string& relative, int size) const {
         std::string message = "cannot open font '" + relative + "': " + (file.empty() ? "path leaves the resource folder" : TTF_GetError());
         if (std::find(reported_.begin(), reported_.end(), relative) == reported_.end()) {
             reported_.push_back(relative);
-            std::fprintf(stderr, "Error: %s\n", message.c_str());
+            engine::log_error("font", message);
         }
     }
     return f;

@@ -11,6 +11,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/widget_gallery.hpp"
+#include "engine/io/error_report.hpp"
 #include "platform/platform.hpp"
 
 namespace platform {
@@ -177,7 +178,7 @@ bool write_widget_gallery(const std::string& png, std::string& error) {
 
 bool write_sprite_gallery(const std::string& manifest_path, const std::string& png, std::string& error) {
     const engine::SpriteManifest manifest = engine::SpriteManifest::load(manifest_path);
-    for (const std::string& e : manifest.errors()) std::fprintf(stderr, "Error: %s\n", e.c_str());
+    for (const std::string& e : manifest.errors()) engine::log_error("gallery", e);
     if (manifest.sprites().empty()) {
         error = "no sprites in '" + manifest_path + "'";
         return false;

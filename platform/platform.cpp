@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "engine/audio/audio_device.hpp"
+#include "engine/io/files.hpp"
 #include "engine/os/os.hpp"
 #include "platform/sdl_audio_device.hpp"
 #include "platform/sdl_os.hpp"
@@ -130,6 +133,46 @@ void Platform::present(const engine::DrawList& list) {
     if (window_) SDL_RenderPresent(window_->renderer());
 }
 
+namespace {
+
+// An SDL stream that collects what is written to it in `bytes`; freed by its close.
+SDL_RWops* memory_writer(engine::Bytes& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    struct Sink {
+        engine::Bytes* bytes;
+        std::size_t at = 0;
+    };
+    rw->hidden.unknown.data1 = new Sink{&bytes};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(r->hidden.unknown.data1)->bytes->size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        auto* s = static_cast<Sink*>(r->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s->at)
+                                                                                : static_cast<Sint64>(s->bytes->size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        s->at = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(s->at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t count) -> size_t {
+        auto* s = static_cast<Sink*>(r->hidden.unknown.data1);
+        const std::size_t n = size * count;
+        if (s->bytes->size() < s->at + n) s->bytes->resize(s->at + n);
+        std::memcpy(s->bytes->data() + s->at, data, n);
+        s->at += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        delete static_cast<Sink*>(r->hidden.unknown.data1);
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Platform::save_png(const std::string& file, std::string& error) {
     SDL_Surface* shot = target_;
     if (!shot) {
@@ -142,10 +185,19 @@ bool Platform::save_png(const std::string& file, std::string& error) {
             return false;
         }
     }
-    const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) error = "cannot write '" + file + "': " + IMG_GetError();
+    // Encoded in memory, then written through the atomic write, which checks every step: a full
+    // disk or a read-only target is an error, never a cut or empty picture reported as written.
+    engine::Bytes png;
+    SDL_RWops* out = memory_writer(png);
+    const bool encoded = out && IMG_SavePNG_RW(shot, out, 1) == 0;
+    if (!encoded) error = "cannot encode '" + file + "': " + IMG_GetError();
     if (shot != target_) SDL_FreeSurface(shot);
-    return ok;
+    if (!encoded) return false;
+    if (auto written = engine::write_atomic(file, png); !written) {
+        error = written.error().message;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "engine/render/font_metrics.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "engine/io/error_report.hpp"
 #include "platform/font_library.hpp"
 
 namespace platform {
@@ -161,19 +162,19 @@ const Renderer::Image& Renderer::image(engine::TextureId id) {
     img.missing = true;
     const engine::TextureInfo* info = engine::textures().info(id);
     if (!info) {
-        std::fprintf(stderr, "Error: drawing unknown texture id %u\n", id);
+        engine::log_error("render", "drawing unknown texture id " + std::to_string(id));
     } else if (!info->missing) {
         // The table already reported files it could not read; here only decoding can fail.
         const std::string file = engine::resource_path(info->path);
         SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
         if (!s) {
-            std::fprintf(stderr, "Error: cannot decode image '%s': %s\n", info->path.c_str(), IMG_GetError());
+            engine::log_error("render", "cannot decode image '" + info->path + "': " + IMG_GetError());
         } else if (auto region = atlas_.add(s)) {
             img.region = *region;
             img.missing = false;
         } else {
-            std::fprintf(stderr, "Error: cannot upload image '%s' (%dx%d): %s\n", info->path.c_str(), s->w, s->h,
-                         SDL_GetError());
+            engine::log_error("render", "cannot upload image '" + info->path + "' (" + std::to_string(s->w) + "x" +
+                                            std::to_string(s->h) + "): " + SDL_GetError());
         }
         if (s) SDL_FreeSurface(s);
     }
@@ -435,7 +436,7 @@ void Renderer::render(const engine::DrawList& list) {
     if (direct_) {
         if (!canvas_.begin(target_surface())) {
             if (!reported_target_)
-                std::fprintf(stderr, "Error: cannot draw into the software renderer's surface: %s\n", SDL_GetError());
+                engine::log_error("render", std::string("cannot draw into the software renderer's surface: ") + SDL_GetError());
             reported_target_ = true;
             return;
         }

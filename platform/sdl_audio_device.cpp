@@ -12,6 +12,7 @@
 
 #include "engine/audio/music_renderer.hpp"
 #include "engine/audio/null_audio_device.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace platform {
 namespace {
@@ -42,12 +43,12 @@ std::uint64_t hash_samples(const engine::SampleBuffer& b) {
 
 std::unique_ptr<engine::AudioDevice> SdlAudioDevice::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "No sound: %s\n", SDL_GetError());
+        engine::log_warning("audio", std::string("No sound: ") + SDL_GetError());
         return std::make_unique<engine::NullAudioDevice>();
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "No sound: %s\n", Mix_GetError());
+        engine::log_warning("audio", std::string("No sound: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<engine::NullAudioDevice>();
@@ -113,7 +114,7 @@ const std::vector<std::uint8_t>* SdlAudioDevice::rendered_score(const std::strin
     if (it != scores_.end()) return &it->second;
     engine::MusicLoadResult loaded = engine::load_music(file);
     if (!loaded.track) {
-        std::fprintf(stderr, "Error: cannot play %s: %s\n", file.c_str(), loaded.error.c_str());
+        engine::log_error("audio", "cannot play " + file + ": " + loaded.error);
         return nullptr;
     }
     // The track as one piece: the intro and its loop, then the loop once more, so a playlist

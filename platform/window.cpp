@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     SDL_SetWindowMinimumSize(win->window_, kMinimumSize.x, kMinimumSize.y);
     win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win->renderer_) {
-        std::fprintf(stderr, "No accelerated renderer (%s); drawing in software\n", SDL_GetError());
+        engine::log_print("window", std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
         win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!win->renderer_) {
@@ -85,13 +86,13 @@ bool Window::set_cursor(const std::string& image, engine::Vec2i hotspot) {
     const std::string file = engine::resource_path(image);
     SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
     if (!s) {
-        std::fprintf(stderr, "Error: cannot read cursor image '%s': %s\n", image.c_str(), IMG_GetError());
+        engine::log_error("window", "cannot read cursor image '" + image + "': " + IMG_GetError());
         return false;
     }
     SDL_Cursor* c = SDL_CreateColorCursor(s, std::clamp(hotspot.x, 0, s->w - 1), std::clamp(hotspot.y, 0, s->h - 1));
     SDL_FreeSurface(s);
     if (!c) {
-        std::fprintf(stderr, "Error: cannot make a cursor of '%s': %s\n", image.c_str(), SDL_GetError());
+        engine::log_error("window", "cannot make a cursor of '" + image + "': " + SDL_GetError());
         return false;
     }
     SDL_SetCursor(c);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ float AudioDevice::effect_gain(float volume) const {
 void AudioDevice::log_once(const std::string& error) {
     if (std::find(logged_.begin(), logged_.end(), error) != logged_.end()) return;
     logged_.push_back(error);
-    std::fprintf(stderr, "Error: %s\n", error.c_str());
+    log_error("audio", error);
 }
 
 PlayResult AudioDevice::play_music(std::string_view path, float fade_seconds) {

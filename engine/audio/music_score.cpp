@@ -1,9 +1,9 @@
 #include "engine/audio/music_score.hpp"
+#include "engine/io/files.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -174,15 +174,13 @@ ScoreParseResult parse_music_score(std::string_view text, std::string_view file_
 }
 
 ScoreParseResult load_music_score(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = read_text(path);
+    if (!text) {
         ScoreParseResult r;
-        r.error = path + ": cannot open the file";
+        r.error = text.error().message;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_music_score(text.str(), path);
+    return parse_music_score(*text, path);
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/audio/sfx_params.hpp"
+#include "engine/io/files.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -117,15 +117,13 @@ SfxParseResult parse_sfx_params(std::string_view json_text, std::string_view fil
 }
 
 SfxParseResult load_sfx_params(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = read_text(path);
+    if (!text) {
         SfxParseResult r;
-        r.error = path + ": cannot open the file";
+        r.error = text.error().message;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_sfx_params(text.str(), path);
+    return parse_sfx_params(*text, path);
 }
 
 std::string sfx_params_to_json(const SfxParams& params) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,13 @@ public:
     Weak() = default;
     Weak(const T* node) : ref_(node ? node->object_ref() : ObjectRef{}) {}  // NOLINT(google-explicit-constructor)
     T* get() const { return static_cast<T*>(static_cast<Node*>(ref_.get())); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Only on a live node: a stale handle stops a debug build here rather than giving null.
+    T* operator->() const {
+        T* node = get();
+        assert(node && "stale Weak handle dereferenced");
+        return node;
+    }
+    T& operator*() const { return *operator->(); }
     bool valid() const { return ref_.valid(); }
     explicit operator bool() const { return valid(); }
     void reset() { ref_ = {}; }

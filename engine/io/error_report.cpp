@@ -6,20 +6,22 @@
 namespace engine {
 
 namespace {
-ErrorSink& sink() {
-    static ErrorSink s;
+LogSink& sink() {
+    static LogSink s;
     return s;
 }
 }  // namespace
 
-void report_error(std::string_view message) {
-    if (sink()) {
-        sink()(message);
+void log_line(LogLevel level, std::string_view domain, std::string_view line) {
+    if (const LogSink& s = sink()) {
+        s(level, domain, line);
         return;
     }
-    std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::FILE* out = level == LogLevel::Print ? stdout : stderr;
+    const char* prefix = level == LogLevel::Warning ? "WARNING: " : (level == LogLevel::Error ? "ERROR: " : "");
+    std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
-ErrorSink set_error_sink(ErrorSink s) { return std::exchange(sink(), std::move(s)); }
+LogSink set_log_sink(LogSink s) { return std::exchange(sink(), std::move(s)); }
 
 }  // namespace engine

@@ -75,32 +75,74 @@ fs::path temporary_path(const fs::path& file) {
 
 void set_before_rename_hook(BeforeRenameHook hook) { before_rename_hook() = std::move(hook); }
 
-Result<Bytes> read_bytes(const fs::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+std::size_t& read_limit_setting() {
+    static std::size_t limit = kDefaultReadLimit;
+    return limit;
+}
+
+// Opens without blocking (a FIFO without a writer would hang a plain open) and refuses anything
+// but a regular file.
+Result<int> open_regular(const fs::path& file, struct stat& st) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return os_error(file, "open", errno);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return os_error(file, "read", errno);
     if (S_ISDIR(st.st_mode)) return make_error(ErrorCode::Io, "cannot read '" + file.string() + "': it is a folder");
+    if (!S_ISREG(st.st_mode)) return make_error(ErrorCode::Io, "cannot read '" + file.string() + "': it is not a regular file");
+    return fd.release();
+}
+
+Error too_large(const fs::path& file, std::size_t max_size) {
+    return make_error(ErrorCode::Io, "cannot read '" + file.string() + "': it is larger than " +
+                                         std::to_string(max_size) + " bytes");
+}
+
+// Reads up to `max_size` bytes; more is refused, as the file may have grown since it was measured.
+Result<Bytes> read_up_to(const fs::path& file, std::size_t max_size, bool refuse_more) {
+    struct stat st {};
+    auto opened = open_regular(file, st);
+    if (!opened) return opened.error();
+    FileDescriptor fd(*opened);
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0));
+    if (refuse_more && size > max_size) return too_large(file, max_size);
     Bytes out;
-    out.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
+    out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, max_size)));
     std::uint8_t buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const std::size_t room = max_size - out.size();
+        // One byte past the cap tells a grown file from one that is exactly at it.
+        const std::size_t want = refuse_more ? std::min(sizeof buffer, room + 1) : std::min(sizeof buffer, room);
+        if (want == 0) break;
+        ssize_t n = ::read(fd.get(), buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             return os_error(file, "read", errno);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > room) return too_large(file, max_size);
         out.insert(out.end(), buffer, buffer + n);
     }
     return out;
 }
 
-Result<std::string> read_text(const fs::path& file) {
-    auto bytes = read_bytes(file);
+}  // namespace
+
+std::size_t read_limit() { return read_limit_setting(); }
+void set_read_limit(std::size_t max_size) { read_limit_setting() = max_size; }
+
+Result<Bytes> read_bytes(const fs::path& file, std::size_t max_size) { return read_up_to(file, max_size, true); }
+Result<Bytes> read_bytes(const fs::path& file) { return read_bytes(file, read_limit()); }
+
+Result<Bytes> read_head(const fs::path& file, std::size_t count) { return read_up_to(file, count, false); }
+
+Result<std::string> read_text(const fs::path& file, std::size_t max_size) {
+    auto bytes = read_bytes(file, max_size);
     if (!bytes) return bytes.error();
     return std::string(bytes->begin(), bytes->end());
 }
+
+Result<std::string> read_text(const fs::path& file) { return read_text(file, read_limit()); }
 
 bool file_exists(const fs::path& file) {
     std::error_code ec;
@@ -131,6 +173,9 @@ Result<std::vector<std::string>> list_folder(const fs::path& folder) {
 }
 
 Result<void> write_atomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
+    // The rename would put a file in the place of a device, FIFO or folder named by mistake.
+    if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return make_error(ErrorCode::Io, "cannot write '" + file.string() + "': it is not a regular file");
     const fs::path tmp = temporary_path(file);
     Result<void> step = write_temporary(tmp, bytes);
     if (step && before_rename_hook()) step = before_rename_hook()(tmp);

@@ -15,8 +15,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Plain file access. Paths are full paths (from user_path or a developer's file dialog); every
 // failure names the file.
-Result<Bytes> read_bytes(const std::filesystem::path& file);
-Result<std::string> read_text(const std::filesystem::path& file);
+//
+// Reads take only regular files: a FIFO or device in a file's place would block or never end, so
+// it is refused at once. A file larger than `max_size` is refused before any of it is read.
+Result<Bytes> read_bytes(const std::filesystem::path& file, std::size_t max_size);
+Result<Bytes> read_bytes(const std::filesystem::path& file);  // up to read_limit()
+Result<std::string> read_text(const std::filesystem::path& file, std::size_t max_size);
+Result<std::string> read_text(const std::filesystem::path& file);  // up to read_limit()
+// The first bytes of a regular file (fewer when it is shorter), for a look at a header.
+Result<Bytes> read_head(const std::filesystem::path& file, std::size_t count);
+
+// The size cap of reads that name none: far above every save, table and asset the game reads,
+// far below what would stall the start. A setting, so a tool can raise it.
+inline constexpr std::size_t kDefaultReadLimit = 64u << 20;
+std::size_t read_limit();
+void set_read_limit(std::size_t max_size);
 bool file_exists(const std::filesystem::path& file);
 // Removes a file; true when one was removed, false when there was none.
 Result<bool> remove_file(const std::filesystem::path& file);

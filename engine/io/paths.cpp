@@ -24,6 +24,17 @@ std::optional<fs::path> absolute_env(const char* name) {
     return p;
 }
 
+// The game's own overrides must be absolute: a relative one would depend on the folder the game
+// was started from, and ignoring it would put the saves somewhere the player did not ask for.
+Result<std::optional<fs::path>> override_env(const char* name) {
+    auto v = os().env_get(name);
+    if (!v || v->empty()) return std::optional<fs::path>();
+    fs::path p(*v);
+    if (!p.is_absolute())
+        return make_error(ErrorCode::BadPath, std::string("$") + name + " must be an absolute path, not '" + *v + "'");
+    return std::optional<fs::path>(p);
+}
+
 Result<fs::path> home() {
     if (auto h = absolute_env("HOME")) return *h;
     return make_error(ErrorCode::BadPath, "no home folder: $HOME is not set to an absolute path");
@@ -58,14 +69,18 @@ std::optional<fs::path> documents_from_user_dirs(const fs::path& home_dir) {
 Result<fs::path> folder_location(UserFolder folder) {
     switch (folder) {
         case UserFolder::Data: {
-            if (auto p = absolute_env("TOLVANE_DATA_DIR")) return *p;
+            auto over = override_env("TOLVANE_DATA_DIR");
+            if (!over) return over.error();
+            if (*over) return **over;
             if (auto p = absolute_env("XDG_DATA_HOME")) return *p / kAppFolder;
             auto h = home();
             if (!h) return h.error();
             return *h / ".local" / "share" / kAppFolder;
         }
         case UserFolder::Documents: {
-            if (auto p = absolute_env("TOLVANE_DOCUMENTS_DIR")) return *p;
+            auto over = override_env("TOLVANE_DOCUMENTS_DIR");
+            if (!over) return over.error();
+            if (*over) return **over;
             auto h = home();
             if (!h) return h.error();
             if (auto p = documents_from_user_dirs(*h)) return *p;

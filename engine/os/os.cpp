@@ -1,4 +1,5 @@
 #include "engine/os/os.hpp"
+#include "engine/io/error_report.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace engine {
 bool Os::open_url(std::string_view url) {
     if (!url.starts_with("https://") && !url.starts_with("http://")) return false;
     last_url_ = std::string(url);
-    std::fprintf(stderr, "open url: %s\n", last_url_.c_str());
+    log_print("os", "open url: " + last_url_);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/resources/resource_cache.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/files.hpp"
 
 namespace engine {
 namespace {
@@ -17,10 +17,9 @@ std::string read_file(std::string_view path, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::exists(full, ec)) return describe("no such file");
     if (std::filesystem::is_directory(full, ec)) return describe("is a folder");
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return describe("cannot open");
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return describe("read error");
+    auto text = read_text(full);
+    if (!text) return text.error().message;
+    out = std::move(*text);
     return {};
 }
 

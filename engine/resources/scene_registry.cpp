@@ -1,4 +1,5 @@
 #include "engine/resources/scene_registry.hpp"
+#include "engine/io/error_report.hpp"
 
 #include <cstdio>
 
@@ -6,11 +7,11 @@ namespace engine {
 
 bool SceneRegistry::add(std::string name, SceneFactory factory) {
     if (!factory) {
-        std::fprintf(stderr, "Error: scene '%s' registered without a factory\n", name.c_str());
+        log_error("scene", "scene '" + name + "' registered without a factory");
         return false;
     }
     if (factories_.contains(name)) {
-        std::fprintf(stderr, "Error: scene '%s' is already registered\n", name.c_str());
+        log_error("scene", "scene '" + name + "' is already registered");
         return false;
     }
     factories_.emplace(std::move(name), std::move(factory));
@@ -33,12 +34,12 @@ std::vector<std::string> SceneRegistry::names() const {
 std::unique_ptr<Node> SceneRegistry::make(std::string_view name) const {
     auto it = factories_.find(name);
     if (it == factories_.end()) {
-        std::fprintf(stderr, "Error: unknown scene '%.*s'\n", static_cast<int>(name.size()), name.data());
+        log_error("scene", "unknown scene '" + std::string(name) + "'");
         return nullptr;
     }
     std::unique_ptr<Node> node = it->second();
     if (!node) {
-        std::fprintf(stderr, "Error: scene '%.*s' built nothing\n", static_cast<int>(name.size()), name.data());
+        log_error("scene", "scene '" + std::string(name) + "' built nothing");
         return nullptr;
     }
     if (node->name().empty()) node->set_name(std::string(name));

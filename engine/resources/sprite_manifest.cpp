@@ -1,9 +1,9 @@
 #include "engine/resources/sprite_manifest.hpp"
+#include "engine/io/files.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
@@ -152,15 +152,13 @@ SpriteManifest SpriteManifest::parse(std::string_view text, std::string_view fil
 }
 
 SpriteManifest SpriteManifest::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = read_text(path);
+    if (!text) {
         SpriteManifest m;
-        m.errors_.push_back(path + ": cannot open the file");
+        m.errors_.push_back(text.error().message);
         return m;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path);
 }
 
 const SpriteInfo* SpriteManifest::find(std::string_view name) const {

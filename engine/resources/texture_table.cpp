@@ -1,16 +1,17 @@
 #include "engine/resources/texture_table.hpp"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/files.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
 bool read_png_size(const std::string& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    auto head = read_head(file, 24);
+    if (!head || head->size() < 24) return false;
+    const std::uint8_t* h = head->data();
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     for (int i = 0; i < 8; ++i)
         if (h[i] != sig[i]) return false;
@@ -29,7 +30,7 @@ TextureId TextureTable::load(std::string_view path) {
     if (!read_png_size(resource_path(path), info.width, info.height)) {
         info.missing = true;
         info.width = info.height = 16;
-        std::fprintf(stderr, "Error: cannot read image '%s'\n", info.path.c_str());
+        log_error("render", "cannot read image '" + info.path + "'");
     }
     infos_.push_back(std::move(info));
     auto id = static_cast<TextureId>(infos_.size());

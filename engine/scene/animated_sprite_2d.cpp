@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/resources/texture_table.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ void AnimatedSprite2D::play(const std::string& name, float custom_speed, bool fr
     const std::string& wanted = name.empty() ? animation_ : name;
     const SpriteFrames::Animation* anim = frames_ ? frames_->find(wanted) : nullptr;
     if (!anim) {
-        std::fprintf(stderr, "Error: node '%s' has no animation '%s'\n", this->name().c_str(), wanted.c_str());
+        log_error("scene", "node '" + this->name() + "' has no animation '" + wanted + "'");
         return;
     }
     ++serial_;

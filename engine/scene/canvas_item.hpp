@@ -43,7 +43,7 @@ public:
     void set_z_as_relative(bool relative) { z_relative_ = relative; }
     bool z_as_relative() const { return z_relative_; }
     int absolute_z() const;
-    // Children drawn before the parent (Godot's show_behind_parent).
+    // Drawn behind the parent: children with this set come before the parent in the draw order.
     void set_show_behind_parent(bool on) { behind_parent_ = on; }
     bool show_behind_parent() const { return behind_parent_; }
 

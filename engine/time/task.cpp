@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 namespace {
 
-void log_error(const std::string& message) { std::fprintf(stderr, "Error: %s\n", message.c_str()); }
+void log_error(const std::string& message) { engine::log_error("coroutine", message); }
 
 std::string owner_name(ObjectRef owner) {
     auto* node = static_cast<Node*>(owner.get());
@@ -55,10 +56,11 @@ public:
             log_error("task of node " + owner_name(it->second.owner) + " resumed while running; ignored");
             return;
         }
-        it->second.running = true;
-        handle.resume();
-        // Entries are never erased while running, and unordered_map nodes are stable.
+        // The entry, not the iterator: the resume may start tasks and rehash the map, which keeps
+        // its elements in place but not its iterators. Entries are never erased while running.
         Entry& e = it->second;
+        e.running = true;
+        handle.resume();
         e.running = false;
         if (e.finished || e.cancelled) destroy(id);
     }
@@ -206,6 +208,8 @@ void Waker::wake() const {
 }
 
 void task_finished(TaskId root) { TaskRegistry::get().finish(root); }
+
+void task_sender_gone(TaskId root) { TaskRegistry::get().cancel(root); }
 
 void task_failed(TaskId root, ObjectRef owner, std::exception_ptr error) {
     std::string what = "unknown exception";

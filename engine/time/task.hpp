@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -49,6 +50,8 @@ struct Waker {
 };
 
 void task_finished(TaskId root);
+// The signal a task waits on is gone, so the call can never come: the task ends now.
+void task_sender_gone(TaskId root);
 void task_failed(TaskId root, ObjectRef owner, std::exception_ptr error);
 
 enum class WaitClock { Game, Real, Frame };
@@ -202,13 +205,21 @@ class SignalAwaiter {
 public:
     explicit SignalAwaiter(Signal<Args...>& signal) : signal_(&signal) {}
     bool await_ready() const noexcept { return false; }
+    SignalAwaiter(SignalAwaiter&&) = default;
+    ~SignalAwaiter() {
+        if (auto g = guard_.lock()) g->armed = false;  // leaving the wait: the signal may stay
+    }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         waker_ = Waker{h.promise().root, h, h.promise().owner};
+        auto guard = std::make_shared<SenderGuard>(waker_.root);
+        guard_ = guard;
         // One-shot: the connection is gone before the call, and leaving the co_await (or the
-        // frame's destruction) disconnects a call that never came.
+        // frame's destruction) disconnects a call that never came. The receiver holds the
+        // guard, so a signal that dies first ends the task instead of leaving it waiting.
         connection_ = signal_->connect(
-            [this](Args... args) {
+            [this, guard](Args... args) {
+                guard->armed = false;
                 if constexpr (sizeof...(Args) == 1) value_.emplace(args...);
                 else if constexpr (sizeof...(Args) > 1) value_.emplace(std::decay_t<Args>(args)...);
                 else value_.emplace();
@@ -222,7 +233,21 @@ public:
     }
 
 private:
+    // Lives as long as the receiver does; ending while still armed means the signal was
+    // destroyed with the task waiting on it.
+    struct SenderGuard {
+        TaskId root = 0;
+        bool armed = true;
+        explicit SenderGuard(TaskId r) : root(r) {}
+        SenderGuard(const SenderGuard&) = delete;
+        SenderGuard& operator=(const SenderGuard&) = delete;
+        ~SenderGuard() {
+            if (armed) task_sender_gone(root);
+        }
+    };
+
     Signal<Args...>* signal_;
+    std::weak_ptr<SenderGuard> guard_;
     Waker waker_;
     ScopedConnection connection_;
     std::optional<typename SignalResult<Args...>::type> value_;

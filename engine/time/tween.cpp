@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
@@ -184,7 +185,7 @@ void Tween::run(double delta) {
         }
         if (loops_ == 0 && loop_time_ <= 0.0) {
             // Steps of no length repeated forever would hang the frame.
-            std::fprintf(stderr, "Error: tween: endless loop of steps that take no time; stopped\n");
+            log_error("tween", "endless loop of steps that take no time; stopped");
             kill();
             return;
         }
@@ -200,8 +201,8 @@ std::shared_ptr<Tween> create_tween(Node* node) {
     SceneTree* tree = node ? node->tree() : nullptr;
     auto tween = std::make_shared<Tween>(node, tree ? tree->frame_count() : 0);
     if (!tree) {
-        std::fprintf(stderr, "Error: create_tween: node %s is not inside a scene tree; the tween will not run\n",
-                     node ? ("'" + node->name() + "'").c_str() : "(null)");
+        log_error("tween", "create_tween: node " + (node ? "'" + node->name() + "'" : std::string("(null)")) +
+                               " is not inside a scene tree; the tween will not run");
         tween->kill();
         return tween;
     }

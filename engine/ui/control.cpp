@@ -10,6 +10,7 @@
 #include "engine/ui/container.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/i18n/translations.hpp"
+#include "engine/io/error_report.hpp"
 
 namespace engine {
 
@@ -358,9 +359,8 @@ void Control::warn_missing(std::string_view kind, std::string_view type, std::st
     static std::set<std::string> warned;
     std::string key = std::string(type) + "/" + std::string(name);
     if (!warned.insert(key).second) return;
-    std::fprintf(stderr, "Warning: theme %.*s '%.*s' of '%.*s' is missing; using the default theme's\n",
-                 static_cast<int>(kind.size()), kind.data(), static_cast<int>(name.size()), name.data(),
-                 static_cast<int>(type.size()), type.data());
+    log_warning("ui", "theme " + std::string(kind) + " '" + std::string(name) + "' of '" + std::string(type) +
+                          "' is missing; using the default theme's");
 }
 
 namespace {

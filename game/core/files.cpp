@@ -26,17 +26,24 @@ std::string first_line(std::string_view text) {
     return line;
 }
 
-SaveFileRead parse_content(std::string_view text, const std::filesystem::path& file) {
+SaveFileRead unreadable(std::string detail) {
+    SaveFileRead out;
+    out.state = SaveFileState::Unreadable;
+    out.detail = std::move(detail);
+    return out;
+}
+
+SaveFileRead parse_content(std::string_view text, std::string_view source) {
     SaveFileRead out;
     SaveParseError err;
     auto parsed = parse_save_line(first_line(text), &err);
     if (!parsed) {
         out.state = SaveFileState::Unreadable;
-        out.detail = file.string() + ": " + err.message;
+        out.detail = std::string(source) + ": " + err.message;
     } else if (!parsed->is_object()) {
         // Only a dictionary is a save; a list, number or text in a save file is damage.
         out.state = SaveFileState::Unreadable;
-        out.detail = file.string() + ": not a save (no JSON object)";
+        out.detail = std::string(source) + ": not a save (no JSON object)";
     } else if (parsed->empty()) {
         out.state = SaveFileState::Missing;  // an empty save is no save, as before
     } else {
@@ -76,21 +83,27 @@ bool save(std::string_view name, const Json& object, std::string_view key) {
     return save_to(data_path(name), object, key);
 }
 
+SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source) {
+    if (engine::looks_encrypted(bytes)) {
+        if (key.empty()) return unreadable(std::string(source) + ": encrypted, and no key was given");
+        // A wrong key or a damaged file keeps its own cause: read as plain text it would only
+        // be "not JSON".
+        auto plain = engine::decrypt(bytes, key, source);
+        if (!plain) return unreadable(plain.error().message);
+        return parse_content(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()), source);
+    }
+    // Not encrypted: a plain developer copy, read with or without the key.
+    return parse_content(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
+}
+
 SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key) {
-    SaveFileRead out;
-    if (file.empty() || !engine::file_exists(file)) return out;
-    if (!key.empty()) {
-        auto text = engine::read_encrypted_text(file, key);
-        if (text) return parse_content(*text, file);
-        // Not ours, another key, or damaged: try it as plain text, as developer copies are.
+    if (file.empty()) return {};
+    auto bytes = engine::read_bytes(file);
+    if (!bytes) {
+        if (bytes.code() == engine::ErrorCode::NotFound) return {};
+        return unreadable(bytes.error().message);
     }
-    auto plain = engine::read_text(file);
-    if (!plain) {
-        out.state = SaveFileState::Unreadable;
-        out.detail = plain.error().message;
-        return out;
-    }
-    return parse_content(*plain, file);
+    return read_save_bytes(*bytes, key, file.string());
 }
 
 SaveFileRead read_save(std::string_view name, std::string_view key) { return read_save_from(data_path(name), key); }
@@ -100,18 +113,35 @@ Json load_save(std::string_view name, const Json& empty, std::string_view key) {
     return r.state == SaveFileState::Ok ? std::move(r.value) : empty;
 }
 
-std::string move_aside(std::string_view name) {
+std::string move_aside(std::string_view name, std::string_view why) {
     auto from = data_path(name);
     if (from.empty() || !engine::file_exists(from)) return {};
-    std::string aside = std::string(name) + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string stem = std::string(name) + "." + std::string(why) + "-" +
+                             std::to_string(static_cast<long long>(std::time(nullptr)));
+    // A rename replaces its target: a second copy moved aside in the same second takes a number.
+    std::string aside = stem;
+    for (int n = 2; engine::file_exists(data_path(aside)); ++n) aside = stem + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(from, data_path(aside), ec);
     if (ec) {
-        Errors::log_error_message("cannot move damaged file " + from.string() + " aside: " + ec.message());
+        Errors::log_error_message("cannot move file " + from.string() + " aside: " + ec.message());
         return {};
     }
-    log::print("moved unreadable file " + std::string(name) + " to " + aside);
+    log::warning("moved file " + std::string(name) + " to " + aside);
     return aside;
+}
+
+void remove_leftovers() {
+    auto folder = engine::user_folder(engine::UserFolder::Data);
+    if (!folder) return;
+    auto names = engine::list_folder(*folder);
+    if (!names) return;
+    for (const std::string& name : *names) {
+        if (!name.ends_with(".tmp") && name != "temp") continue;
+        auto removed = engine::remove_file(*folder / name);
+        if (!removed) log_error(removed.error());
+        else log::print("removed leftover " + name);
+    }
 }
 
 Json special_check(std::string_view value) { return game::special_check(value); }
@@ -180,12 +210,12 @@ std::string copy_file_encrypted(std::string_view source, std::string_view destin
     log::print("copy " + from.string() + " to " + to.string());
     auto text = key.empty() ? engine::read_text(from) : engine::read_encrypted_text(from, key);
     if (!text) {
-        log::print("Failed to copy the file, cannot read " + std::to_string(static_cast<int>(text.code())));
+        log::warning("Failed to copy the file, cannot read " + std::to_string(static_cast<int>(text.code())));
         return {};
     }
     auto written = key.empty() ? engine::write_atomic(to, *text) : engine::write_encrypted(to, *text, key);
     if (!written) {
-        log::print("Failed to copy the file, cannot write " + std::to_string(static_cast<int>(written.code())));
+        log::warning("Failed to copy the file, cannot write " + std::to_string(static_cast<int>(written.code())));
         return {};
     }
     std::error_code ec;

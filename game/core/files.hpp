@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,30 +33,39 @@ std::filesystem::path data_path(std::string_view name);
 // Writes `object` as one line of JSON plus a line break, encrypted with `key` (plain when the key
 // is empty), through a temporary file that then replaces the old one. On any failure the old
 // file is left whole, no temporary file is left behind, the error is logged and false returned.
-bool save(std::string_view name, const Json& object, std::string_view key = {});
-bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key = {});
+[[nodiscard]] bool save(std::string_view name, const Json& object, std::string_view key = {});
+[[nodiscard]] bool save_to(const std::filesystem::path& file, const Json& object, std::string_view key = {});
 // The same with the line already made (dump_save_line plus the line break), for writing one
 // save to several files.
-bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key = {});
+[[nodiscard]] bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key = {});
 
-// Reads a save file's first line. With a key the file is opened encrypted first and, when that
-// fails, as plain text, so plain developer copies load with or without the key. Only a non-empty
-// JSON object counts as content.
+// Reads a save file's first line. With a key, a file that is encrypted is opened with it (a wrong
+// key or a damaged file is unreadable, and says which); a file that is not encrypted is read as
+// plain text, so plain developer copies load with or without the key. Only a non-empty JSON
+// object counts as content. A file that is not a regular file or is larger than the read limit
+// is unreadable.
 SaveFileRead read_save(std::string_view name, std::string_view key = {});
 SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key = {});
+// The same for bytes already in memory (an imported text); `source` names them in messages.
+SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source);
 // The content, or `empty` when the file is missing or holds no save.
 Json load_save(std::string_view name, const Json& empty = Json::array(), std::string_view key = {});
 
-// Moves an unreadable file aside ("s" -> "s.corrupt-<unix time>") before it would be
-// overwritten, so a damaged save can still be rescued by hand. Returns the new name or "".
-std::string move_aside(std::string_view name);
+// Moves a file aside before it would be overwritten ("s" -> "s.corrupt-<unix time>" for a
+// damaged one), so it can still be rescued by hand. Two moves within one second get distinct
+// names. Returns the new name or "".
+std::string move_aside(std::string_view name, std::string_view why = "corrupt");
+
+// Removes what a write cut short by a crash left in the data folder: the temporary files, and
+// the scratch file of older imports.
+void remove_leftovers();
 
 // Data tables: see data_table.hpp for the typing rules.
 Json load_csv(std::string_view type, const std::vector<std::string>& split = {});
 Json special_check(std::string_view value);
 
 // Plain text files at a full path (the export text): replaces the content, no line break added.
-bool save_string(const std::filesystem::path& file, std::string_view text);
+[[nodiscard]] bool save_string(const std::filesystem::path& file, std::string_view text);
 // Removes a file in the user data folder; a missing file is no error.
 void remove(std::string_view name);
 
@@ -65,7 +76,7 @@ void remove_log();
 
 // Copies an encrypted file to another name with the same key; returns the destination's full
 // path, or "" after a warning.
-std::string copy_file_encrypted(std::string_view source, std::string_view destination, std::string_view key = {});
+[[nodiscard]] std::string copy_file_encrypted(std::string_view source, std::string_view destination, std::string_view key = {});
 
 }  // namespace Files
 }  // namespace game

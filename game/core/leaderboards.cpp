@@ -17,7 +17,7 @@ void Leaderboards::init_leaderboard() {
     if (initialized || !svc().global.is_steam()) return;
     lookup_.cancel();
     lookup_ = engine::run(this, [this]() -> engine::Task {
-        StoreGlobal& store = svc().store_global;
+        SteamGlobal& store = svc().steam_global;
         store.find_leaderboard(SCORE_BOARD);
         co_await store.leaderboard_handled;
         leaderboard_handles.insert_or_assign(std::string(SCORE_BOARD), store.leaderboard_handle);
@@ -28,7 +28,7 @@ void Leaderboards::init_leaderboard() {
 
 void Leaderboards::upload_score(std::int64_t score) {
     if (!initialized) return;
-    svc().store_global.upload_score(score, leaderboard_handles[std::string(SCORE_BOARD)]);
+    svc().steam_global.upload_score(score, leaderboard_handles[std::string(SCORE_BOARD)]);
 }
 
 void Leaderboards::download_scores() {
@@ -42,7 +42,7 @@ void Leaderboards::download_scores() {
 }
 
 engine::Task Leaderboards::run_downloads() {
-    StoreGlobal& store = svc().store_global;
+    SteamGlobal& store = svc().steam_global;
     do {
         download_again_ = false;
         const std::uint64_t handle = leaderboard_handles[std::string(SCORE_BOARD)];

@@ -9,7 +9,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/time/task.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 
 namespace game {
 
@@ -20,8 +20,8 @@ public:
     static constexpr std::string_view SCORE_BOARD = "high score";
 
     struct ScoreBoard {
-        std::vector<StoreGlobal::LeaderboardEntry> global;
-        std::vector<StoreGlobal::LeaderboardEntry> self;
+        std::vector<SteamGlobal::LeaderboardEntry> global;
+        std::vector<SteamGlobal::LeaderboardEntry> self;
     };
 
     Leaderboards();

@@ -1,36 +1,19 @@
 #include "game/core/log.hpp"
 
-#include <cstdio>
+#include <utility>
 
 namespace game::log {
-namespace {
 
-void write_default(Level level, std::string_view line) {
-    std::FILE* out = level == Level::Print ? stdout : stderr;
-    const char* prefix = level == Level::Warning ? "WARNING: " : (level == Level::Error ? "ERROR: " : "");
-    std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-}
-
-Sink& sink() {
-    static Sink current;
-    return current;
-}
-
-void emit(Level level, std::string_view line) {
-    if (const Sink& s = sink()) s(level, line);
-    else write_default(level, line);
-}
-
-}  // namespace
-
-void print(std::string_view line) { emit(Level::Print, line); }
-void warning(std::string_view line) { emit(Level::Warning, line); }
-void error(std::string_view line) { emit(Level::Error, line); }
+void print(std::string_view line) { engine::log_print("game", line); }
+void warning(std::string_view line) { engine::log_warning("game", line); }
+void error(std::string_view line) { engine::log_error("game", line); }
 
 Sink set_sink(Sink s) {
-    Sink old = std::move(sink());
-    sink() = std::move(s);
-    return old;
+    engine::LogSink previous = engine::set_log_sink(
+        s ? engine::LogSink([s = std::move(s)](Level level, std::string_view, std::string_view line) { s(level, line); })
+          : engine::LogSink());
+    if (!previous) return {};
+    return [previous = std::move(previous)](Level level, std::string_view line) { previous(level, "game", line); };
 }
 
 }  // namespace game::log

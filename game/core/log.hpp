@@ -3,19 +3,21 @@
 #include <string>
 #include <string_view>
 
-// The game's console: plain prints, warnings and error lines. One sink for the whole program so
-// that tests can watch what was logged; the default writes prints to stdout, the rest to stderr.
+#include "engine/io/error_report.hpp"
+
+// The game's console: plain prints, warnings and error lines, through the engine's one reporting
+// path (domain "game"), so a sink set there sees the game's lines beside the engine's.
 namespace game::log {
 
-enum class Level { Print, Warning, Error };
-
-using Sink = std::function<void(Level, std::string_view)>;
+using Level = engine::LogLevel;
 
 void print(std::string_view line);
 void warning(std::string_view line);
 void error(std::string_view line);
 
-// Replaces the sink; an empty function restores the default. Returns the previous sink.
+// A sink that sees only the level and the line. Replaces the one sink of every layer; an empty
+// function restores the default. Returns the previous sink in the same form.
+using Sink = std::function<void(Level, std::string_view)>;
 Sink set_sink(Sink sink);
 
 }  // namespace game::log

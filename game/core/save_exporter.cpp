@@ -18,6 +18,12 @@
 namespace game {
 namespace {
 
+// The two header bytes of a zlib stream (RFC 1950): deflate with a window of at most 32 KiB, and
+// a check that makes the pair a multiple of 31. Neither a plain save ("{") nor an encrypted one
+// starts like this.
+bool looks_like_zlib(const engine::Bytes& b) {
+    return b.size() >= 2 && (b[0] & 0x0F) == 8 && (b[0] >> 4) <= 7 && ((b[0] << 8) | b[1]) % 31 == 0;
+}
 
 }  // namespace
 
@@ -75,19 +81,23 @@ SaveExporter::Imported SaveExporter::read_import(std::string_view text, int id) 
     if (text.size() > settings_.max_import_text) return out;
     auto decoded = engine::base64_decode(text);
     if (!decoded || decoded->empty()) return out;
-    engine::Bytes bytes = *decoded;
-    // A text that does not inflate (or would inflate past the cap) is taken as it is: an
-    // uncompressed export reads as a save, anything else fails the save reader below.
-    auto inflated = engine::zlib_decompress(*decoded, settings_.max_inflated);
-    if (inflated && !inflated->empty()) bytes = std::move(*inflated);
-    if (has_services()) svc().test.p("decompress ", decoded->size(), " ", bytes.size());
-    auto temp = Files::data_path("temp");
-    if (temp.empty() || !engine::write_atomic(temp, bytes)) {
-        out.result = ImportResult::NoPermission;
+    engine::Bytes bytes = std::move(*decoded);
+    // A text that does not inflate is taken as it is (an uncompressed export reads as a save),
+    // unless it is a zlib stream: then it is damaged or inflates past the cap, and is refused.
+    auto inflated = engine::zlib_decompress(bytes, settings_.max_inflated);
+    if (inflated && !inflated->empty()) {
+        if (has_services()) svc().test.p("decompress ", bytes.size(), " ", inflated->size());
+        bytes = std::move(*inflated);
+    } else if (!inflated && looks_like_zlib(bytes)) {
+        log::print("import refused: " + inflated.error().message);
         return out;
     }
-    SaveFileRead read = Files::read_save("temp", settings_.save_key);
-    if (read.state != SaveFileState::Ok) return out;
+    // Read in memory: nothing of a text that may be refused reaches the disk.
+    SaveFileRead read = Files::read_save_bytes(bytes, settings_.save_key, "the imported text");
+    if (read.state != SaveFileState::Ok) {
+        if (read.state == SaveFileState::Unreadable) log::print("import refused: " + read.detail);
+        return out;
+    }
     auto author = read.value.find("author");
     if (author == read.value.end() || !author->is_string() || author->get<std::string>() != settings_.author) return out;
     Json& settings = read.value["settings"];

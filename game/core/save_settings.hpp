@@ -16,9 +16,10 @@ struct SaveSettings {
     std::string save_key = "0x7c41e9b05a23";
 #endif
     std::string author = std::string(C::AUTHOR_TAG);
-    // Limits on an imported text: it comes from the clipboard or a picked file.
-    std::size_t max_import_text = 48u << 20;
-    std::size_t max_inflated = 64u << 20;
+    // Limits on an imported text: it comes from the clipboard or a picked file. The inflated cap
+    // sits near the largest real save; the text cap is its Base64 size with room for a header.
+    std::size_t max_inflated = 16u << 20;
+    std::size_t max_import_text = (max_inflated / 3 + 1) * 4 + 1024;
 };
 
 }  // namespace game

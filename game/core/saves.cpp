@@ -4,13 +4,16 @@
 
 #include <build_info.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "engine/io/files.hpp"
 #include "engine/io/paths.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/global.hpp"
+#include "game/core/times.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -48,7 +51,8 @@ Json& Saves::section(std::string_view key) {
 
 void Saves::s(std::string_view key, Json dict, bool immediate_save) {
     save_[std::string(key)] = std::move(dict);
-    if (immediate_save) save();
+    // A failed write has named its file; the section stays in memory for the next save.
+    if (immediate_save && !save()) log::error("section '" + std::string(key) + "' is not saved yet");
 }
 
 void Saves::clear(std::string_view key) { save_.erase(std::string(key)); }
@@ -67,10 +71,21 @@ bool Saves::save_all() {
     const std::string line = dump_save_line(save_) + "\n";
     bool ok = Files::save_line_to(Files::data_path(NAME), line, settings_.save_key);
     ok = Files::save_line_to(Files::data_path(BACKUP), line, settings_.save_key) && ok;
-    ok = Files::save_line_to(Files::data_path(slot_name(hub_slot())), line, settings_.save_key) && ok;
+    ok = write_slot_line(line) && ok;
     ok = Files::save(HINT_FILE, Json::object()) && ok;
-    if (!ok) log::print("save failed: not every save file could be written");
+    if (!ok) log::error("save failed: not every save file could be written");
+    else from_file_ = true;
     return ok;
+}
+
+bool Saves::write_slot_line(const std::string& line) {
+    const std::string name = slot_name(hub_slot());
+    if (!from_file_ && Files::read_save(name, settings_.save_key).state == SaveFileState::Ok) {
+        // A new game over a whole slot file: keep that copy of the progress beside it.
+        log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", which held a save");
+        if (Files::move_aside(name, "kept").empty()) return false;
+    }
+    return Files::save_line_to(Files::data_path(name), line, settings_.save_key);
 }
 
 bool Saves::save() {
@@ -94,7 +109,7 @@ void Saves::stamp() {
     save_["locale"] = has_services() ? svc().global.locale : std::string();
 }
 
-bool Saves::save_current() { return write(slot_name(hub_slot()), save_); }
+bool Saves::save_current() { return write_slot_line(dump_save_line(save_) + "\n"); }
 
 std::filesystem::path Saves::backup_file(std::string_view file) const {
     if (file == BACKUP) return Files::data_path(BACKUP);
@@ -142,25 +157,72 @@ void Saves::load_end() {
 }
 
 void Saves::load_all() {
+    Files::remove_leftovers();  // nothing is being written now: a temporary file is a dead write's
     SaveFileRead main = Files::read_save(NAME, settings_.save_key);
     if (main.state == SaveFileState::Unreadable) {
-        log::print("unreadable save: " + main.detail);
+        log::warning("unreadable save: " + main.detail);
         Files::move_aside(NAME);  // it would be overwritten by the next save
     }
     if (main.state == SaveFileState::Ok) {
         save_ = std::move(main.value);
-    } else {
-        adopt_backup(BACKUP, settings_.save_key, /*at_start=*/true);
+        from_file_ = true;
+    } else if (!adopt_backup(BACKUP, settings_.save_key, /*at_start=*/true) && save_.empty()) {
+        // Neither working file gave a save: the slot files hold the same saves.
+        save_ = recover_from_slots();
+        from_file_ = !save_.empty();
     }
     handle_save(save_);
     load_end();
+}
+
+Json Saves::recover_from_slots() {
+    auto folder = engine::user_folder(engine::UserFolder::Data);
+    auto names = folder ? engine::list_folder(*folder) : engine::Result<std::vector<std::string>>(folder.error());
+    if (!names) return Json::object();
+    Json best = Json::object();
+    int best_slot = -1;
+    double best_time = 0.0;
+    for (const std::string& name : *names) {
+        // Only "s_<number>": moved-aside and temporary copies are not slots.
+        if (name.size() < 3 || !name.starts_with("s_") || name.size() > 11 ||
+            !std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        SaveFileRead read = Files::read_save(name, settings_.save_key);
+        if (read.state != SaveFileState::Ok) continue;
+        // The save's own time of writing, else the file's.
+        double when = 0.0;
+        const Json times = read.value.value(std::string(Times::SAVE_KEY), Json::object());
+        if (const auto it = times.is_object() ? times.find(Times::KEY) : times.end();
+            times.is_object() && it != times.end() && it->is_number() && std::isfinite(it->get<double>())) {
+            when = it->get<double>();
+        } else {
+            std::error_code ec;
+            auto stamp = std::filesystem::last_write_time(*folder / name, ec);
+            if (!ec)
+                when = static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::file_clock::to_sys(stamp).time_since_epoch())
+                                               .count());
+        }
+        if (best_slot < 0 || when > best_time) {
+            best = std::move(read.value);
+            best_slot = std::stoi(name.substr(2));
+            best_time = when;
+        }
+    }
+    if (best_slot < 0) return Json::object();
+    log::warning("working save and backup unreadable: loaded slot " + std::to_string(best_slot) + " from " +
+                 slot_name(best_slot));
+    Json& settings = best["settings"];
+    if (!settings.is_object()) settings = Json::object();
+    settings["save_slot"] = best_slot;
+    return best;
 }
 
 bool Saves::adopt_backup(std::string_view file, std::string_view key, bool at_start) {
     auto path = backup_file(file);
     SaveFileRead read = path.empty() ? SaveFileRead{} : Files::read_save_from(path, key);
     if (read.state == SaveFileState::Unreadable && file == BACKUP) {
-        log::print("unreadable backup: " + read.detail);
+        log::warning("unreadable backup: " + read.detail);
         Files::move_aside(BACKUP);
     }
     if (read.state != SaveFileState::Ok) {
@@ -172,6 +234,7 @@ bool Saves::adopt_backup(std::string_view file, std::string_view key, bool at_st
     old_save_ = backup;
     if (!handle_save(backup)) return false;
     save_ = std::move(backup);
+    from_file_ = true;
     // At program start the hub's slot is not known yet: the backup's own slot is the one it was
     // written from. During play the game stays in the slot it is in.
     if (!at_start) {
@@ -188,31 +251,44 @@ void Saves::load_backup(std::string_view file, std::string_view key) { adopt_bac
 void Saves::force_load() {
     if (!old_save_.is_object() || old_save_.empty()) return;
     save_ = old_save_;
+    from_file_ = true;
     load_end();
     load_backup_signal.emit();
 }
 
-void Saves::load_slot(std::string_view file, int id) {
+bool Saves::load_slot(std::string_view file, int id) {
     SaveFileRead read = Files::read_save(file, settings_.save_key);
     if (read.state == SaveFileState::Unreadable) {
-        log::print("unreadable slot: " + read.detail);
+        log::warning("unreadable slot: " + read.detail);
         Files::move_aside(file);  // the new game in this slot must not overwrite the damaged file
     }
     Json slot = read.state == SaveFileState::Ok ? std::move(read.value) : Json::object();
     Json& settings = slot["settings"];
     if (!settings.is_object()) settings = Json::object();
     settings["save_slot"] = id;
+    // The working files first: only when both hold the slot may the caller switch to it (the
+    // next load reads "s"; a switch over a stale "s" would save the old game into this slot).
+    const std::string line = dump_save_line(slot) + "\n";
+    bool ok = Files::save_line_to(Files::data_path(NAME), line, settings_.save_key);
+    ok = ok && Files::save_line_to(Files::data_path(BACKUP), line, settings_.save_key);
+    if (!ok) {
+        log::error("cannot switch to slot " + std::to_string(id) + ": the working save could not be written");
+        return false;
+    }
     save_ = std::move(slot);
-    write(NAME, save_);
-    back_up(BACKUP, settings_.save_key);
+    from_file_ = true;  // the chosen slot, whole or a deliberate new game
+    return true;
 }
 
 SaveExporter::ImportResult Saves::import_into_slot(std::string_view text, int id) {
     SaveExporter::Imported imported = exporter.read_import(text, id);
     if (imported.result != SaveExporter::ImportResult::Ok) return imported.result;
-    save_current();
+    if (!save_current()) {
+        log::error("import stopped: the slot being left could not be written; nothing changed");
+        return SaveExporter::ImportResult::NoPermission;
+    }
     if (!Files::save(slot_name(id), imported.save, settings_.save_key)) return SaveExporter::ImportResult::NoPermission;
-    load_slot(slot_name(id), id);
+    if (!load_slot(slot_name(id), id)) return SaveExporter::ImportResult::NoPermission;
     return SaveExporter::ImportResult::Ok;
 }
 
@@ -229,6 +305,7 @@ void Saves::delete_all() {
         }
     }
     save_ = std::move(kept);
+    from_file_ = true;  // the player's choice: the next save writes the erased state everywhere
     load_all_signal.emit();
     reset_all.emit();
 }

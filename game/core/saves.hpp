@@ -42,25 +42,27 @@ public:
     bool has(std::string_view key) const;
 
     // Writing. Each returns false when a file could not be written (the old one stays whole).
-    bool save_all();
-    bool save();
-    bool save_current();
+    [[nodiscard]] bool save_all();
+    [[nodiscard]] bool save();
+    [[nodiscard]] bool save_current();
     // Developer copies: `file` is a name inside the data folder's "backup" folder (or the backup
     // file itself); names that leave it are refused.
-    bool back_up(std::string_view file, std::string_view key = {});
+    [[nodiscard]] bool back_up(std::string_view file, std::string_view key = {});
 
     // Reading.
     void load_all();
     void load_backup(std::string_view file = BACKUP, std::string_view key = {});
     void force_load();
-    // Makes a slot the working save; the caller then reloads the loader scene.
-    void load_slot(std::string_view file, int id);
+    // Makes a slot the working save; the caller then reloads the loader scene. False when the
+    // working files could not be written: the caller must then stay in the slot it is in.
+    [[nodiscard]] bool load_slot(std::string_view file, int id);
     bool handle_save(const Json& save);
 
     // The import of an export text into slot `id`: on success the current slot is written first
     // (so nothing since the last save is lost), then the slot file, then the slot is made the
-    // working save; the caller sets the hub's slot and reloads the loader scene.
-    SaveExporter::ImportResult import_into_slot(std::string_view text, int id);
+    // working save; the caller sets the hub's slot and reloads the loader scene. When the current
+    // slot cannot be written nothing changes and the answer is NoPermission.
+    [[nodiscard]] SaveExporter::ImportResult import_into_slot(std::string_view text, int id);
 
     void save_settings(std::string_view key, const Json& value);
     void delete_all();
@@ -80,12 +82,21 @@ private:
     // Where a developer copy named by the player lives; empty when the name is refused.
     std::filesystem::path backup_file(std::string_view file) const;
     bool write(std::string_view name, const Json& object);
+    // Writes the current slot's file; see from_file_.
+    bool write_slot_line(const std::string& line);
+    // When the working save and the backup give nothing: the newest whole slot file, with its
+    // slot set, or an empty object.
+    Json recover_from_slots();
     // Sets the author tag, version, write counters and locale before a write of the working file.
     void stamp();
     void load_end();
     bool adopt_backup(std::string_view file, std::string_view key, bool at_start);
 
     SaveSettings settings_;
+    // False while the save in memory is a new game that no file gave and none holds yet: such a
+    // save must not silently replace a whole slot file, which may be the only copy of the
+    // player's progress.
+    bool from_file_ = true;
     Json save_ = Json::object();
     Json old_save_ = Json::object();
 };

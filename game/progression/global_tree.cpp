@@ -7,6 +7,7 @@
 #include "game/core/global.hpp"
 #include "game/services.hpp"
 #include "game/core/test.hpp"
+#include "engine/core/signal_registry.hpp"
 
 namespace game {
 

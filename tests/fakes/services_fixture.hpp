@@ -16,8 +16,8 @@
 
 namespace game::fakes {
 
-// Records every console line (and every error the engine reports) while alive and puts the
-// previous sinks back afterwards.
+// Records every line of every layer (the game's console, the engine, the back end) while alive
+// and puts the previous sink back afterwards.
 class LogCapture {
 public:
     struct Line {
@@ -26,16 +26,11 @@ public:
     };
 
     LogCapture() {
-        previous_ = log::set_sink([this](log::Level level, std::string_view text) {
+        previous_ = engine::set_log_sink([this](log::Level level, std::string_view, std::string_view text) {
             lines_.push_back({level, std::string(text)});
         });
-        previous_engine_ = engine::set_error_sink(
-            [this](std::string_view text) { lines_.push_back({log::Level::Error, std::string(text)}); });
     }
-    ~LogCapture() {
-        engine::set_error_sink(std::move(previous_engine_));
-        log::set_sink(std::move(previous_));
-    }
+    ~LogCapture() { engine::set_log_sink(std::move(previous_)); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -56,8 +51,7 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
 
 private:
-    log::Sink previous_;
-    engine::ErrorSink previous_engine_;
+    engine::LogSink previous_;
     std::vector<Line> lines_;
 };
 

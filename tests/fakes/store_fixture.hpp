@@ -4,7 +4,7 @@
 #include "fakes/fake_store_client.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/core/global.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 
 namespace game::fakes {
 
@@ -18,7 +18,7 @@ protected:
         auto client = std::make_unique<FakeStoreClient>();
         FakeStoreClient* raw = client.get();
         setup(*raw);
-        svc().store_global.start(std::move(client));
+        svc().steam_global.start(std::move(client));
         return *raw;
     }
     FakeStoreClient& start_store() {

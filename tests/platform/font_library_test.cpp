@@ -8,6 +8,7 @@
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "platform/render_target.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace platform {
 namespace {
@@ -62,6 +63,7 @@ TEST_F(FontLibraryTest, CodePointsTheFontLacksComeFromTheFallback) {
 }
 
 TEST(FontLibraryFallbacks, ABrokenFontFallsBackToTheDefault) {
+    ErrorCapture capture;  // the bad input below is reported
     FontLibrary::register_shipped_fonts();
     const engine::FontId broken = engine::fonts().add("test-broken", "fonts/no-such-font.ttf");
     const engine::FontId notfont = engine::fonts().add("test-notfont", "fonts/LICENSE-DejaVu.txt");
@@ -70,9 +72,11 @@ TEST(FontLibraryFallbacks, ABrokenFontFallsBackToTheDefault) {
         EXPECT_TRUE(fonts.usable(id));
         EXPECT_FLOAT_EQ(fonts.text_width(id, 18, "Hello"), fonts.text_width(0, 18, "Hello"));
     }
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST(FontLibraryFallbacks, WithNoFontAtAllTextStillMeasuresAndDrawsBoxes) {
+    ErrorCapture capture;  // the bad input below is reported
     const std::string old_root = engine::resource_root();
     const auto empty = std::filesystem::temp_directory_path() / ("tolvane_nofonts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
@@ -95,6 +99,7 @@ TEST(FontLibraryFallbacks, WithNoFontAtAllTextStillMeasuresAndDrawsBoxes) {
     }
     engine::set_resource_root(old_root);
     std::filesystem::remove_all(empty);
+    EXPECT_NE(capture.take(), "");
 }
 
 }  // namespace

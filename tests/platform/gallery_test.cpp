@@ -11,6 +11,7 @@
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace platform {
 namespace {
@@ -28,6 +29,7 @@ std::filesystem::path temp_file(const std::string& name) {
 }
 
 TEST(SpriteGallery, EverySpriteGetsItsFirstFrameAndItsNameInsideTheSheet) {
+    ErrorCapture capture;  // the bad input below is reported
     const auto manifest = engine::SpriteManifest::parse(kManifest, "test.csv");
     ASSERT_EQ(manifest.sprites().size(), 3u);
     engine::Vec2 size;
@@ -53,9 +55,11 @@ TEST(SpriteGallery, EverySpriteGetsItsFirstFrameAndItsNameInsideTheSheet) {
     EXPECT_FLOAT_EQ(pictures[2]->rect.size.x, pictures[2]->rect.size.y * 2);
     for (const char* name : {"hero_rat", "ui_panel", "a_name_long_enough_to_need_two_lines"})
         EXPECT_NE(labels.find(name), std::string::npos) << name;  // a broken name still reads in order
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST(SpriteGallery, WritesOneSheetAndNamesWhatIsWrong) {
+    ErrorCapture capture;  // the bad input below is reported
     const auto csv = temp_file("manifest.csv"), png = temp_file("sprites.png");
     std::ofstream(csv) << kManifest << "broken row\n";
     std::string error;
@@ -74,6 +78,7 @@ TEST(SpriteGallery, WritesOneSheetAndNamesWhatIsWrong) {
     EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos) << error;
     std::filesystem::remove(csv);
     std::filesystem::remove(png);
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST(WidgetGallery, WritesTheDesignSizedScreenWithEveryPanelDrawn) {

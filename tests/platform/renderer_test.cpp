@@ -9,6 +9,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "platform/render_target.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace platform {
 namespace {
@@ -232,6 +233,7 @@ TEST_P(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
 }
 
 TEST_P(RendererTest, MissingImagesDrawAMagentaBox) {
+    ErrorCapture capture;  // the bad input below may be reported (once a process)
     const auto missing = engine::textures().load("no/such/image.png");
     list.items.push_back(sprite(missing, {10, 10}, {20, 20}));
     DrawItem nine = item(DrawKind::NinePatch, {100, 10, 30, 30}, {1, 1, 1, 1});
@@ -380,6 +382,7 @@ TEST_P(RendererTest, ReplacedPixelsShowOnTheNextFrame) {
 }
 
 TEST_P(RendererTest, MalformedItemsAreSkipped) {
+    ErrorCapture capture;  // the bad input below may be reported (once a process)
     // Offsets past the list's data, a polygon of two points, a text run past the end.
     DrawItem poly = item(DrawKind::Polygon, {}, {1, 1, 1, 1});
     poly.data_offset = 5;
@@ -525,6 +528,7 @@ TEST_P(RendererTest, NearestFilteringKeepsTexelsSharp) {
 }
 
 TEST_P(RendererTest, SilhouetteFillsThePictureWithTheColour) {
+    ErrorCapture capture;  // the bad input below may be reported (once a process)
     const auto tex = half_clear(*target.renderer, "test/silhouette");
     const auto missing = engine::textures().load("no/such/silhouette.png");
     list.items.push_back(item(DrawKind::Rect, {0, 0, 200, 100}, {0, 0, 1, 1}));
@@ -601,6 +605,7 @@ TEST(CanvasRenderer, PremultipliedColoursBlendAsPremultiplied) {
 
 // A surface the canvas cannot draw into leaves the frame alone rather than scribbling on it.
 TEST(CanvasRenderer, UnsupportedSurfacesAreLeftAlone) {
+    ErrorCapture capture;  // the bad input below may be reported (once a process)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 16, SDL_PIXELFORMAT_RGB565);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, 0x1234);
@@ -684,6 +689,7 @@ TEST_P(RendererTest, ItemsSharingATextureKeepTheirOwnSwaps) {
 }
 
 TEST_P(RendererTest, SwapsOnMissingOrMalformedPicturesAreHarmless) {
+    ErrorCapture capture;  // the bad input below may be reported (once a process)
     const auto missing = engine::textures().load("no/such/swapped.png");
     list.items.push_back(swapped(list, sprite(missing, {10, 10}, {20, 20}), {{Color{1, 0, 1, 1}, kGreenC, 0.5f, 1.0f}}));
     const auto tex = two_tone(*target.renderer, "test/swap_malformed");

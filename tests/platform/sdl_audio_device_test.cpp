@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace platform {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(SdlAudioDeviceTest, BusVolumesReachTheMixer) {
 }
 
 TEST_F(SdlAudioDeviceTest, ABrokenOrMissingFileIsAClearErrorAndTheNextSoundPlays) {
+    ErrorCapture capture;  // the bad input below is reported
     for (const char* path : {"sound/garbage.wav", "sound/missing.wav"}) {
         const engine::PlayResult r = dev->play_effect(path);
         EXPECT_FALSE(r.played());
@@ -88,6 +90,7 @@ TEST_F(SdlAudioDeviceTest, ABrokenOrMissingFileIsAClearErrorAndTheNextSoundPlays
     }
     EXPECT_FALSE(dev->play_music("sound/garbage.wav", 0).played());
     EXPECT_TRUE(dev->play_effect("sound/tone.wav").played());
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST_F(SdlAudioDeviceTest, GeneratedSamplesAndPitchedCopiesPlayUnderTheCap) {
@@ -109,6 +112,7 @@ TEST_F(SdlAudioDeviceTest, GeneratedSamplesAndPitchedCopiesPlayUnderTheCap) {
 }
 
 TEST_F(SdlAudioDeviceTest, MusicScoresAreRenderedAndStreamed) {
+    ErrorCapture capture;  // the bad input below is reported
     std::ofstream(dir / "sound/short.score") << R"(tempo 240
 instrument lead {"wave": "square", "decay": 0.1, "volume": 0.5}
 pattern a
@@ -122,6 +126,7 @@ loop 1
     auto played = dev->play_music("sound/short.score", 0);
     ASSERT_TRUE(played.played()) << played.error;
     EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_NE(capture.take(), "");
 }
 
 }  // namespace

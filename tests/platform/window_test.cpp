@@ -8,6 +8,7 @@
 
 #include "platform/sdl_os.hpp"
 #include "platform/user_dirs.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace platform {
 namespace {
@@ -42,6 +43,7 @@ protected:
 };
 
 TEST_F(WindowTest, OpensClampedToTheScreenWithAWorkingRenderer) {
+    ErrorCapture capture;  // the bad input below is reported
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     WindowSettings s;
@@ -56,6 +58,7 @@ TEST_F(WindowTest, OpensClampedToTheScreenWithAWorkingRenderer) {
     EXPECT_EQ(w->size(), Window::kMinimumSize);
     EXPECT_FALSE(w->set_cursor("no/such/cursor.png", {0, 0}));
     EXPECT_FALSE(w->set_cursor("../../etc/passwd", {0, 0}));
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST_F(WindowTest, OsServicesThroughSdl) {

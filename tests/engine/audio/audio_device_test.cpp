@@ -7,6 +7,7 @@
 
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/resources/resource_root.hpp"
+#include "engine/io/error_capture.hpp"
 
 namespace engine {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(NullAudioDeviceTest, StoppedVoicesEndAtOnce) {
 }
 
 TEST_F(NullAudioDeviceTest, BadFilesAndBuffersGiveErrorsNamingThemAndTheGameGoesOn) {
+    ErrorCapture capture;  // the bad input below is reported
     struct Case {
         const char* path;
         const char* mentions;
@@ -102,6 +104,7 @@ TEST_F(NullAudioDeviceTest, BadFilesAndBuffersGiveErrorsNamingThemAndTheGameGoes
     EXPECT_FALSE(dev.play_samples("rateless", SampleBuffer{0, {0.1f}}).played());
     EXPECT_FALSE(dev.play_music("sound/none.ogg").played());
     EXPECT_TRUE(dev.play_effect("sound/hit.wav").played());
+    EXPECT_NE(capture.take(), "");
 }
 
 TEST_F(NullAudioDeviceTest, ANewTrackWaitsForTheOldOneToFadeOut) {
@@ -140,10 +143,12 @@ TEST_F(NullAudioDeviceTest, AStoppedTrackDoesNotReportItsEnd) {
 }
 
 TEST(AudioDeviceInstall, TheSilentDeviceIsAlwaysThere) {
+    ErrorCapture capture;  // the bad input below is reported
     EXPECT_FALSE(audio().has_output());
     set_audio(nullptr);
     EXPECT_FALSE(audio().has_output());
     EXPECT_FALSE(audio().play_effect("sound/anything.wav").played());
+    EXPECT_NE(capture.take(), "");
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST(NodeTree, WeakHandleGoesStaleOnFreeAndRecycle) {
     tree.step(0.016);
     EXPECT_FALSE(w2.valid());
     EXPECT_EQ(w2.get(), nullptr);
+    // Reaching through a stale handle is a bug in the caller: a debug build stops there.
+    EXPECT_DEBUG_DEATH(static_cast<void>(w2->name()), "stale Weak handle");
 }
 
 TEST(NodeTree, PathsAndMoves) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/io/files.hpp"
@@ -89,4 +91,29 @@ TEST(Files, RemoveAndList) {
     EXPECT_FALSE(*again);
     EXPECT_FALSE(file_exists(tmp / "s_1"));
     EXPECT_TRUE(file_exists(tmp / "s"));
+}
+
+TEST(Files, ReadsRefuseSpecialFilesAtOnceAndFilesPastTheirCap) {
+    TempFolder tmp;
+    // A FIFO without a writer would block a plain open for ever.
+    ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    auto fifo = read_bytes(tmp / "fifo");
+    ASSERT_FALSE(fifo);
+    EXPECT_NE(fifo.error().message.find("not a regular file"), std::string::npos);
+    EXPECT_NE(fifo.error().message.find((tmp / "fifo").string()), std::string::npos);
+    EXPECT_FALSE(read_bytes("/dev/zero"));  // endless
+
+    // A sparse giant costs nothing to make and must cost nothing to refuse.
+    { std::ofstream(tmp / "huge") << "x"; }
+    fs::resize_file(tmp / "huge", std::uintmax_t(1) << 32);
+    auto huge = read_text(tmp / "huge");
+    ASSERT_FALSE(huge);
+    EXPECT_NE(huge.error().message.find("larger than"), std::string::npos);
+    EXPECT_NE(huge.error().message.find((tmp / "huge").string()), std::string::npos);
+
+    ASSERT_TRUE(write_atomic(tmp / "ten", std::string_view("0123456789")));
+    EXPECT_EQ(read_text(tmp / "ten", 10).value_or(""), "0123456789");  // exactly at the cap
+    EXPECT_FALSE(read_text(tmp / "ten", 9));
+    EXPECT_EQ(read_head(tmp / "ten", 4).value_or(Bytes{}), (Bytes{'0', '1', '2', '3'}));
+    EXPECT_FALSE(read_head(tmp / "fifo", 4));
 }

@@ -48,6 +48,20 @@ TEST_F(PathsTest, DataFolderFollowsOverrideThenXdgThenHome) {
     }
 }
 
+TEST_F(PathsTest, RelativeOverridesAreRefusedNotIgnored) {
+    for (auto [variable, folder] : {std::pair{"TOLVANE_DATA_DIR", UserFolder::Data},
+                                    std::pair{"TOLVANE_DOCUMENTS_DIR", UserFolder::Documents}}) {
+        SCOPED_TRACE(variable);
+        env.set(variable, "saves/here");
+        auto r = user_folder(folder);
+        ASSERT_FALSE(r);  // never the default folder in its place
+        EXPECT_EQ(r.error().code, ErrorCode::BadPath);
+        EXPECT_NE(r.error().message.find(variable), std::string::npos);
+        EXPECT_NE(r.error().message.find("saves/here"), std::string::npos);
+        env.unset(variable);
+    }
+}
+
 TEST_F(PathsTest, UncreatableDataFolderNamesIt) {
     std::ofstream(tmp / "file") << "x";
     env.set("TOLVANE_DATA_DIR", (tmp / "file/data").string());

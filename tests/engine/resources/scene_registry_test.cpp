@@ -1,4 +1,5 @@
 #include "engine/resources/scene_registry.hpp"
+#include "engine/io/error_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ TEST(SceneRegistry, MakesFreshInstancesByName) {
 }
 
 TEST(SceneRegistry, FailuresGiveNothingAndOneLoggedError) {
+    ErrorCapture capture;
     SceneRegistry reg;
     reg.add("Hero", [] { return std::make_unique<Hero>(); });
     reg.add("Broken", [] { return std::unique_ptr<Node>(); });
@@ -43,9 +45,9 @@ TEST(SceneRegistry, FailuresGiveNothingAndOneLoggedError) {
         {"no factory", [&] { return !reg.add("Empty", {}); }, "scene 'Empty' registered without a factory"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
+        capture.take();
         EXPECT_TRUE(c.run()) << c.call;
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = capture.take();
         EXPECT_NE(err.find(c.message), std::string::npos) << c.call << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.call << ": " << err;
     }

@@ -1,4 +1,5 @@
 #include "engine/scene/animated_sprite_2d.hpp"
+#include "engine/io/error_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -93,10 +94,11 @@ TEST_F(AnimatedSpriteTest, HandlerThatSwitchesAnimationWins) {
 }
 
 TEST_F(AnimatedSpriteTest, UnknownAnimationChangesNothing) {
+    ErrorCapture capture;
     sprite.play("idle");
-    testing::internal::CaptureStderr();
+    capture.take();
     sprite.play("fly");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.take();
     EXPECT_NE(err.find("'fly'"), std::string::npos);
     EXPECT_EQ(sprite.animation(), "idle");
     EXPECT_TRUE(sprite.is_playing());

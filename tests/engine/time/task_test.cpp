@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/time/timer.hpp"
+#include "engine/io/error_capture.hpp"
 
 using namespace engine;
 
@@ -371,6 +373,53 @@ TEST_F(TaskFixture, WaitsDueInOneFrameResumeInStartOrder) {
 
 // --- signals, nesting, errors --------------------------------------------------------------
 
+TEST_F(TaskFixture, FreedSenderEndsTheTaskWaitingOnIt) {
+    Node* owner = tree.root()->make_child<Node>("owner");
+    auto sender = std::make_unique<Signal<int>>();
+    Signal<> kept;
+    int destroyed = 0;
+    bool resumed = false;
+    TaskHandle on_freed = run(owner, [&]() -> Task {
+        Probe probe{&destroyed};
+        co_await *sender;
+        resumed = true;
+    });
+    TaskHandle on_kept = run(owner, [&]() -> Task { co_await kept; });
+    sender.reset();  // the call can never come now
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(on_freed.is_running());
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(on_kept.is_running());  // leaving a wait does not end others on their signals
+    kept.emit();
+    EXPECT_FALSE(on_kept.is_running());
+    EXPECT_EQ(live_task_count(), tasks_before);
+}
+
+TEST_F(TaskFixture, TasksStartedDuringAResumeKeepTheRegistryWhole) {
+    Node* owner = tree.root()->make_child<Node>("owner");
+    Signal<> go;
+    int started = 0, ended = 0;
+    TaskHandle outer = run(owner, [&]() -> Task {
+        co_await go;
+        // Enough new tasks to grow the registry several times inside this resume.
+        for (int i = 0; i < 300; ++i) {
+            ++started;
+            run(owner, [&]() -> Task {
+                co_await next_frame();
+                ++ended;
+            });
+        }
+        co_await next_frame();
+    });
+    go.emit();
+    EXPECT_EQ(started, 300);
+    EXPECT_TRUE(outer.is_running());
+    frames(2);
+    EXPECT_EQ(ended, 300);
+    EXPECT_FALSE(outer.is_running());
+    EXPECT_EQ(live_task_count(), tasks_before);
+}
+
 TEST_F(TaskFixture, SignalAwaitYieldsItsArguments) {
     Node* owner = tree.root()->make_child<Node>("owner");
     Signal<> none;
@@ -447,16 +496,17 @@ TEST_F(TaskFixture, AwaitedTaskRunsInsideAndHandsBackItsException) {
 }
 
 TEST_F(TaskFixture, UncaughtExceptionIsLoggedAndEndsTheTask) {
+    ErrorCapture capture;
     Node* owner = tree.root()->make_child<Node>("hero");
     std::vector<std::string> log;
     bool after = false;
-    ::testing::internal::CaptureStderr();
+    capture.take();
     TaskHandle handle = run(owner, [&]() -> Task {
         co_await inner_steps(log, true);
         after = true;
     });
     frames(10);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.take();
     EXPECT_FALSE(after);
     EXPECT_FALSE(handle.is_running());
     EXPECT_NE(err.find("task of node 'hero' ended by an exception: inner broke"), std::string::npos) << err;
@@ -464,8 +514,9 @@ TEST_F(TaskFixture, UncaughtExceptionIsLoggedAndEndsTheTask) {
 }
 
 TEST_F(TaskFixture, TasksWithoutAUsableOwnerReportIt) {
+    ErrorCapture capture;
     bool ran = false;
-    ::testing::internal::CaptureStderr();
+    capture.take();
     TaskHandle none = run(nullptr, [&]() -> Task {
         ran = true;
         co_return;
@@ -475,7 +526,7 @@ TEST_F(TaskFixture, TasksWithoutAUsableOwnerReportIt) {
         co_await wait(0.1);
         ran = true;
     });
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.take();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(none.is_running());
     EXPECT_FALSE(outside.is_running());

@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/time/easing.hpp"
 #include "engine/time/task.hpp"
+#include "engine/io/error_capture.hpp"
 
 using namespace engine;
 
@@ -229,14 +230,15 @@ TEST_F(TweenFixture, EndlessLoopRunsUntilKilledWithoutFinishing) {
 }
 
 TEST_F(TweenFixture, EndlessLoopOfZeroLengthStepsIsStopped) {
+    ErrorCapture capture;
     int calls = 0;
     auto tween = create_tween(node);
     tween->set_loops(0);
     tween->tween_callback([&] { ++calls; });
     tween->tween_property(set_x(), 0.0, 1.0, 0.0);
-    ::testing::internal::CaptureStderr();
+    capture.take();
     frames(3);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.take();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(tween->is_running());
     EXPECT_NE(err.find("endless loop"), std::string::npos) << err;
@@ -358,10 +360,11 @@ TEST_F(TweenFixture, TaskCanAwaitAFinishedTween) {
 }
 
 TEST_F(TweenFixture, TweenOnANodeOutsideTheTreeNeverRuns) {
+    ErrorCapture capture;
     Node loose("loose");
-    ::testing::internal::CaptureStderr();
+    capture.take();
     auto tween = create_tween(&loose);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.take();
     tween->tween_property(set_x(), 0.0, 1.0, 0.1);
     frames(30);
     EXPECT_EQ(x, 0.0);

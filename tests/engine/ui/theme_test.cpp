@@ -9,6 +9,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel_container.hpp"
 #include "engine/i18n/translations.hpp"
+#include "engine/io/error_capture.hpp"
 
 using namespace engine;
 
@@ -62,21 +63,22 @@ TEST_F(ThemeFixture, ChangingAThemeReappliesItToTheSubtree) {
 }
 
 TEST_F(ThemeFixture, MissingItemsFallBackToTheDefaultThemeAndUnknownOnesWarnOnce) {
+    ErrorCapture capture;
     auto sparse = std::make_shared<Theme>();
     sparse->set_color("Default", "font_color", {0, 1, 0});
     screen->set_theme(sparse);
     auto* label = screen->make_child<Label>("x");
-    testing::internal::CaptureStderr();
+    capture.take();
     // A partial game theme is normal: the rest comes from the default theme, silently.
     EXPECT_EQ(label->theme_color("font_color"), Color(0, 1, 0));
     EXPECT_EQ(label->theme_font_size(), *default_theme().font_size("Label", "font_size"));
     EXPECT_EQ(label->theme_constant("outline_size", "SomeWidget"), *default_theme().constant("Default", "outline_size"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.take(), "");
     // An item no theme has at all: a neutral value and one warning, however often it is asked.
-    testing::internal::CaptureStderr();
+    capture.take();
     EXPECT_EQ(label->theme_constant("no_such_constant"), 0);
     EXPECT_EQ(label->theme_constant("no_such_constant"), 0);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture.take();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("no_such_constant"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/popup_menu.hpp"
 #include "engine/ui/tooltip_panel.hpp"
 #include "engine/ui/widget_gallery.hpp"
+#include "engine/io/error_capture.hpp"
 
 using namespace engine;
 
@@ -181,13 +182,14 @@ TEST_F(WidgetFixture, LineEditTypesSelectsAndUsesTheClipboard) {
 }
 
 TEST_F(WidgetFixture, GalleryFitsTheDesignWindowWithoutWarnings) {
-    testing::internal::CaptureStderr();
+    ErrorCapture capture;
+    capture.take();
     Control* gallery = build_widget_gallery(tree.root());
     tree.run_for(0.1);
     CanvasCollector collector;
     DrawList list;
     collector.collect(tree, list);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture.take();
     EXPECT_EQ(log, "");
     EXPECT_EQ(gallery->size(), (Vec2{1080, 576}));
     EXPECT_GT(list.items.size(), 100u);

@@ -9,6 +9,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/core/cut_texture_rect.hpp"
+#include "engine/io/error_capture.hpp"
 
 using engine::Rect2;
 using engine::Vec2;
@@ -58,6 +59,7 @@ TEST(CutIcon, CutsTheCellOfTheFrame) {
 }
 
 TEST(CutIcon, FieldsStayInTheirRangesAndEveryAssignmentCuts) {
+    ErrorCapture capture;  // each clamped value is reported
     CutIcon icon;
     int cuts = 0;
     icon.cut_signal.connect([&] { ++cuts; });
@@ -75,6 +77,7 @@ TEST(CutIcon, FieldsStayInTheirRangesAndEveryAssignmentCuts) {
     EXPECT_EQ(cuts, 7);
     icon.animated = true;  // not a cut field
     EXPECT_EQ(cuts, 7);
+    EXPECT_NE(capture.take().find("icon with 0 columns; 1 is used"), std::string::npos);
 }
 
 namespace {

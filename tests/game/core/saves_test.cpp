@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "engine/io/base64.hpp"
 #include "engine/io/compression.hpp"
 #include "engine/io/crypto.hpp"
+#include "engine/io/error_report.hpp"
 #include "engine/io/files.hpp"
 #include "engine/os/os.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -22,6 +25,24 @@ namespace {
 
 class SavesTest : public ::testing::Test {
 protected:
+    SavesTest() {
+        previous_ = engine::set_log_sink([this](engine::LogLevel level, std::string_view, std::string_view line) {
+            if (level != engine::LogLevel::Print) logged.emplace_back(line);
+        });
+    }
+    ~SavesTest() override { engine::set_log_sink(std::move(previous_)); }
+    void TearDown() override {
+        for (const auto& line : logged) ADD_FAILURE() << "unexpected log line: " << line;
+    }
+    // Takes the warnings and errors that contain `part` out of the record; true when there was one.
+    bool took(const std::string& part) {
+        const auto n = logged.size();
+        std::erase_if(logged, [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return logged.size() != n;
+    }
+
+    engine::LogSink previous_;
+    std::vector<std::string> logged;
     fakes::TempUserDirs dirs;
     Saves saves;
 
@@ -78,8 +99,17 @@ TEST_F(SavesTest, EncryptedFilesReadOnlyWithTheirKeyAndPlainFilesWithOrWithout) 
     Json save = {{"a", 1}, {"map", {{"3", "x"}}}, {"best", INFINITY}};
     ASSERT_TRUE(game::Files::save("enc", save, "k1"));
     EXPECT_EQ(game::Files::read_save("enc", "k1").state, game::SaveFileState::Ok);
-    // Another key falls back to plain text, which is not JSON: unreadable, never garbage.
-    EXPECT_EQ(game::Files::read_save("enc", "k2").state, game::SaveFileState::Unreadable);
+    // Another key or a changed byte is unreadable, never garbage, and the message keeps the cause.
+    game::SaveFileRead other = game::Files::read_save("enc", "k2");
+    EXPECT_EQ(other.state, game::SaveFileState::Unreadable);
+    EXPECT_NE(other.detail.find("wrong password"), std::string::npos) << other.detail;
+    std::string bytes = raw("enc");
+    bytes[bytes.size() - 20] ^= 0x01;
+    write_plain("flipped", bytes);
+    game::SaveFileRead flipped = game::Files::read_save("flipped", "k1");
+    EXPECT_EQ(flipped.state, game::SaveFileState::Unreadable);
+    EXPECT_NE(flipped.detail.find("damaged"), std::string::npos) << flipped.detail;
+    EXPECT_NE(flipped.detail.find("flipped"), std::string::npos) << flipped.detail;
     ASSERT_TRUE(game::Files::save("plain", save));
     for (const char* key : {"", "k1"}) {
         Json back = game::Files::load_save("plain", Json::object(), key);
@@ -117,6 +147,8 @@ TEST_F(SavesTest, DamagedWorkingSaveFallsBackToBackupKeepingItsSlot) {
     EXPECT_EQ(saves.l("settings")["save_slot"], 2);  // not the hub's default slot 0
     EXPECT_EQ(saves.save_version, 4);
     EXPECT_FALSE(exists("s"));  // moved aside before anything overwrites it
+    EXPECT_TRUE(took("unreadable save: "));
+    EXPECT_TRUE(took("moved file s to s.corrupt-"));
 }
 
 TEST_F(SavesTest, BothFilesUnreadableStartsANewGameAndKeepsTheDamagedFiles) {
@@ -129,12 +161,15 @@ TEST_F(SavesTest, BothFilesUnreadableStartsANewGameAndKeepsTheDamagedFiles) {
     for (const auto& e : std::filesystem::directory_iterator(dirs.data()))
         if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
     EXPECT_EQ(aside, 2);
+    EXPECT_TRUE(took("unreadable save: "));
+    EXPECT_TRUE(took("unreadable backup: "));
+    EXPECT_TRUE(took("moved file "));
 }
 
 TEST_F(SavesTest, WriteCountersAndTheirWrap) {
     saves.s("x", Json::object());
-    saves.save();
-    saves.save();
+    ASSERT_TRUE(saves.save());
+    ASSERT_TRUE(saves.save());
     EXPECT_EQ(saves.save_version, 2);
     EXPECT_EQ(read("s")["save_version_1"], 0);
     Json wrapped = saves.data();
@@ -143,15 +178,15 @@ TEST_F(SavesTest, WriteCountersAndTheirWrap) {
     ASSERT_TRUE(game::Files::save("s", wrapped, saves.settings().save_key));
     Saves again;
     again.load_all();
-    again.save();
+    ASSERT_TRUE(again.save());
     EXPECT_EQ(again.save_version, 0);
     EXPECT_EQ(again.data()["save_version_1"], 1);
 }
 
 TEST_F(SavesTest, OlderBackupIsHeldBackUntilForced) {
     saves.s("Currencies", {{"gold", 100}});
-    saves.save();
-    saves.save();  // save_version 2 in memory
+    ASSERT_TRUE(saves.save());
+    ASSERT_TRUE(saves.save());  // save_version 2 in memory
     std::filesystem::create_directories(dirs.file("backup"));
     ASSERT_TRUE(game::Files::save("backup/old.json", Json{{"save_version", 1}, {"Currencies", {{"gold", 1}}}}));
     int old = 0, loads = 0;
@@ -177,7 +212,7 @@ TEST_F(SavesTest, BackupNamesThatLeaveTheFolderAreRefused) {
 TEST_F(SavesTest, DeleteAllKeepsOnlyKeptSections) {
     saves.s("SHOP_ITEM", {{"keep", true}, {"x", 1}});
     saves.s("Currencies", {{"gold", 1}});
-    saves.save();
+    ASSERT_TRUE(saves.save());
     int loads = 0, resets = 0;
     saves.load_all_signal.connect([&] { ++loads; });
     saves.reset_all.connect([&] { EXPECT_EQ(loads, 1); ++resets; });
@@ -199,6 +234,8 @@ TEST_F(SavesTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(read("s")["a"]["v"], 2.0);     // the other files were still written
     EXPECT_EQ(read("s_0")["a"]["v"], 2.0);
     EXPECT_FALSE(exists("s.tmp"));
+    EXPECT_TRUE(took("save.back.tmp"));  // the failed file is named
+    EXPECT_TRUE(took("save failed"));
 }
 
 TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
@@ -210,27 +247,38 @@ TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
     saves.s("a", {{"v", 2}});
     EXPECT_FALSE(saves.save());
     engine::set_before_rename_hook(nullptr);
+    EXPECT_TRUE(took("simulated crash"));
     EXPECT_EQ(read("s")["a"]["v"], 1.0);
     EXPECT_FALSE(exists("s.tmp"));
 }
 
 TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
     ASSERT_TRUE(game::Files::save("s_1", Json{{"save_version", 7}, {"x", 1}}, saves.settings().save_key));
-    saves.load_slot("s_1", 1);
+    ASSERT_TRUE(saves.load_slot("s_1", 1));
     Json s = read("s");
     EXPECT_EQ(s["settings"]["save_slot"], 1);
     EXPECT_EQ(s["save_version"], 7);
     EXPECT_EQ(read("save.back"), s);
-    saves.load_slot("s_5", 5);  // no file: a new game in that slot
+    ASSERT_TRUE(saves.load_slot("s_5", 5));  // no file: a new game in that slot
     EXPECT_EQ(read("s"), (Json{{"settings", {{"save_slot", 5}}}}));
     write_plain("s_2", "damaged");
-    saves.load_slot("s_2", 2);
+    ASSERT_TRUE(saves.load_slot("s_2", 2));
     EXPECT_FALSE(exists("s_2"));  // moved aside, not overwritten later
+    EXPECT_TRUE(took("unreadable slot: "));
+    EXPECT_TRUE(took("moved file s_2"));
+
+    // A switch whose working files cannot be written is refused, and the game stays as it was.
+    std::filesystem::create_directory(dirs.file("s.tmp"));
+    EXPECT_FALSE(saves.load_slot("s_1", 1));
+    EXPECT_EQ(saves.l("settings")["save_slot"], 2);
+    EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
+    EXPECT_TRUE(took("s.tmp"));
+    EXPECT_TRUE(took("cannot switch to slot 1"));
 }
 
 TEST_F(SavesTest, BackNameOnlyInDebugBuilds) {
     saves.s("x", {});
-    saves.back_up("dev.json");
+    ASSERT_TRUE(saves.back_up("dev.json"));
 #ifdef NDEBUG
     EXPECT_EQ(saves.back_name(), "");
 #else
@@ -254,6 +302,7 @@ TEST_F(SavesTest, ExportThenImportIntoAnotherSlot) {
     EXPECT_EQ(slot["settings"]["save_slot"], 2);
     EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
     EXPECT_EQ(read("s_0")["Currencies"]["gold"], 78.0);  // the slot being left was written first
+    took("EXPORT_HINT_2");  // no translations here: the hint has no place for the path
 }
 
 TEST_F(SavesTest, ImportRefusesForeignOrBrokenTextAndChangesNothing) {
@@ -289,6 +338,7 @@ TEST(SaveExporter, FileNameUsesLocalDateAndUtcSecondOfDay) {
 
 TEST_F(SavesTest, ExportOfAMissingSlotIsEmpty) {
     EXPECT_EQ(saves.exporter.export_save(6, false), "");
+    took("EXPORT_HINT_2");
 }
 
 TEST_F(SavesTest, SaveStringAndRemove) {
@@ -311,4 +361,161 @@ TEST_F(SavesTest, ExportWithoutAWritableFolderSaysNoPermissionButFillsTheClipboa
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(engine::os().clipboard_get(), text);
     EXPECT_EQ(messages, std::vector<std::string>{"NO_PERMISSION"});
+}
+
+namespace {
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST_F(SavesTest, WithBothWorkingFilesDamagedTheNewestWholeSlotIsLoadedAndKept) {
+    const std::string key = saves.settings().save_key;
+    auto slot = [&](int gold, Json times) {
+        Json save = {{"Probe", {{"gold", gold}}}, {"settings", {{"save_slot", 9}}}};
+        if (!times.is_null()) save["times"] = std::move(times);
+        return save;
+    };
+    struct Case {
+        const char* name;
+        Json s_0, s_1;
+        int expected_slot, expected_gold;
+    };
+    const Case cases[] = {
+        {"the save's own time decides", slot(10, {{"last_save", 2000}}), slot(11, {{"last_save", 1000}}), 0, 10},
+        {"the file's time without one", slot(20, nullptr), slot(21, nullptr), 1, 21},  // s_1 written later
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
+        ASSERT_TRUE(game::Files::save("s_0", c.s_0, key));
+        ASSERT_TRUE(game::Files::save("s_1", c.s_1, key));
+        std::filesystem::last_write_time(dirs.file("s_0"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        write_plain("s", "garbage");
+        write_plain("save.back", "{cut sho");
+        Saves fresh;
+        fresh.load_all();
+        EXPECT_EQ(fresh.l("Probe")["gold"], c.expected_gold);
+        EXPECT_EQ(fresh.l("settings")["save_slot"], c.expected_slot);  // the file's slot, not the copy's
+        EXPECT_TRUE(took("loaded slot " + std::to_string(c.expected_slot) + " from s_"));
+        EXPECT_TRUE(took("unreadable save: "));
+        EXPECT_TRUE(took("unreadable backup: "));
+        EXPECT_TRUE(took("moved file "));
+        // The next save keeps the progress: the working files now hold it, and no slot lost it.
+        ASSERT_TRUE(fresh.save_all());
+        EXPECT_EQ(read("s")["Probe"]["gold"], c.expected_gold);
+        EXPECT_EQ(read("s_" + std::to_string(c.expected_slot))["Probe"]["gold"], c.expected_gold);
+    }
+}
+
+TEST_F(SavesTest, ANewGameNeverReplacesAWholeSlotFileWithoutKeepingIt) {
+    saves.load_all();  // nothing on disk: a new game
+    ASSERT_TRUE(saves.data().empty());
+    // The slot file appears only now (another copy of the game, a restored file).
+    ASSERT_TRUE(game::Files::save("s_0", Json{{"Probe", {{"gold", 500}}}}, saves.settings().save_key));
+    saves.s("Probe", {{"gold", 1}});
+    ASSERT_TRUE(saves.save_all());
+    ASSERT_TRUE(saves.save_all());  // once the game is on disk it is no longer new
+    std::vector<std::string> kept;
+    for (const auto& name : names_in(dirs.data()))
+        if (name.starts_with("s_0.kept-")) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0])["Probe"]["gold"], 500.0);
+    EXPECT_TRUE(took("a new game is saved in slot 0, which held a save"));
+    EXPECT_TRUE(took("moved file s_0 to s_0.kept-"));
+    EXPECT_EQ(read("s_0")["Probe"]["gold"], 1.0);
+}
+
+TEST_F(SavesTest, SpecialOrOversizedWorkingSaveIsMovedAsideWithoutBlocking) {
+    const Json backup = {{"Probe", {{"gold", 3}}}};
+    for (const char* kind : {"fifo", "sparse giant"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(game::Files::save("save.back", backup, saves.settings().save_key));
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(dirs.file("s").c_str(), 0600), 0);
+        } else {
+            write_plain("s", "{");
+            std::filesystem::resize_file(dirs.file("s"), std::uintmax_t(1) << 31);
+        }
+        Saves fresh;
+        fresh.load_all();
+        EXPECT_EQ(fresh.l("Probe")["gold"], 3.0);
+        EXPECT_FALSE(exists("s"));
+        EXPECT_TRUE(took(std::string(kind) == "fifo" ? "it is not a regular file" : "it is larger than"));
+        EXPECT_TRUE(took("moved file s to"));
+        for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
+    }
+}
+
+TEST_F(SavesTest, LeftoversOfAKilledSaveGoAtStartAndAsideCopiesNeverCollide) {
+    for (const char* name : {"s.tmp", "save.back.tmp", "s_3.tmp", "temp"}) write_plain(name, "half a save");
+    write_plain("s_3", "keep me");
+    saves.load_all();
+    EXPECT_EQ(names_in(dirs.data()), (std::vector<std::string>{"s_3"}));
+
+    // Two damaged copies of one file moved aside within one second both stay.
+    const std::string first = game::Files::move_aside("s_3");
+    write_plain("s_3", "damaged again");
+    const std::string second = game::Files::move_aside("s_3");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(raw(first), "keep me");
+    EXPECT_EQ(raw(second), "damaged again");
+    EXPECT_TRUE(took("moved file s_3"));
+}
+
+TEST_F(SavesTest, ImportDecodesInMemoryAndIsCappedNearARealSave) {
+    saves.s("Probe", {{"gold", 4}});
+    ASSERT_TRUE(saves.save_all());
+    const std::vector<std::string> before = names_in(dirs.data());
+    auto packed_text = [](std::size_t size) {
+        std::string zeros(size, '0');
+        auto packed = engine::zlib_compress(std::span(reinterpret_cast<const std::uint8_t*>(zeros.data()), zeros.size()));
+        return engine::base64_encode(*packed);
+    };
+    // Refused texts leave nothing behind: a bomb just past the default cap, and a damaged stream.
+    std::string damaged = engine::base64_encode(std::string("\x78\x9c garbage", 10));
+    for (const std::string& text : {packed_text(saves.settings().max_inflated + 1), damaged}) {
+        EXPECT_EQ(saves.import_into_slot(text, 3), game::SaveExporter::ImportResult::Invalid);
+        EXPECT_EQ(names_in(dirs.data()), before);
+    }
+    EXPECT_LE(saves.settings().max_inflated, std::size_t(16) << 20);
+    // An accepted import writes only the slot it becomes (and the working files of the switch).
+    const std::string text = saves.exporter.export_save(0, false);
+    ASSERT_EQ(saves.import_into_slot(text, 2), game::SaveExporter::ImportResult::Ok);
+    std::vector<std::string> after = before;
+    after.push_back("s_2");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(names_in(dirs.data()), after);
+    took("EXPORT_HINT_2");
+}
+
+TEST_F(SavesTest, ImportWhoseFirstWriteFailsChangesNothing) {
+    saves.s("Probe", {{"gold", 6}});
+    ASSERT_TRUE(saves.save_all());
+    const std::string text = saves.exporter.export_save(0, false);
+    saves.s("Probe", {{"gold", 7}});  // unsaved progress in the slot being left
+    std::filesystem::create_directory(dirs.file("s_0.tmp"));  // that slot cannot be written
+    const std::string working = raw("s");
+    EXPECT_EQ(saves.import_into_slot(text, 2), game::SaveExporter::ImportResult::NoPermission);
+    EXPECT_FALSE(exists("s_2"));
+    EXPECT_EQ(raw("s"), working);
+    EXPECT_EQ(saves.l("Probe")["gold"], 7.0);  // still in memory, for the next save
+    EXPECT_TRUE(took("s_0.tmp"));
+    EXPECT_TRUE(took("import stopped: the slot being left could not be written"));
+    took("EXPORT_HINT_2");
+}
+
+TEST_F(SavesTest, RelativeDataFolderOverrideIsRefusedNotRedirected) {
+    ::setenv("TOLVANE_DATA_DIR", "relative/data", 1);
+    saves.s("Probe", {{"gold", 1}});
+    EXPECT_FALSE(saves.save_all());
+    ::setenv("TOLVANE_DATA_DIR", dirs.data().c_str(), 1);
+    EXPECT_FALSE(std::filesystem::exists("relative/data"));
+    EXPECT_TRUE(took("$TOLVANE_DATA_DIR must be an absolute path, not 'relative/data'"));
+    took("save failed");
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/signal_registry.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/core/saves.hpp"

@@ -36,10 +36,11 @@ protected:
         dev = device.get();
         dev->set_file_seconds(0.5);
         engine::set_audio(std::move(device));
-        services = std::make_unique<game::Services>(tree);
         previous_sink = game::log::set_sink([this](game::log::Level level, std::string_view line) {
             if (level != game::log::Level::Print) warnings.emplace_back(line);
         });
+        services = std::make_unique<game::Services>(tree);
+        warnings.clear();  // the data tables, which this sound-only resource folder lacks
     }
     ~SoundPlayerTest() override {
         game::log::set_sink(previous_sink);

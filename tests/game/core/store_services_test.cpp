@@ -7,7 +7,7 @@
 #include "game/battle/difficulty.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/leaderboards.hpp"
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(StoreServices, OutsideTheStoreBuildAchievementsStayInMemory) {
-    EXPECT_EQ(svc().store_global.client(), nullptr);
+    EXPECT_EQ(svc().steam_global.client(), nullptr);
     achievements().gain_achievement("RETREAT");
     achievements().gain_achievement("RETREAT");
     achievements().gain_achievement("NOT_A_KEY");
@@ -37,15 +37,15 @@ TEST_F(StoreServices, OutsideTheStoreBuildAchievementsStayInMemory) {
     EXPECT_FALSE(boards().score_board().has_value());
 
     // Starting with a client outside the store build drops it unused.
-    svc().store_global.start(std::make_unique<FakeStoreClient>());
-    EXPECT_EQ(svc().store_global.client(), nullptr);
+    svc().steam_global.start(std::make_unique<FakeStoreClient>());
+    EXPECT_EQ(svc().steam_global.client(), nullptr);
 }
 
 TEST_F(StoreServices, StartUpReadsTheUnlockedStatesWhenStatsArrive) {
     svc().difficulty.set_max_available_difficulty(3);
     auto& store = start_store([](FakeStoreClient& c) { c.unlocked["FIND_QUARN"] = true; });
-    EXPECT_TRUE(svc().store_global.initialized);
-    EXPECT_EQ(svc().store_global.steam_username, "Tester");
+    EXPECT_TRUE(svc().steam_global.initialized);
+    EXPECT_EQ(svc().steam_global.steam_username, "Tester");
     EXPECT_EQ(store.count("request_current_stats"), 1);
     EXPECT_EQ(log.prints().back(), "start game for Tester");
     EXPECT_FALSE(achievements().unlocked("FIND_QUARN"));
@@ -66,8 +66,8 @@ TEST_F(StoreServices, FailedStartMakesNoRequests) {
         c.init_result = {2, "no store running"};
         journal = c.journal;
     });
-    EXPECT_FALSE(svc().store_global.initialized);
-    EXPECT_EQ(svc().store_global.client(), nullptr);
+    EXPECT_FALSE(svc().steam_global.initialized);
+    EXPECT_EQ(svc().steam_global.client(), nullptr);
     ASSERT_EQ(journal->size(), 1u);  // init only, no statistics request
     EXPECT_EQ((*journal)[0].name, "init");
     EXPECT_EQ(log.prints().back(), "[STEAM] Failed to initialize Steam: no store running");
@@ -119,8 +119,8 @@ TEST_F(StoreServices, LeaderboardIsFoundThenBothListsDownload) {
     ASSERT_TRUE(boards().score_board().has_value());
     const auto board = *boards().score_board();
     ASSERT_EQ(board.global.size(), 2u);
-    EXPECT_EQ(board.global[0], (game::StoreGlobal::LeaderboardEntry{"1", "900", "Ana"}));
-    EXPECT_EQ(board.self, (std::vector<game::StoreGlobal::LeaderboardEntry>{{"2", "450", "Tester"}}));
+    EXPECT_EQ(board.global[0], (game::SteamGlobal::LeaderboardEntry{"1", "900", "Ana"}));
+    EXPECT_EQ(board.self, (std::vector<game::SteamGlobal::LeaderboardEntry>{{"2", "450", "Tester"}}));
     EXPECT_EQ(store.of("download_leaderboard_entries")[0].key, "1-100/0");
     EXPECT_EQ(store.of("download_leaderboard_entries_for_users")[0].key, "42");
     EXPECT_EQ(store.count("upload_leaderboard_score"), 0);

@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_container.hpp"
 #include "engine/ui/texture_progress_bar.hpp"
 #include "game/core/util.hpp"
+#include "engine/io/error_capture.hpp"
 
 using namespace engine;
 using namespace game;
@@ -48,10 +49,11 @@ TEST_F(UtilUiFixture, ShowRatioTweensTheBarToTheClampedValue) {
 }
 
 TEST_F(UtilUiFixture, ShowRatioSetsABarOutsideTheTreeAtOnceWithAWarning) {
+    ErrorCapture capture;
     ProgressBar bar;
-    testing::internal::CaptureStderr();
+    capture.take();
     Util::show_ratio(&bar, 0.01, 0.02);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture.take();
     EXPECT_DOUBLE_EQ(bar.value(), 0.02);
     EXPECT_NE(log.find("bar not inside tree"), std::string::npos) << log;
 }

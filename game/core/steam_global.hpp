@@ -14,7 +14,7 @@ namespace game {
 
 // Starts the store client in the store build and wraps the calls the game makes to it. In every
 // other build there is no client and every call does nothing, so the game runs the same.
-class StoreGlobal : public engine::Node {
+class SteamGlobal : public engine::Node {
 public:
     struct LeaderboardEntry {
         std::string global_rank;
@@ -23,8 +23,8 @@ public:
         friend bool operator==(const LeaderboardEntry&, const LeaderboardEntry&) = default;
     };
 
-    explicit StoreGlobal(StoreSettings settings = {});
-    ~StoreGlobal() override;
+    explicit SteamGlobal(StoreSettings settings = {});
+    ~SteamGlobal() override;
 
     // (Re)starts with the given client; outside the store build the client is dropped unused. The
     // service starts itself with the local client when it enters the tree.

@@ -1,4 +1,4 @@
-#include "game/core/store_global.hpp"
+#include "game/core/steam_global.hpp"
 
 #include <string>
 
@@ -12,39 +12,39 @@
 namespace game {
 namespace {
 
-bool store_build() { return svc().global.is_steam(); }
+bool steam_build() { return svc().global.is_steam(); }
 
 }  // namespace
 
-StoreGlobal::StoreGlobal(StoreSettings settings) : engine::Node("StoreGlobal"), settings_(std::move(settings)) {
+SteamGlobal::SteamGlobal(StoreSettings settings) : engine::Node("SteamGlobal"), settings_(std::move(settings)) {
     steam_app_id = settings_.app_id;
     // The client reads its application id from the environment when it starts; only the store
     // build has one to give.
-    if (store_build()) {
+    if (steam_build()) {
         const std::string id = std::to_string(steam_app_id);
         engine::os().env_set("SteamAppId", id);
         engine::os().env_set("SteamGameId", id);
     }
 }
 
-StoreGlobal::~StoreGlobal() = default;
+SteamGlobal::~SteamGlobal() = default;
 
-void StoreGlobal::enter_tree() {
+void SteamGlobal::enter_tree() {
     if (started_once_) return;
     started_once_ = true;
-    start(store_build() ? std::make_unique<LocalStoreClient>(settings_.file, settings_.app_id) : nullptr);
+    start(steam_build() ? std::make_unique<LocalStoreClient>(settings_.file, settings_.app_id) : nullptr);
 }
 
-void StoreGlobal::drop_client() {
+void SteamGlobal::drop_client() {
     connections_.clear();
     client_.reset();
     initialized = false;
     set_process(false);
 }
 
-void StoreGlobal::start(std::unique_ptr<StoreClient> client) {
+void SteamGlobal::start(std::unique_ptr<StoreClient> client) {
     drop_client();
-    if (!store_build() || !client) return;
+    if (!steam_build() || !client) return;
     StoreClient::InitResult result = client->init();
     svc().test.p("[STEAM] Did Steam initialize?: {\"status\": " + std::to_string(result.status) + ", \"verbal\": \"" +
                  result.verbal + "\"}");
@@ -58,56 +58,56 @@ void StoreGlobal::start(std::unique_ptr<StoreClient> client) {
     steam_username = client_->persona_name();
     log::print("start game for " + steam_username);
     steam_id = client_->user_id();
-    connections_.emplace_back(client_->current_stats_received.connect(this, &StoreGlobal::on_current_stats_received));
-    connections_.emplace_back(client_->leaderboard_find_result.connect(this, &StoreGlobal::on_leaderboard_find_result));
+    connections_.emplace_back(client_->current_stats_received.connect(this, &SteamGlobal::on_current_stats_received));
+    connections_.emplace_back(client_->leaderboard_find_result.connect(this, &SteamGlobal::on_leaderboard_find_result));
     connections_.emplace_back(
-        client_->leaderboard_scores_downloaded.connect(this, &StoreGlobal::on_leaderboard_scores_downloaded));
+        client_->leaderboard_scores_downloaded.connect(this, &SteamGlobal::on_leaderboard_scores_downloaded));
     client_->request_current_stats();
     set_process(true);
 }
 
-void StoreGlobal::process(double) {
+void SteamGlobal::process(double) {
     if (client_) client_->run_callbacks();
 }
 
-bool StoreGlobal::check_achievement(std::string_view key) const {
+bool SteamGlobal::check_achievement(std::string_view key) const {
     if (!client_) return false;
     const StoreClient::AchievementState state = client_->get_achievement(key);
     return state.ret && state.achieved;
 }
 
-void StoreGlobal::gain_achievement(std::string_view key) {
+void SteamGlobal::gain_achievement(std::string_view key) {
     if (!client_) return;
     client_->set_achievement(key);
     client_->store_stats();
 }
 
-void StoreGlobal::record_stats(std::string_view key, std::int64_t value, bool f) {
+void SteamGlobal::record_stats(std::string_view key, std::int64_t value, bool f) {
     if (!client_) return;
     if (f) client_->set_stat_float(key, double(value));
     else client_->set_stat_int(key, value);
     client_->store_stats();
 }
 
-void StoreGlobal::reset_all() {
+void SteamGlobal::reset_all() {
     if (client_) client_->reset_all_stats(true);
 }
 
-void StoreGlobal::find_leaderboard(std::string_view name) {
+void SteamGlobal::find_leaderboard(std::string_view name) {
     if (client_) client_->find_leaderboard(name);
 }
 
-void StoreGlobal::upload_score(std::int64_t score, std::uint64_t handle) {
+void SteamGlobal::upload_score(std::int64_t score, std::uint64_t handle) {
     if (client_) client_->upload_leaderboard_score(score, true, handle);
 }
 
-void StoreGlobal::download_scores(std::uint64_t handle, bool self_position) {
+void SteamGlobal::download_scores(std::uint64_t handle, bool self_position) {
     if (!client_) return;
     if (self_position) client_->download_leaderboard_entries_for_users({steam_id}, handle);
     else client_->download_leaderboard_entries(1, kTopEntries, StoreClient::kGlobal, handle);
 }
 
-void StoreGlobal::on_current_stats_received(std::uint64_t game, int result, std::uint64_t user) {
+void SteamGlobal::on_current_stats_received(std::uint64_t game, int result, std::uint64_t user) {
     if (result != StoreClient::kResultOk) {
         svc().test.p("cannot get current stats " + std::to_string(result));
         return;
@@ -117,7 +117,7 @@ void StoreGlobal::on_current_stats_received(std::uint64_t game, int result, std:
     stats_ready.emit();
 }
 
-void StoreGlobal::on_leaderboard_find_result(std::uint64_t handle, int found) {
+void SteamGlobal::on_leaderboard_find_result(std::uint64_t handle, int found) {
     if (found != 1) {
         log::print("No handle was found");
         return;
@@ -126,7 +126,7 @@ void StoreGlobal::on_leaderboard_find_result(std::uint64_t handle, int found) {
     leaderboard_handled.emit();
 }
 
-void StoreGlobal::on_leaderboard_scores_downloaded(const std::string& /*message*/, std::uint64_t /*handle*/,
+void SteamGlobal::on_leaderboard_scores_downloaded(const std::string& /*message*/, std::uint64_t /*handle*/,
                                                    const std::vector<StoreClient::Entry>& entries) {
     // A failed download comes back with no entries, so whoever waits still goes on.
     leaderboard_result.clear();

@@ -1,0 +1,72 @@
+// The executable's own checks: bad values and missing resources stop it with a message, and an
+// image it cannot write is never reported as written.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the game with `args` (shell words) and the environment prefix `env`; stdout and stderr
+// together.
+Outcome run(const std::string& args, const std::string& env = "") {
+    Outcome r;
+    const std::string command = env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TOLVANE_APP "' " + args + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
+    struct Case {
+        const char* args;
+        const char* env;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames 99999999999999999999999", "", 2, "--frames wants a whole number from 0 to"},
+        {"--frames 3000000000", "", 2, "--frames wants a whole number from 0 to"},
+        {"--frames -1", "", 2, "--frames wants"},
+        {"--trait-report", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found; looked in $TOLVANE_ASSETS (/no/such/assets)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(c.args, c.env);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+#ifdef TOLVANE_HAS_PLATFORM
+TEST(CommandLine, AnImageThatCannotBeWrittenIsAnErrorNotAWrittenFile) {
+    const std::filesystem::path missing_folder = std::filesystem::temp_directory_path() / "tolvane-no-such-folder" / "shot.png";
+    const std::string cases[] = {
+        "--screenshot /dev/full --frames 1",
+        "--gallery-ui /dev/full",
+        "--screenshot '" + missing_folder.string() + "' --frames 1",
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args);
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("tolvane: cannot "), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing_folder));
+}
+#endif
