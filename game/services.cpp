@@ -11,6 +11,7 @@
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/characters.hpp"
+#include "game/combat/mobs.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/teams.hpp"
@@ -112,6 +113,7 @@ Services::Services(engine::SceneTree& tree)
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
       characters(holder_.make<Characters>()),
+      mobs(holder_.make<Mobs>()),
       relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       shops(holder_.make<Shops>()),

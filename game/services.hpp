@@ -40,6 +40,7 @@ class Ascensions;
 class Heroes;
 class AllBoosts;
 class Characters;
+class Mobs;
 class Relics;
 class MagicDictionary;
 class Shops;
@@ -194,6 +195,8 @@ public:
     AllBoosts& all_boosts;
     // The re-skinned frame sets of the element-switching bosses.
     Characters& characters;
+    // The minion kinds and their pools.
+    Mobs& mobs;
     Relics& relics;
     MagicDictionary& magic_dictionary;
     Shops& shops;
