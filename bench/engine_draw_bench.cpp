@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/canvas_collector.hpp"
 #include "engine/resources/texture_table.hpp"
@@ -70,13 +71,19 @@ struct Battle {
     }
 };
 
+// "allocs_per_frame": heap allocations of one collection of the unchanged scene (goal: 0).
 void BM_CollectUnchanged(benchmark::State& state) {
     Battle b;
+    b.collector.collect(b.tree, b.list);
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = bench::heap_allocations();
         b.collector.collect(b.tree, b.list);
+        allocations += bench::heap_allocations() - before;
         benchmark::DoNotOptimize(b.list.items.data());
     }
     state.counters["draw_items"] = static_cast<double>(b.list.items.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CollectUnchanged)->Unit(benchmark::kMicrosecond);
 

@@ -19,6 +19,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "game/services.hpp"
 #include "game/core/sound_player.hpp"
+#include "peer_timing.hpp"
 
 namespace {
 
@@ -51,6 +52,33 @@ void PlaySfxFrame(benchmark::State& state) {
     state.counters["players"] = most_players;
 }
 
+// 10,000 requests over 10,000 distinct keys raced against the same over 64 keys, in one run
+// (see peer_timing.hpp): "ratio" is the cost per request with many keys over the cost with few.
+// Goal: at most 2.
+void PlaySfxManyKeysAgainstFew(benchmark::State& state) {
+    constexpr int kRequests = 10000;
+    auto device = std::make_unique<engine::NullAudioDevice>();
+    engine::NullAudioDevice* dev = device.get();
+    engine::set_audio(std::move(device));
+    {
+        engine::SceneTree tree;
+        game::Services services(tree);
+        game::SoundPlayer& sp = services.sound_player;
+        std::vector<std::string> keys;
+        const char* shipped[] = {"on_hit", "purchase", "pick_up", "gain_currency", "level_up", "armor"};
+        for (int i = 0; i < kRequests; ++i) keys.push_back(i < 6 ? shipped[i] : "skill_sound_" + std::to_string(i));
+        auto frame = [&](int key_count) {
+            for (int i = 0; i < kRequests; ++i) sp.play_sfx(keys[static_cast<std::size_t>(i % key_count)]);
+            sp.flush();
+            dev->update(10.0);  // every effect ends before the next frame's storm
+        };
+        frame(kRequests);  // every key seen once
+        bench::race(state, [&] { frame(kRequests); }, [&] { frame(64); });
+    }
+    engine::set_audio(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(PlaySfxManyKeysAgainstFew)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlaySfxFrame)->Args({1000, 64})->Args({10000, 64})->Args({10000, 10000})->Args({100000, 64});

@@ -8,10 +8,9 @@
 //   build/release/bench --benchmark_filter=Fighters --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "alloc_count.hpp"
 #include "engine/core/message_queue.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
@@ -26,24 +25,6 @@
 #include "game/services.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_factory.hpp"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the bench binary; only differences inside a measured step are read.
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-// The count so far, for the other benchmark files of the binary.
-std::size_t bench_allocation_count() { return g_allocations; }
 
 namespace {
 
@@ -107,9 +88,9 @@ void BM_FightersStep(benchmark::State& state) {
     std::size_t allocations = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations;
+        const std::uint64_t before = bench::heap_allocations();
         tree.step(1.0 / 60.0);
-        allocations += g_allocations - before;
+        allocations += bench::heap_allocations() - before;
         ++steps;
     }
     state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;

@@ -1,7 +1,9 @@
-// The save store on a large save: what one autosave (four files, three of them encrypted) and
-// one load at start cost, and the export of a large slot. Goal: each well under 100 ms for a 1 MB
-// save on one core in a Release build, so an autosave never shows as a hitch.
-// Run: build/release/bench --benchmark_filter=Save
+// The save store on a large save (1.7 MB of JSON): what one autosave (four files, three of them
+// encrypted) and one load at start cost, and the export of a large slot. Goal: each at most
+// 40 ms on one core in a Release build, so an autosave never shows as a hitch. The save reader
+// alone is raced against nlohmann::json::parse of the same text (see peer_timing.hpp): read
+// "ratio", the reader's time over the peer's; the goal is at most 0.8.
+// Run: taskset -c 2 build/release/bench --benchmark_filter='Save|Load|Export' --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/core/save_json.hpp"
 #include "game/core/saves.hpp"
+#include "peer_timing.hpp"
 
 namespace {
 
@@ -44,6 +48,15 @@ void fill(game::Saves& saves) {
     game::Json data = big_save();
     for (auto it = data.begin(); it != data.end(); ++it) saves.s(it.key(), it.value());
 }
+
+void BM_ParseSaveLine1MB(benchmark::State& state) {
+    const std::string text = game::dump_save_line(big_save());
+    bench::race(
+        state, [&] { benchmark::DoNotOptimize(game::parse_save_line(text)); },
+        [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseSaveLine1MB)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveAll1MB(benchmark::State& state) {
     BenchDirs dirs;

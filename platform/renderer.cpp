@@ -60,9 +60,9 @@ bool inside_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 // Ear clipping: triangles of a simple polygon, convex or not, as index triples.
-void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out) {
+void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vector<int>& idx) {
     const int n = static_cast<int>(pts.size());
-    std::vector<int> idx(n);
+    idx.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) idx[i] = i;
     if (signed_area(pts) < 0) std::reverse(idx.begin(), idx.end());
     int guard = n * n;
@@ -314,8 +314,8 @@ void Renderer::flush() {
         // SDL's software renderer draws triangle pairs that form an upright rectangle as a
         // rectangle copy, which drops additive and multiplying blends. An empty triangle after
         // each one keeps every pair from looking like a rectangle.
-        std::vector<int> apart;
-        apart.reserve(indices_.size() * 2);
+        std::vector<int>& apart = scratch_indices_;
+        apart.clear();
         for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
             apart.insert(apart.end(), {indices_[i], indices_[i + 1], indices_[i + 2], indices_[i], indices_[i], indices_[i]});
         indices_.swap(apart);
@@ -359,8 +359,8 @@ void Renderer::solid_quad(const Vec2 p[4], Color c) {
 }
 
 void Renderer::strip(const std::vector<Vec2>& in, bool closed, float width, Color c, bool feather) {
-    std::vector<Vec2> pts;
-    pts.reserve(in.size());
+    std::vector<Vec2>& pts = strip_points_;
+    pts.clear();
     for (Vec2 p : in)
         if (pts.empty() || pts.back().distance_squared_to(p) > 1e-6f) pts.push_back(p);
     if (closed && pts.size() > 2 && pts.front().distance_squared_to(pts.back()) <= 1e-6f) pts.pop_back();
@@ -525,13 +525,15 @@ void Renderer::draw_rect(const DrawItem& item) {
 void Renderer::draw_line(const DrawItem& item) {
     use_solid(item.blend);
     const float w = item.width < 0 ? 1.0f : item.width * xform_scale_;
-    strip({xform_.xform(item.a), xform_.xform(item.b)}, false, w, item.color, item.flags & engine::kDrawAntialiased);
+    points_.assign({xform_.xform(item.a), xform_.xform(item.b)});
+    strip(points_, false, w, item.color, item.flags & engine::kDrawAntialiased);
 }
 
 void Renderer::draw_polyline(const engine::DrawList& list, const DrawItem& item) {
     if (item.data_offset + item.data_count > list.points.size()) return;
     use_solid(item.blend);
-    std::vector<Vec2> pts(item.data_count);
+    std::vector<Vec2>& pts = points_;
+    pts.resize(item.data_count);
     const Vec2* src = list.points_of(item);
     for (std::uint32_t i = 0; i < item.data_count; ++i) pts[i] = xform_.xform(src[i]);
     const float w = item.width < 0 ? 1.0f : item.width * xform_scale_;
@@ -541,7 +543,8 @@ void Renderer::draw_polyline(const engine::DrawList& list, const DrawItem& item)
 void Renderer::draw_polygon(const engine::DrawList& list, const DrawItem& item) {
     if (item.data_count < 3 || item.data_offset + item.data_count > list.points.size()) return;
     use_solid(item.blend);
-    std::vector<Vec2> pts(item.data_count);
+    std::vector<Vec2>& pts = points_;
+    pts.resize(item.data_count);
     const Vec2* src = list.points_of(item);
     for (std::uint32_t i = 0; i < item.data_count; ++i) pts[i] = xform_.xform(src[i]);
     const bool colored = item.data_offset + item.data_count <= list.point_colors.size();
@@ -550,8 +553,9 @@ void Renderer::draw_polygon(const engine::DrawList& list, const DrawItem& item) 
         const Color c = colored ? item.color * list.point_colors[item.data_offset + i] : item.color;
         vertices_.push_back(SDL_Vertex{{pts[i].x, pts[i].y}, to_sdl(c), {white_uv_.x, white_uv_.y}});
     }
-    std::vector<int> tris;
-    triangulate(pts, tris);
+    std::vector<int>& tris = scratch_indices_;
+    tris.clear();
+    triangulate(pts, tris, scratch_order_);
     for (int t : tris) indices_.push_back(base + t);
 }
 
@@ -561,7 +565,8 @@ void Renderer::draw_circle(const DrawItem& item) {
     const float r = item.radius * xform_scale_;
     if (r <= 0) return;
     const int segments = std::clamp(static_cast<int>(std::sqrt(r) * 6.0f), 12, 128);
-    std::vector<Vec2> ring(segments);
+    std::vector<Vec2>& ring = points_;
+    ring.resize(static_cast<std::size_t>(segments));
     if (!(item.flags & engine::kDrawFilled)) {
         for (int i = 0; i < segments; ++i) ring[i] = c + Vec2::from_angle(2 * kPi * i / segments) * r;
         strip(ring, true, item.width < 0 ? 1.0f : item.width * xform_scale_, item.color, true);

@@ -144,6 +144,9 @@ private:
     engine::Vec2 white_uv_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // Room reused by every item, so a warm frame allocates nothing.
+    std::vector<engine::Vec2> points_, strip_points_;
+    std::vector<int> scratch_indices_, scratch_order_;
     std::vector<engine::Rect2> clips_;
 
     std::unordered_map<engine::TextureId, Image> images_;

@@ -389,6 +389,12 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
+                          ca.b == cc.b;
+    // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
+    const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && s.r == 16 &&
+                                 s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
+    [[maybe_unused]] const std::uint32_t keep = s.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
 
     dispatch(mode, [&]<BlendMode M>() {
         for (int y = ya; y < yb; ++y) {
@@ -410,6 +416,37 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             const float px = static_cast<float>(xa) + 0.5f;
             float r = pr.at(px, py), g = pg.at(px, py), b = pb.at(px, py), a = pa.at(px, py);
             float u = pu.at(px, py), v = pv.at(px, py);
+#if defined(__SSE2__)
+            if constexpr (M == BlendMode::Mix) {
+                if (opaque_gradient) {
+                    // Sky and ground: an opaque gradient overwrites, no blend. The three channels
+                    // step in the lanes of one register, each by the same float additions as
+                    // one at a time, so every pixel comes out as before.
+                    __m128 f = _mm_set_ps(255.0f, r, g, b);
+                    const __m128 step = _mm_set_ps(0.0f, pr.dx, pg.dx, pb.dx);
+                    const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
+                    for (int x = xa; x < xb; ++x) {
+                        const __m128 t = _mm_min_ps(_mm_add_ps(f, half), top);
+                        __m128i c = _mm_and_si128(_mm_cvttps_epi32(t), _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
+                        c = _mm_packs_epi32(c, c);
+                        c = _mm_packus_epi16(c, c);
+                        out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) & keep;
+                        f = _mm_add_ps(f, step);
+                    }
+                    continue;
+                }
+            }
+#endif
+            if (flat_rgb && !textured) {
+                // Feathered edges: one colour, only the coverage fades.
+                for (int x = xa; x < xb; ++x) {
+                    const std::uint32_t ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
+                    a += pa.dx;
+                    if (ca8 == 0) continue;
+                    blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
+                }
+                continue;
+            }
             for (int x = xa; x < xb; ++x) {
                 std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
                 if (!flat) {

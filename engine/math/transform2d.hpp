@@ -15,7 +15,9 @@ struct Transform2D {
     constexpr Transform2D() = default;
     constexpr Transform2D(Vec2 x_, Vec2 y_, Vec2 o) : x(x_), y(y_), origin(o) {}
     static Transform2D make(float rotation, Vec2 position, Vec2 scale = {1, 1}) {
-        float c = std::cos(rotation), s = std::sin(rotation);
+        // Most nodes never turn: no trigonometry for them (cos 0 is 1, sin of a signed zero is it).
+        const float c = rotation == 0.0f ? 1.0f : std::cos(rotation);
+        const float s = rotation == 0.0f ? rotation : std::sin(rotation);
         return {Vec2{c, s} * scale.x, Vec2{-s, c} * scale.y, position};
     }
     static constexpr Transform2D translation(Vec2 p) { return {{1, 0}, {0, 1}, p}; }

@@ -21,11 +21,19 @@ struct Proxy {
     bool active = false;  // has a finite shape
     bool monitoring = false;
     bool monitorable = false;
+    bool changed = true;  // differs from the last step (or is new)
+    // What the shape was placed from, to tell an area that did not change.
+    const Shape2D* from_shape = nullptr;
+    std::uint64_t from_version = 0;
+    Transform2D from_xf;
+
+    bool in_grid() const { return active && monitorable && layer != 0; }
 };
 
 // The detectable areas of one layer value, bucketed by cell (counting sort). Grouping by layer
 // means a probe never walks past areas its mask rejects; keeping the bounds in the cells means
-// rejecting a neighbour touches no other memory.
+// rejecting a neighbour touches no other memory. A grid is built again only when one of its
+// members changed, joined or left.
 struct CellItem {
     Vec2 lo;
     Vec2 hi;
@@ -39,11 +47,27 @@ struct CellRange {
 
 struct LayerGrid {
     std::uint32_t layer = 0;
+    bool dirty = true;
     std::vector<std::uint32_t> members;
     std::vector<CellRange> ranges;  // the members' cells
     std::vector<std::uint32_t> cell_start;
+    std::vector<std::uint32_t> cursor;
     std::vector<CellItem> items;
     std::vector<std::uint32_t> large;
+    Vec2 origin;
+    float inv_cell = 1.0f;
+    int cols = 0;
+    int rows = 0;
+
+    int cell_of(float v, float origin_v, int count) const {
+        float f = (v - origin_v) * inv_cell;
+        f = std::clamp(f, 0.0f, static_cast<float>(count - 1));
+        return static_cast<int>(f);
+    }
+    CellRange cells(Vec2 lo, Vec2 hi) const {
+        return {cell_of(lo.x, origin.x, cols), cell_of(lo.y, origin.y, rows), cell_of(hi.x, origin.x, cols),
+                cell_of(hi.y, origin.y, rows)};
+    }
 };
 
 // One branch instead of four: most neighbours in a cell miss, and the misses are unpredictable.
@@ -56,35 +80,23 @@ bool bounds_meet(Vec2 lo, Vec2 hi, Vec2 lo2, Vec2 hi2) {
 struct PhysicsWorld::State {
     std::vector<Proxy> proxies;
     std::vector<LayerGrid> grids;
-    std::size_t grid_count = 0;
-    Vec2 origin;
-    float inv_cell = 1.0f;
-    int cols = 0;
-    int rows = 0;
+    float built_cell_size = 0.0f;  // 0: nothing built yet
 
     std::vector<std::uint32_t> hits;       // overlaps found, per monitoring proxy
     std::vector<std::uint32_t> hit_begin;  // proxy i's hits are [hit_begin[i], hit_begin[i + 1])
-    std::vector<std::uint32_t> stamp;      // dedupes areas that span several cells
+    std::vector<std::uint32_t> old_hits;   // the last step's, kept for monitors nothing touched
+    std::vector<std::uint32_t> old_begin;
+    std::vector<std::uint8_t> probe_again;  // per proxy: its hits may have changed this step
+    std::vector<std::uint32_t> found;
+    std::vector<std::uint32_t> stamp;  // dedupes areas that span several cells
     std::uint32_t stamp_now = 0;
 
     LayerGrid& grid_for(std::uint32_t layer) {
-        for (std::size_t g = 0; g < grid_count; ++g)
-            if (grids[g].layer == layer) return grids[g];
-        if (grid_count == grids.size()) grids.emplace_back();
-        LayerGrid& grid = grids[grid_count++];
+        for (LayerGrid& g : grids)
+            if (g.layer == layer) return g;
+        LayerGrid& grid = grids.emplace_back();
         grid.layer = layer;
-        grid.members.clear();
         return grid;
-    }
-
-    int cell_of(float v, float origin_v, int count) const {
-        float f = (v - origin_v) * inv_cell;
-        f = std::clamp(f, 0.0f, static_cast<float>(count - 1));
-        return static_cast<int>(f);
-    }
-    CellRange cells(Vec2 lo, Vec2 hi) const {
-        return {cell_of(lo.x, origin.x, cols), cell_of(lo.y, origin.y, rows), cell_of(hi.x, origin.x, cols),
-                cell_of(hi.y, origin.y, rows)};
     }
 
     void next_stamp() {
@@ -101,11 +113,11 @@ struct PhysicsWorld::State {
         for (std::uint32_t i : g.large)
             if (bounds_meet(lo, hi, proxies[i].shape.lo, proxies[i].shape.hi)) f(i);
         if (g.items.empty()) return;
-        CellRange r = cells(lo, hi);
+        CellRange r = g.cells(lo, hi);
         const bool one_cell = r.x0 == r.x1 && r.y0 == r.y1;
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(y) * cols + x;
+                const std::size_t c = static_cast<std::size_t>(y) * g.cols + x;
                 const CellItem* it = g.items.data() + g.cell_start[c];
                 const CellItem* end = g.items.data() + g.cell_start[c + 1];
                 for (; it != end; ++it) {
@@ -126,64 +138,85 @@ struct PhysicsWorld::State {
         out.clear();
         if (!shape.finite || mask == 0) return;
         next_stamp();
-        for (std::size_t g = 0; g < grid_count; ++g) {
-            if (!(grids[g].layer & mask)) continue;
-            visit(grids[g], shape.lo, shape.hi, [&](std::uint32_t i) {
+        for (const LayerGrid& g : grids) {
+            if (!(g.layer & mask) || g.members.empty()) continue;
+            visit(g, shape.lo, shape.hi, [&](std::uint32_t i) {
                 if (i != self && detail::shapes_overlap(shape, proxies[i].shape)) out.push_back(i);
             });
         }
         if (out.size() > 1) std::sort(out.begin(), out.end());
     }
 
-    void build_grids(float cell_size) {
-        grid_count = 0;
-        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    // Gathers the members of the grids marked dirty and buckets them again. Returns the layer
+    // bits of the grids built, which tells the monitors that must look again.
+    std::uint32_t build_grids(float cell_size) {
+        std::uint32_t built = 0;
+        for (LayerGrid& g : grids)
+            if (g.dirty) {
+                g.members.clear();
+                built |= g.layer;
+            }
+        if (!built) return 0;
         for (std::uint32_t i = 0; i < proxies.size(); ++i) {
             const Proxy& p = proxies[i];
-            if (!p.active || !p.monitorable || p.layer == 0) continue;
-            grid_for(p.layer).members.push_back(i);
+            if (!p.in_grid() || !(p.layer & built)) continue;
+            LayerGrid& g = grid_for(p.layer);
+            if (g.dirty) g.members.push_back(i);
+        }
+        for (LayerGrid& g : grids)
+            if (g.dirty) {
+                g.dirty = false;
+                build(g, cell_size);
+            }
+        return built;
+    }
+
+    void build(LayerGrid& grid, float cell_size) {
+        grid.large.clear();
+        grid.ranges.clear();
+        grid.items.clear();
+        if (grid.members.empty()) {
+            grid.cols = grid.rows = 0;
+            return;
+        }
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        for (std::uint32_t i : grid.members) {
+            const Proxy& p = proxies[i];
             lo = {std::min(lo.x, p.shape.lo.x), std::min(lo.y, p.shape.lo.y)};
             hi = {std::max(hi.x, p.shape.hi.x), std::max(hi.y, p.shape.hi.y)};
-        }
-        if (grid_count == 0) {
-            cols = rows = 0;
-            return;
         }
         double cell = cell_size;
         double w = std::max(1.0, double(hi.x) - lo.x), h = std::max(1.0, double(hi.y) - lo.y);
         while (std::ceil(w / cell) * std::ceil(h / cell) > kMaxCells) cell *= 2.0;
-        cols = static_cast<int>(std::ceil(w / cell));
-        rows = static_cast<int>(std::ceil(h / cell));
-        origin = lo;
-        inv_cell = static_cast<float>(1.0 / cell);
-        const std::size_t n_cells = static_cast<std::size_t>(cols) * rows;
+        grid.cols = static_cast<int>(std::ceil(w / cell));
+        grid.rows = static_cast<int>(std::ceil(h / cell));
+        grid.origin = lo;
+        grid.inv_cell = static_cast<float>(1.0 / cell);
+        const std::size_t n_cells = static_cast<std::size_t>(grid.cols) * grid.rows;
+        const std::size_t cols = static_cast<std::size_t>(grid.cols);
 
-        for (std::size_t g = 0; g < grid_count; ++g) {
-            LayerGrid& grid = grids[g];
-            grid.large.clear();
-            grid.ranges.clear();
-            grid.cell_start.assign(n_cells + 1, 0);
-            for (std::uint32_t i : grid.members) {
-                CellRange r = cells(proxies[i].shape.lo, proxies[i].shape.hi);
-                grid.ranges.push_back(r);
-                if (r.span() > kLargeSpan) continue;
-                for (int y = r.y0; y <= r.y1; ++y)
-                    for (int x = r.x0; x <= r.x1; ++x) ++grid.cell_start[static_cast<std::size_t>(y) * cols + x + 1];
+        grid.cell_start.assign(n_cells + 1, 0);
+        for (std::uint32_t i : grid.members) {
+            CellRange r = grid.cells(proxies[i].shape.lo, proxies[i].shape.hi);
+            grid.ranges.push_back(r);
+            if (r.span() > kLargeSpan) continue;
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) ++grid.cell_start[static_cast<std::size_t>(y) * cols + x + 1];
+        }
+        for (std::size_t c = 0; c < n_cells; ++c) grid.cell_start[c + 1] += grid.cell_start[c];
+        grid.items.resize(grid.cell_start[n_cells]);
+        grid.cursor.assign(grid.cell_start.begin(), grid.cell_start.end() - 1);
+        for (std::size_t m = 0; m < grid.members.size(); ++m) {
+            const std::uint32_t i = grid.members[m];
+            const CellRange& r = grid.ranges[m];
+            if (r.span() > kLargeSpan) {
+                grid.large.push_back(i);
+                continue;
             }
-            for (std::size_t c = 0; c < n_cells; ++c) grid.cell_start[c + 1] += grid.cell_start[c];
-            grid.items.resize(grid.cell_start[n_cells]);
-            std::vector<std::uint32_t> cursor(grid.cell_start.begin(), grid.cell_start.end() - 1);
-            for (std::size_t m = 0; m < grid.members.size(); ++m) {
-                const std::uint32_t i = grid.members[m];
-                const CellRange& r = grid.ranges[m];
-                if (r.span() > kLargeSpan) {
-                    grid.large.push_back(i);
-                    continue;
-                }
-                const CellItem item{proxies[i].shape.lo, proxies[i].shape.hi, i};
-                for (int y = r.y0; y <= r.y1; ++y)
-                    for (int x = r.x0; x <= r.x1; ++x) grid.items[cursor[static_cast<std::size_t>(y) * cols + x]++] = item;
-            }
+            const CellItem item{proxies[i].shape.lo, proxies[i].shape.hi, i};
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x)
+                    grid.items[grid.cursor[static_cast<std::size_t>(y) * cols + x]++] = item;
         }
     }
 };
@@ -275,11 +308,19 @@ void PhysicsWorld::compact() {
     std::inplace_merge(areas_.begin(), head_end, areas_.end(), by_id);
     sorted_count_ = areas_.size();
     for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i]->world_index_ = i;
+    renumbered_ = true;
 }
 
-void PhysicsWorld::place_areas() {
+bool PhysicsWorld::place_areas(bool fresh) {
     State& st = *state_;
-    st.proxies.resize(areas_.size());
+    // After areas joined or left the indices moved: every area counts as changed. Otherwise
+    // only areas whose settings, shape or transform differ from the last step are placed again.
+    if (fresh) {
+        st.built_cell_size = cell_size_;
+        st.proxies.assign(areas_.size(), Proxy{});
+        for (LayerGrid& g : st.grids) g.dirty = true;  // kept for their room
+    }
+    bool any_changed = fresh;
     // Areas in a row mostly share their outer ancestors (the field above every bullet): each
     // depth remembers the last ancestor seen there and its global transform.
     struct Known {
@@ -290,14 +331,8 @@ void PhysicsWorld::place_areas() {
     for (std::size_t i = 0; i < areas_.size(); ++i) {
         const Area2D* a = areas_[i];
         Proxy& p = st.proxies[i];
-        p.id = a->instance_id();
-        p.layer = a->layer_;
-        p.mask = a->mask_;
-        p.monitoring = a->monitoring_;
-        p.monitorable = a->monitorable_;
-        p.active = false;
+        Transform2D xf;
         if (a->shape_) {
-            Transform2D xf;
             bool same = true;
             for (std::size_t k = 0; k < a->chain_size_; ++k) {
                 const CanvasItem* item = a->chain_[k];
@@ -313,39 +348,68 @@ void PhysicsWorld::place_areas() {
             xf = a->chain_size_ ? xf * a->local_transform() : a->local_transform();
             if (a->shape_rotation_ != 0.0f || a->shape_offset_ != Vec2{})
                 xf = xf * Transform2D::make(a->shape_rotation_, a->shape_offset_);
-            p.shape = detail::place_shape(*a->shape_, xf);
+        }
+        const Shape2D* shape = a->shape_.get();
+        const std::uint64_t version = shape ? shape->version() : 0;
+        const bool same = !fresh && p.id == a->instance_id() && p.layer == a->layer_ && p.mask == a->mask_ &&
+                          p.monitoring == a->monitoring_ && p.monitorable == a->monitorable_ &&
+                          p.from_shape == shape && p.from_version == version && (!shape || p.from_xf == xf);
+        p.changed = !same;
+        if (same) continue;
+        any_changed = true;
+        // The grid it was in and the grid it goes to are both built again.
+        if (p.in_grid()) st.grid_for(p.layer).dirty = true;
+        p.id = a->instance_id();
+        p.layer = a->layer_;
+        p.mask = a->mask_;
+        p.monitoring = a->monitoring_;
+        p.monitorable = a->monitorable_;
+        p.from_shape = shape;
+        p.from_version = version;
+        p.from_xf = xf;
+        p.active = false;
+        if (shape) {
+            p.shape = detail::place_shape(*shape, xf);
             p.active = p.shape.finite;
         }
+        if (p.in_grid()) st.grid_for(p.layer).dirty = true;
     }
-    st.build_grids(cell_size_);
+    return any_changed;
 }
 
-void PhysicsWorld::find_overlaps() {
+void PhysicsWorld::find_overlaps(bool fresh) {
     State& st = *state_;
+    const std::uint32_t rebuilt = st.build_grids(cell_size_);
     const std::size_t n = st.proxies.size();
+    std::swap(st.hits, st.old_hits);
+    std::swap(st.hit_begin, st.old_begin);
     st.hits.clear();
     st.hit_begin.resize(n + 1);
-    std::vector<std::uint32_t> found;
+    st.probe_again.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         st.hit_begin[i] = static_cast<std::uint32_t>(st.hits.size());
         const Proxy& p = st.proxies[i];
+        if (!fresh && !p.changed && !(p.mask & rebuilt)) {
+            // Nothing it could meet moved: the last step's overlaps stand.
+            st.hits.insert(st.hits.end(), st.old_hits.begin() + st.old_begin[i], st.old_hits.begin() + st.old_begin[i + 1]);
+            continue;
+        }
+        st.probe_again[i] = 1;
         if (!p.active || !p.monitoring) continue;
-        st.probe(p.shape, p.mask, static_cast<std::uint32_t>(i), found);
-        st.hits.insert(st.hits.end(), found.begin(), found.end());
+        st.probe(p.shape, p.mask, static_cast<std::uint32_t>(i), st.found);
+        st.hits.insert(st.hits.end(), st.found.begin(), st.found.end());
     }
     st.hit_begin[n] = static_cast<std::uint32_t>(st.hits.size());
 }
 
 void PhysicsWorld::report() {
     State& st = *state_;
-    struct Event {
-        Area2D* gone;         // an exit: the area reported before
-        std::uint32_t found;  // an entry: the proxy of the area found
-    };
-    std::vector<Event> events;
+    std::vector<Event>& events = events_;
     const std::size_t n = st.proxies.size();
     reporting_ = true;
     for (std::size_t i = 0; i < n; ++i) {
+        // A monitor whose overlaps were kept has reported them all already.
+        if (!st.probe_again[i]) continue;
         Area2D* m = areas_[i];
         if (!m) continue;  // left during this step
         const std::uint32_t* hit = st.hits.data() + st.hit_begin[i];
@@ -367,6 +431,7 @@ void PhysicsWorld::report() {
                 ++hit;
             }
         }
+        if (events.empty()) continue;
 
         for (const Event& e : events) {
             if (areas_[i] != m) break;  // the monitor left in an earlier handler
@@ -383,7 +448,16 @@ void PhysicsWorld::report() {
                 auto at = std::lower_bound(
                     m->contacts_.begin(), m->contacts_.end(), st.proxies[e.found].id,
                     [](const Area2D::Contact& c, std::uint64_t id) { return c.id < id; });
+                // Lists start with some room: overlaps come and go every step, and growing
+                // them one at a time would allocate for weeks of play.
+                if (m->contacts_.size() == m->contacts_.capacity()) {
+                    const auto pos = at - m->contacts_.begin();
+                    m->contacts_.reserve(std::max<std::size_t>(8, m->contacts_.capacity() * 4));
+                    at = m->contacts_.begin() + pos;
+                }
                 m->contacts_.insert(at, {other, st.proxies[e.found].id});
+                if (other->watchers_.size() == other->watchers_.capacity())
+                    other->watchers_.reserve(std::max<std::size_t>(16, other->watchers_.capacity() * 4));
                 other->watchers_.push_back(m);
                 m->area_entered.emit(other);
             }
@@ -394,8 +468,11 @@ void PhysicsWorld::report() {
 
 void PhysicsWorld::physics_step(SceneTree& /*tree*/, double /*delta*/) {
     compact();
-    place_areas();
-    find_overlaps();
+    const bool fresh = renumbered_ || state_->built_cell_size != cell_size_ || state_->proxies.size() != areas_.size();
+    renumbered_ = false;
+    // When no area changed, every monitor's overlaps are what it reported last step.
+    if (!place_areas(fresh)) return;
+    find_overlaps(fresh);
     report();
 }
 

@@ -12,7 +12,8 @@ namespace engine {
 class Area2D;
 
 // The tree's collision areas. Each physics step, after the nodes' physics_process, it places
-// every area, finds the overlaps through a uniform grid and reports the changes as
+// the areas that changed, finds the overlaps through a uniform grid (looking again only where
+// something changed) and reports the changes as
 // area_entered / area_exited, ordered by the monitoring area's instance id and then the other's.
 // Handlers may free, disable, move or add areas while it reports: an area that leaves the world
 // mid-report gets and causes no further reports of that step, and every other change shows at
@@ -55,9 +56,15 @@ private:
     void add_area(Area2D* area);
     void remove_area(Area2D* area, bool report);
     void compact();
-    void place_areas();
-    void find_overlaps();
+    // Returns whether any area changed since the last step.
+    bool place_areas(bool fresh);
+    void find_overlaps(bool fresh);
     void report();
+
+    struct Event {
+        Area2D* gone;         // an exit: the area reported before
+        std::uint32_t found;  // an entry: the proxy of the area found
+    };
 
     std::unique_ptr<State> state_;
     // Registered areas in instance id order up to sorted_count_, newcomers after; a removed
@@ -66,7 +73,9 @@ private:
     std::size_t sorted_count_ = 0;
     std::size_t live_count_ = 0;
     bool dirty_ = false;
+    bool renumbered_ = false;  // the areas' indices moved since the last step
     bool reporting_ = false;
+    std::vector<Event> events_;
     float cell_size_ = kDefaultCellSize;
 };
 

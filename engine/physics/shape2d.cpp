@@ -1,6 +1,7 @@
 #include "engine/physics/shape2d.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/physics/detail/world_shape.hpp"
 
@@ -35,14 +36,27 @@ std::shared_ptr<Shape2D> Shape2D::segment(Vec2 a, Vec2 b) {
     return s;
 }
 
-void Shape2D::set_radius(float radius) { radius_ = non_negative(radius); }
+void Shape2D::changed() {
+    static std::atomic<std::uint64_t> last{0};
+    version_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Shape2D::set_radius(float radius) {
+    radius_ = non_negative(radius);
+    changed();
+}
 void Shape2D::set_half_extents(Vec2 half_extents) {
     half_extents_ = {non_negative(half_extents.x), non_negative(half_extents.y)};
+    changed();
 }
-void Shape2D::set_height(float height) { height_ = non_negative(height); }
+void Shape2D::set_height(float height) {
+    height_ = non_negative(height);
+    changed();
+}
 void Shape2D::set_points(Vec2 a, Vec2 b) {
     a_ = a;
     b_ = b;
+    changed();
 }
 
 Rect2 Shape2D::local_bounds() const {

@@ -39,6 +39,10 @@ public:
     Vec2 b() const { return b_; }
     void set_points(Vec2 a, Vec2 b);
 
+    // A number no other shape state ever had (shapes included that lived at the same address),
+    // so the world places an area again only when its shape changed.
+    std::uint64_t version() const { return version_; }
+
     // The smallest local rectangle holding the shape.
     Rect2 local_bounds() const;
 
@@ -53,6 +57,8 @@ private:
     Vec2 half_extents_;
     Vec2 a_;
     Vec2 b_;
+    std::uint64_t version_ = 0;
+    void changed();
 };
 
 }  // namespace engine

@@ -174,19 +174,27 @@ bool SoundPlayer::muted(std::string_view bus) const {
 
 void SoundPlayer::play_sfx(std::string_view key, bool scale_pitch) {
     if (muted(SFX)) return;
-    std::string k(key);
-    if (!waiting_keys_.insert(k).second) return;
-    sfx_to_play_.emplace_back(std::move(k), scale_pitch);
+    const std::uint32_t id = effect_id(key);
+    if (waiting_in_[id] == queue_generation_) return;
+    waiting_in_[id] = queue_generation_;
+    sfx_to_play_.emplace_back(id, scale_pitch);
 }
 
 void SoundPlayer::flush() {
     if (sfx_to_play_.empty()) return;
     retire_finished();
     // Swapped out first: a sound that plays may not add to the queue it is read from.
-    auto queue = std::move(sfx_to_play_);
-    sfx_to_play_.clear();
-    waiting_keys_.clear();
-    for (const auto& [key, scale_pitch] : queue) play_now(key, scale_pitch);
+    std::vector<std::pair<std::uint32_t, bool>> queue;
+    queue.swap(sfx_to_play_);
+    sfx_to_play_.swap(spare_queue_);
+    ++queue_generation_;
+    for (const auto& [id, scale_pitch] : queue) {
+        // Once every player sounds, the rest of the queue would only be dropped one by one.
+        if (available_.empty() && static_cast<int>(players_.size()) >= MAX_SFX_PLAYER) break;
+        play_now(id, scale_pitch);
+    }
+    queue.clear();
+    if (spare_queue_.capacity() < queue.capacity()) spare_queue_.swap(queue);
 }
 
 void SoundPlayer::retire_finished() {
@@ -201,9 +209,22 @@ void SoundPlayer::retire_finished() {
     }
 }
 
-const SoundPlayer::Source& SoundPlayer::effect_source(const std::string& key) {
-    auto it = sources_.find(key);
-    if (it != sources_.end()) return it->second;
+std::uint32_t SoundPlayer::effect_id(std::string_view key) {
+    auto it = effect_ids_.find(key);
+    if (it != effect_ids_.end()) return it->second;
+    const auto id = static_cast<std::uint32_t>(effects_.size());
+    effects_.push_back(Effect{std::string(key), {}, false});
+    waiting_in_.push_back(0);
+    silent_.push_back(0);
+    effect_ids_.emplace(std::string(key), id);
+    return id;
+}
+
+const SoundPlayer::Source& SoundPlayer::effect_source(std::uint32_t id) {
+    Effect& e = effects_[id];
+    if (e.resolved) return e.source;
+    e.resolved = true;
+    const std::string& key = e.key;
     Source source;
     for (std::string_view form : SFX_FORMS) {
         std::string path = std::string(SFX_FOLDER) + key + std::string(form);
@@ -221,7 +242,9 @@ const SoundPlayer::Source& SoundPlayer::effect_source(const std::string& key) {
         break;
     }
     if (!source.found()) debug_print("no sound file for '" + key + "'");
-    return sources_.emplace(key, std::move(source)).first->second;
+    silent_[id] = !source.found();
+    e.source = std::move(source);
+    return e.source;
 }
 
 engine::PlayResult SoundPlayer::start_source(const std::string& key, const Source& source, float pitch) {
@@ -230,7 +253,7 @@ engine::PlayResult SoundPlayer::start_source(const std::string& key, const Sourc
     return device.play_effect(source.file, 1.0f, pitch);
 }
 
-void SoundPlayer::play_now(const std::string& key, bool scale_pitch) {
+void SoundPlayer::play_now(std::uint32_t id, bool scale_pitch) {
     int index;
     if (!available_.empty()) {
         index = available_.front();
@@ -243,8 +266,12 @@ void SoundPlayer::play_now(const std::string& key, bool scale_pitch) {
     }
     Player& p = players_[static_cast<std::size_t>(index)];
     p.pitch = scale_pitch ? static_cast<float>(engine::global_random().randf_range(0.9, 1.1)) : 1.0f;
-    const Source& source = effect_source(key);
-    engine::PlayResult r = source.found() ? start_source(key, source, p.pitch) : engine::PlayResult{};
+    if (silent_[id]) {
+        available_.push_back(index);  // known to have no sound: the player is free again at once
+        return;
+    }
+    const Source& source = effect_source(id);
+    engine::PlayResult r = source.found() ? start_source(effects_[id].key, source, p.pitch) : engine::PlayResult{};
     if (!r.played()) {
         // Nothing sounds: the player is free again at once.
         available_.push_back(index);
@@ -263,10 +290,10 @@ std::vector<float> SoundPlayer::busy_pitches() const {
 
 void SoundPlayer::play_scene_sound(std::string_view key) {
     stop_scene_sound();
-    const std::string k(key);
-    const Source& source = effect_source(k);
+    const std::uint32_t id = effect_id(key);
+    const Source& source = effect_source(id);
     if (!source.found()) return;
-    scene_voice_ = start_source(k, source, 1.0f).voice;
+    scene_voice_ = start_source(effects_[id].key, source, 1.0f).voice;
 }
 
 void SoundPlayer::stop_scene_sound() {

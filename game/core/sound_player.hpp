@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -107,9 +106,22 @@ private:
         bool found() const { return samples || !file.empty(); }
     };
 
-    const Source& effect_source(const std::string& key);
+    // Every key ever asked for, once: requests name it by index, so a request copies no string
+    // and a key waits at most once a frame by its mark alone.
+    struct Effect {
+        std::string key;
+        Source source;
+        bool resolved = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    std::uint32_t effect_id(std::string_view key);
+    const Source& effect_source(std::uint32_t id);
     engine::PlayResult start_source(const std::string& key, const Source& source, float pitch);
-    void play_now(const std::string& key, bool scale_pitch);
+    void play_now(std::uint32_t id, bool scale_pitch);
     void retire_finished();
     std::string bgm_file(std::string_view track) const;
     std::string draw_track(const std::vector<std::string_view>& tracks);
@@ -123,9 +135,15 @@ private:
 
     std::vector<Player> players_;   // every player made so far
     std::vector<int> available_;    // free players by index, oldest first
-    std::vector<std::pair<std::string, bool>> sfx_to_play_;
-    std::unordered_set<std::string> waiting_keys_;
-    std::unordered_map<std::string, Source> sources_;
+    std::vector<std::pair<std::uint32_t, bool>> sfx_to_play_;
+    std::vector<std::pair<std::uint32_t, bool>> spare_queue_;  // the last drained queue, kept for its room
+    std::uint64_t queue_generation_ = 1;
+    std::vector<Effect> effects_;
+    // Per key, apart from the rest so a storm of requests stays in cache: the queue generation
+    // it waits in, and whether it is known to have no sound.
+    std::vector<std::uint64_t> waiting_in_;
+    std::vector<std::uint8_t> silent_;
+    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> effect_ids_;
     engine::VoiceId scene_voice_ = 0;
 
     double music_db_ = 0.0;

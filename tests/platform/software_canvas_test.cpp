@@ -87,6 +87,41 @@ TEST_F(SoftwareCanvasTest, ClipAndWildCoordinatesStayInside) {
     EXPECT_EQ(red(10, 24), 0);
 }
 
+// Opaque gradients overwrite without a blend; they must land on exactly the pixels the general
+// path gives. An opaque premultiplied draw is the same overwrite through that general path.
+TEST(SoftwareCanvas, OpaqueGradientsMatchTheGeneralPathPixelForPixel) {
+    struct Format {
+        Uint32 sdl;
+        const char* name;
+    } formats[] = {{SDL_PIXELFORMAT_ARGB8888, "argb"}, {SDL_PIXELFORMAT_XRGB8888, "xrgb"}, {SDL_PIXELFORMAT_ABGR8888, "abgr"}};
+    // Sky-like quads, a steep sliver and colours that run past the ends (clamped per channel).
+    const std::vector<SDL_Vertex> v{
+        {{-3.5f, 0}, {10, 40, 200, 255}, {0, 0}},      {{203.2f, 0}, {10, 40, 200, 255}, {0, 0}},
+        {{203.2f, 61.7f}, {250, 120, 30, 255}, {0, 0}}, {{-3.5f, 61.7f}, {250, 120, 30, 255}, {0, 0}},
+        {{7.25f, 50}, {0, 255, 0, 255}, {0, 0}},        {{190.6f, 99.9f}, {255, 0, 255, 255}, {0, 0}},
+        {{11.1f, 99.5f}, {1, 2, 3, 255}, {0, 0}},
+    };
+    const std::vector<int> idx{0, 1, 2, 0, 2, 3, 4, 5, 6};
+    for (const Format& f : formats) {
+        std::vector<Uint32> pixels[2];
+        const BlendMode modes[2] = {BlendMode::Mix, BlendMode::Premultiplied};
+        for (int k = 0; k < 2; ++k) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, f.sdl);
+            ASSERT_NE(surface, nullptr);
+            SoftwareCanvas canvas;
+            ASSERT_TRUE(canvas.begin(surface));
+            canvas.clear(0, 0, 200, 100, {9, 9, 9, 255});
+            canvas.triangles(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), nullptr,
+                             modes[k]);
+            canvas.end();
+            const auto* p = static_cast<const Uint32*>(surface->pixels);
+            for (int y = 0; y < 100; ++y) pixels[k].insert(pixels[k].end(), p + y * (surface->pitch / 4), p + y * (surface->pitch / 4) + 200);
+            SDL_FreeSurface(surface);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << f.name;
+    }
+}
+
 TEST(SoftwareCanvas, AcceptsOnlyThirtyTwoBitTargetsWithByteChannels) {
     struct Case {
         Uint32 format;

@@ -288,3 +288,69 @@ TEST(PhysicsWorld, SeededBattleReplaysToThePinnedHash) {
     // Changes only with a deliberate change of report order, placement or the battle itself.
     EXPECT_EQ(first.hash, 0x22bc4b8818911986ULL) << std::hex << first.hash << std::dec << " events " << first.events;
 }
+
+// The world looks again only where something changed: whatever changes between steps (a few
+// areas or a parent moving, a shared shape resized, settings switched, nothing at all), what
+// every area holds must still be exactly what pairwise tests find.
+TEST(PhysicsWorld, PartialChangesBetweenStepsKeepEveryOverlapExact) {
+    SceneTree tree;
+    PhysicsWorld::of(tree).set_cell_size(32);
+    Random rng(77);
+    std::vector<Node2D*> parents;
+    for (int i = 0; i < 3; ++i) {
+        auto* p = tree.root()->make_child<Node2D>("p" + std::to_string(i));
+        p->set_position({float(rng.randf_range(0, 400)), float(rng.randf_range(0, 300))});
+        parents.push_back(p);
+    }
+    std::vector<std::shared_ptr<Shape2D>> shapes;
+    for (int i = 0; i < 6; ++i) {
+        shapes.push_back(i % 2 ? Shape2D::circle(float(rng.randf_range(4, 30)))
+                               : Shape2D::rectangle({float(rng.randf_range(4, 30)), float(rng.randf_range(4, 30))}));
+    }
+    const std::uint32_t layers[] = {0, 1, 2, 3};
+    std::vector<Area2D*> areas;
+    for (int i = 0; i < 200; ++i) {
+        Node* parent = rng.chance(0.3) ? static_cast<Node*>(parents[rng.randi_range(0, 2)]) : tree.root();
+        Area2D* a = add_area(parent, "a" + std::to_string(i), {float(rng.randf_range(0, 500)), float(rng.randf_range(0, 400))},
+                             shapes[rng.randi_range(0, 5)], layers[rng.randi_range(0, 3)], std::uint32_t(rng.randi_range(0, 3)));
+        areas.push_back(a);
+    }
+    auto pick = [&] { return areas[static_cast<std::size_t>(rng.randi_range(0, 199))]; };
+    std::size_t total = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        switch (frame % 6) {
+            case 0: break;  // nothing changes
+            case 1:
+                for (int k = 0; k < 10; ++k) pick()->translate({float(rng.randf_range(-40, 40)), float(rng.randf_range(-40, 40))});
+                break;
+            case 2: parents[rng.randi_range(0, 2)]->translate({float(rng.randf_range(-30, 30)), 0}); break;
+            case 3: shapes[rng.randi_range(0, 5)]->set_radius(float(rng.randf_range(2, 40))); break;
+            case 4:
+                pick()->set_monitoring(rng.chance(0.5));
+                pick()->set_monitorable(rng.chance(0.5));
+                pick()->set_collision_layer(layers[rng.randi_range(0, 3)]);
+                pick()->set_collision_mask(std::uint32_t(rng.randi_range(0, 3)));
+                break;
+            default:
+                pick()->set_shape(shapes[rng.randi_range(0, 5)]);
+                pick()->set_shape_offset({float(rng.randf_range(-10, 10)), 0});
+                shapes[rng.randi_range(0, 5)]->set_half_extents({float(rng.randf_range(2, 40)), 8});
+                break;
+        }
+        tree.step(1.0 / 60);
+        for (Area2D* a : areas) {
+            std::vector<Area2D*> expected;
+            for (Area2D* b : areas) {
+                if (b == a || !a->is_monitoring() || !b->is_monitorable()) continue;
+                if (!(a->collision_mask() & b->collision_layer())) continue;
+                if (Shape2D::overlaps(*a->shape(), a->shape_global_transform(), *b->shape(), b->shape_global_transform()))
+                    expected.push_back(b);
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [](Area2D* x, Area2D* y) { return x->instance_id() < y->instance_id(); });
+            ASSERT_EQ(names(a->overlapping_areas()), names(expected)) << a->name() << " frame " << frame;
+            total += expected.size();
+        }
+    }
+    EXPECT_GT(total, 2000u) << "the scene must overlap enough to mean something";
+}

@@ -259,11 +259,13 @@ TEST_F(CharacterTest, NoStatusOrNoSkillsNeverAttacks) {
     EXPECT_FALSE(p->standby);
     EXPECT_EQ(p->skill, nullptr);
 
+    // A fighter made without a scene has no art either: its animation requests are reported.
     auto* bare = tree.root()->make_child<Character>();
     bare->init_and_start();
     bare->attack();
     step(5);
     EXPECT_FALSE(bare->standby);
+    for (const std::string& line : log.errors()) EXPECT_NE(line.find("has no animation"), std::string::npos) << line;
 }
 
 // ---- Damage order --------------------------------------------------------------------------

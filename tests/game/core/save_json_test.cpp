@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/util/random.hpp"
 #include "game/core/save_json.hpp"
@@ -67,4 +69,101 @@ TEST(SaveJson, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
     ASSERT_TRUE(back);
     EXPECT_EQ(game::dump_save_line(*back), R"({"b":3.0,"a":{"x":[1.0,{"y":2.0}]}})");
     EXPECT_TRUE((*back)["a"]["x"][0].is_number_float());
+}
+
+namespace {
+
+// What a plain JSON reader makes of the text, with every number a real as saves keep them;
+// nullopt where it refuses the text.
+std::optional<std::string> plain_reading(const std::string& text) {
+    Json value;
+    try {
+        value = Json::parse(text);
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+    auto reals = [](auto& self, Json& v) -> void {
+        if (v.is_number()) v = v.get<double>();
+        if (v.is_structured())
+            for (auto& child : v) self(self, child);
+    };
+    reals(reals, value);
+    return game::dump_save_line(value);
+}
+
+void expect_read_as_plain_json(const std::string& text) {
+    auto ours = game::parse_save_line(text);
+    auto plain = plain_reading(text);
+    ASSERT_EQ(ours.has_value(), plain.has_value()) << '[' << text << ']';
+    if (ours) {
+        EXPECT_EQ(game::dump_save_line(*ours), *plain) << '[' << text << ']';
+        // Finite values are written as nlohmann writes them.
+        EXPECT_EQ(game::dump_save_line(*ours), ours->dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
+    }
+}
+
+}  // namespace
+
+TEST(SaveJson, ReadsAndRefusesWhatPlainJsonReadersDo) {
+    using namespace std::string_literals;
+    std::string many_keys = "{";
+    for (int k = 0; k < 60; ++k) many_keys += "\"k" + std::to_string(k % 37) + "\":" + std::to_string(k) + ",";
+    many_keys += "\"last\":{}}";
+    const std::string cases[] = {
+        R"({"a":1,"b":[true,false,null],"c":{"d":"e"},"f":[[],{},[{}]]})",
+        " \t\r\n{ \"a\" : [ 1 , 2 ] } \n",
+        "\xEF\xBB\xBF{\"bom\":1}",
+        "{}\0trailing"s,
+        "", "   ", "{} x", "[1,]", "{\"a\":1,}", "{\"a\"}", "{1:2}", "[1 2]", "{\"a\":1 \"b\":2}", "]", "[", "{",
+        "tru", "nul", "true1", "[nulll]",
+        // strings: escapes, pairs of surrogates, raw UTF-8 and what is not UTF-8
+        R"(["\"\\\/\b\f\n\r\t", "\u00e9\ud83d\ude00", "\u0000x"])",
+        R"(["\ud800"])", R"(["\udc00"])", R"(["\ud800\u0041"])", R"(["\x"])", R"(["\u12"])",
+        "[\"caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\"]", "[\"\xC0\x80\"]", "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]", "[\"\xE2\x82\"]", "[\"\xF0\x9F\x98\"]", "[\"\x80\"]", "[\"a\tb\"]", "[\"open",
+        // numbers
+        "[-0]", "[0]", "[-0.0]", "[1e5]", "[1E+5]", "[1.5e-3]", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]",
+        "[1e999]", "[-1e999]", "[1e-400]", "[4.9e-324]", "[2.2250738585072011e-308]", "[18446744073709551616]",
+        "[-9223372036854775809]", "[9007199254740993]", "[123456789012345678901234567890]", "[0.1,0.2,1e22]",
+        many_keys,
+    };
+    for (const std::string& text : cases) expect_read_as_plain_json(text);
+}
+
+TEST(SaveJson, RandomTextReadsAsPlainJsonDoes) {
+    engine::Random rng(11);
+    const char alphabet[] = "{}[]\",:0123456789.-+eEtrufalsn \\u/\x01\xC3\xA9";
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int len = static_cast<int>(rng.randi_range(0, 30));
+        for (int i = 0; i < len; ++i) text += alphabet[rng.randi_range(0, sizeof(alphabet) - 2)];
+        // The bare words of infinity and NaN are the save's own; plain readers refuse them.
+        if (text.find("inf") != std::string::npos || text.find("nan") != std::string::npos) continue;
+        expect_read_as_plain_json(text);
+    }
+}
+
+TEST(SaveJson, BareNanAndInfinityWordsOnlyWhereAValueStands) {
+    struct Case {
+        const char* text;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"[nan,-nan,inf,-inf]", "[0.0,0.0,inf,-inf]"},
+        {R"({"a":-inf})", R"({"a":-inf})"},
+        {"[infx]", nullptr},
+        {"[nanx]", nullptr},
+        {"[-infinity]", nullptr},
+        {"[in]", nullptr},
+        {"{inf:1}", nullptr},
+        {"[\"\\u0001inf+\"]", "[\"\\u0001inf+\"]"},  // a string stays a string
+    };
+    for (const Case& c : cases) {
+        auto back = game::parse_save_line(c.text);
+        if (!c.read) {
+            EXPECT_FALSE(back) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(game::dump_save_line(*back), c.read) << c.text;
+    }
 }
