@@ -31,8 +31,7 @@
 #include "game/services.hpp"
 #include "game/skills/bullet.hpp"
 #include "game/skills/bullets.hpp"
-
-std::size_t bench_allocation_count();
+#include "alloc_count.hpp"
 
 namespace {
 
@@ -148,14 +147,14 @@ void pool_reuse(benchmark::State& state) {
         field.step();
     };
     for (int i = 0; i < 50; ++i) frame();  // warm-up: the pool and the tree's lists reach their size
-    const std::size_t before = bench_allocation_count();
+    const std::uint64_t before = bench::heap_allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(bench_allocation_count() - before) / static_cast<double>(frames ? frames : 1);
+        static_cast<double>(bench::heap_allocations() - before) / static_cast<double>(frames ? frames : 1);
 }
 // A frame in which one bullet is taken from its pool, placed, ended and taken back.
 void BM_PoolReuse(benchmark::State& state) { pool_reuse<true>(state); }

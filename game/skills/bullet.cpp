@@ -39,6 +39,11 @@ bool has(const List& list, std::string_view key) {
 // its life timer.
 constexpr double kStandInExplosionLife = 0.5;
 
+const std::shared_ptr<const AttachEffects>& no_effects() {
+    static const auto empty = std::make_shared<const AttachEffects>();
+    return empty;
+}
+
 void give_explosion_scene(Pool& pool) {
     pool.set_scene(Bullets::EXPLOSION, [] {
         auto e = std::make_unique<Bullet>("Explosion");
@@ -147,8 +152,9 @@ void Bullet::recycle() {
     splitted = false;
     exploded = false;
     ending_ = false;
-    // A new list: the skill's, which this use shared, stays as it is.
-    attach_effects = std::make_shared<const AttachEffects>();
+    // An empty list of its own: the skill's, which this use shared, stays as it is. One shared
+    // empty list serves every reset, so taking a bullet back costs no allocation.
+    attach_effects = no_effects();
 }
 
 // ---- The hit -------------------------------------------------------------------------------

@@ -261,6 +261,7 @@ TEST_F(CharacterTest, NoStatusOrNoSkillsNeverAttacks) {
 
     // A fighter made without a scene has no art either: its animation requests are reported.
     auto* bare = tree.root()->make_child<Character>();
+    bare->set_frames(frames);  // a sprite without frames is an error of its own
     bare->init_and_start();
     bare->attack();
     step(5);
