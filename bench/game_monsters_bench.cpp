@@ -32,7 +32,7 @@
 #include "game/services.hpp"
 #include "game/skills/skill_factory.hpp"
 
-std::size_t bench_allocation_count();
+#include "alloc_count.hpp"
 
 namespace {
 
@@ -109,12 +109,12 @@ void BM_MonstersStep(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i) field.tree.step(1.0 / 60.0);
 
-    std::size_t allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        const std::size_t before = bench_allocation_count();
+        const std::uint64_t before = bench::heap_allocations();
         field.tree.step(1.0 / 60.0);
-        allocations += bench_allocation_count() - before;
+        allocations += bench::heap_allocations() - before;
         ++steps;
     }
     state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0.0;
@@ -145,12 +145,12 @@ void BM_MonsterWave(benchmark::State& state) {
         field.tree.step(1.0 / 60.0);
     };
     run_wave();  // fills the pool and every scratch list
-    std::size_t allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t waves = 0;
     for (auto _ : state) {
-        const std::size_t before = bench_allocation_count();
+        const std::uint64_t before = bench::heap_allocations();
         run_wave();
-        allocations += bench_allocation_count() - before;
+        allocations += bench::heap_allocations() - before;
         ++waves;
     }
     state.counters["allocs/wave"] = waves ? static_cast<double>(allocations) / static_cast<double>(waves) : 0.0;

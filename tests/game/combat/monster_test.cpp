@@ -36,6 +36,7 @@ protected:
 
     MonsterTest() {
         svc().pool.register_pool(KIND, [this] { return make_body<Monster>(); }, 400);
+        svc().difficulty.set_max_available_difficulty(9);
     }
 
     template <class T>
@@ -258,7 +259,7 @@ TEST_F(MonsterTest, SplitsIntoItsCountAtItsRatio) {
         EXPECT_TRUE(copies().empty());
         m->status->set_hp(100.0 * c.ratio - 1.0);
         EXPECT_TRUE(m->splitting);
-        seconds(0.5);
+        seconds(0.7);  // the 0.3 s wait, then the 0.3 s spread
         auto made = copies();
         ASSERT_EQ(made.size(), c.count);
         for (std::size_t i = 0; i < made.size(); ++i) {
@@ -304,6 +305,7 @@ TEST_F(MonsterTest, SplitGuards) {
     // A kind without a pool: no copies, a warning, and the monster still dies.
     Monster* m = monster({{"split", 2.0}});
     m->character_key = "no_pool";
+    m->can_recycle = false;
     m->init_and_start();
     m->status->set_hp(10.0);
     seconds(0.5);
@@ -362,6 +364,7 @@ TEST_F(MonsterTest, DeathPaysRewardsOnceAndTheBadgeOnlyOnFinalDeath) {
     b->status->set_hp(0.0);
     seconds(2.0);
     EXPECT_TRUE(svc().ascensions.defeated("badge_x"));
+    for (const auto& w : log.warnings()) EXPECT_EQ(w, "currency icons not inside tree");  // no HUD here
     EXPECT_EQ(kills(), 1.0);
     EXPECT_EQ(svc().records.value(Records::MISCS::BOSS_KILLED), 1.0);
     EXPECT_EQ(bosses, 1);
