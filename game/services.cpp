@@ -14,6 +14,7 @@
 #include "game/combat/mobs.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/team_manager.hpp"
 #include "game/combat/teams.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/clickables.hpp"
@@ -37,8 +38,10 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/magic_dictionary.hpp"
+#include "game/progression/missions.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/shops.hpp"
+#include "game/progression/skins.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
@@ -109,13 +112,16 @@ Services::Services(engine::SceneTree& tree)
       global_tree(holder_.make<GlobalTree>()),
       building_boosts(holder_.make<BuildingBoosts>()),
       ascensions(holder_.make<Ascensions>()),
+      missions(holder_.make<Missions>()),
       difficulty(holder_.make<Difficulty>()),
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
+      team_manager(holder_.make<TeamManager>()),
       characters(holder_.make<Characters>()),
       mobs(holder_.make<Mobs>()),
-      relics(holder_.make<Relics>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
+      skins(holder_.make<Skins>()),
+      relics(holder_.make<Relics>()),
       shops(holder_.make<Shops>()),
       wish_pool_incremental(holder_.make<WishPoolIncremental>()),
       times(holder_.make<Times>()),
@@ -138,7 +144,7 @@ void Services::connect_services() {
     hub.wallet_daily_reset = [this] { currencies.daily_reset(); };
     hub.stop_bgm = [this] { sound_player.stop_bgm(); };
     hub.seed_today = [this] { return times.seed_today(); };
-    // The roster has no collection yet, so no daily hero to draw: the hub skips the call.
+    hub.new_daily_hero = [this] { heroes.new_daily_hero(); };
 
     Currencies::Peers& wallet = currencies.peers;
     wallet.gold_scale = [this] { return all_boosts.gold_scale(); };
@@ -152,6 +158,11 @@ void Services::connect_services() {
         log::warning("wallet: \"" + std::string(key) + "\" is no boost key");
         return 0.0;
     };
+
+    // The research tree and the buildings start before the ascension layer; its broadcast resets
+    // them (the connections end with the layer, which ends first).
+    (void)ascensions.start_ascension.connect([this] { global_tree.on_start_ascension(); });
+    (void)ascensions.start_ascension.connect([this] { building_boosts.on_start_ascension(); });
 
     meta.set_teams({
         [](std::string_view key) { return Teams::row(key) != nullptr; },

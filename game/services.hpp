@@ -37,12 +37,15 @@ class InfoPop;
 class GlobalTree;
 class BuildingBoosts;
 class Ascensions;
+class Missions;
 class Heroes;
 class AllBoosts;
+class TeamManager;
 class Characters;
 class Mobs;
 class Relics;
 class MagicDictionary;
+class Skins;
 class Shops;
 class WishPoolIncremental;
 class PrintOnStart;
@@ -186,6 +189,7 @@ public:
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    Missions& missions;
     // Reads its section clamped to the timeline's cap and the research's extra waves, so it
     // starts, and reads the save, after both.
     Difficulty& difficulty;
@@ -193,12 +197,16 @@ public:
     // ball, the hero ranks and the statues
     Heroes& heroes;
     AllBoosts& all_boosts;
+    TeamManager& team_manager;
     // The re-skinned frame sets of the element-switching bosses.
     Characters& characters;
     // The minion kinds and their pools.
     Mobs& mobs;
-    Relics& relics;
+    // The codex before the relics: reading the inventory unlocks its items in the codex, which
+    // must already hold its own section by then.
     MagicDictionary& magic_dictionary;
+    Skins& skins;
+    Relics& relics;
     Shops& shops;
     // Wish pool and dice game
     WishPoolIncremental& wish_pool_incremental;

@@ -71,6 +71,21 @@ std::vector<T>& take(std::vector<T>& array, int count, std::int64_t seed = now_s
     return array;
 }
 
+// The same draw from a generator of the caller's, which stays as the draw leaves it; the shared
+// generator is not touched. For offers that must repeat per seed without replaying every later
+// draw of the game.
+template <class T>
+std::vector<T>& take(std::vector<T>& array, int count, engine::Random& rng) {
+    if (array.empty()) return array;
+    rng.shuffle(array);
+    while (static_cast<int>(array.size()) < count) {
+        array.push_back(array.front());
+        rng.shuffle(array);
+    }
+    if (count >= 0 && static_cast<std::size_t>(count) < array.size()) array.resize(static_cast<std::size_t>(count));
+    return array;
+}
+
 template <class T>
 std::optional<T> take_one(const std::vector<T>& array) {
     if (array.empty()) return std::nullopt;

@@ -13,6 +13,16 @@ int Ascensions::max_stars() const {
     return 0;
 }
 
+int Ascensions::slot_max(int a) const {
+    if (svc().test.test() || new_world > 0) return 5;
+    return at(a);
+}
+
+int Ascensions::building_max(int a) const {
+    if (svc().test.test()) return 10;
+    return at(a) > 0 ? 10 : 0;
+}
+
 namespace {
 
 // Difficulties each timeline adds above the base 10.

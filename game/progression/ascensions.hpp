@@ -37,6 +37,18 @@ public:
     std::map<std::string, Badge, std::less<>> BADGES;
 
     bool ascensioned() const { return ascension > 0 || new_world > 0; }
+    bool has_badge() const { return !badges.empty(); }
+
+    // Rule questions about timeline a (the current one when negative). With the test
+    // switch on, slot_max is 5 and building_max 10 whatever the timeline.
+    int slot_max(int a = -1) const;
+    int building_max(int a = -1) const;
+    bool keep_all_research(int a = -1) const { return at(a) >= 3; }
+    bool keep_buildings(int a = -1) const { return at(a) >= 4; }
+    bool keep_relics(int a = -1) const { return at(a) >= 2; }
+    bool relics_can_upgrade(int a = -1) const { return at(a) >= 2; }
+    // A research node that asks for a timeline shows once it is reached, or always in a new world.
+    bool show_node(int require) const { return new_world > 0 || ascension >= require; }
     // Every game mode is open in a new world.
     bool keep_all_modes() const { return new_world > 0; }
     // Difficulties added above the base 10 in timeline a (the current one when negative): the
@@ -59,6 +71,8 @@ public:
     static constexpr std::string_view SECTION = "ascensions";
 
 private:
+    int at(int a) const { return a < 0 ? ascension : a; }
+
     std::set<std::string> defeated_;
 };
 

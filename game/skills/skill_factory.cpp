@@ -554,13 +554,6 @@ bool prerequisites_met(const std::string& q_skills, const TraitLevels& levels) {
 
 }  // namespace
 
-std::vector<std::string> last_choice(const Skill& skill) {
-    std::vector<std::string> out;
-    for (std::string_view k : LAST_CHOICE)
-        if (std::find(skill.exclude.begin(), skill.exclude.end(), k) == skill.exclude.end()) out.emplace_back(k);
-    return out;
-}
-
 std::vector<std::string> available_boosts(const Skill& skill, double mp, const std::vector<std::string>& additional_boosts,
                                           const std::vector<std::string>& banned, int level) {
     std::vector<std::string> list;

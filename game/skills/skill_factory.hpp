@@ -115,9 +115,6 @@ std::vector<std::string> available_boosts(const Skill& skill, double mp,
                                           const std::vector<std::string>& additional_boosts = {},
                                           const std::vector<std::string>& banned = {}, int level = 0);
 
-// The fallback offer: LAST_CHOICE in its order, without the skill's excluded traits.
-std::vector<std::string> last_choice(const Skill& skill);
-
 // Every trait key the code and the catalogue name: each must be a row of the trait table.
 std::vector<std::string> named_trait_keys();
 // The highest repeat chance a row's attributes start a skill with.

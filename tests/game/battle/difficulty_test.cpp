@@ -548,9 +548,13 @@ TEST_F(DifficultyTest, StartValues) {
 
 TEST_F(DifficultyTest, HeroCounts) {
     svc().building_boosts.set_value("hero_count", 3);
-    svc().heroes.set_unlocked_count(2);
+    // Owned heroes come from the roster's collection.
+    auto own = [](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) svc().heroes.add(svc().heroes.HEROES[i].key, 1, false);
+    };
+    own(2);
     EXPECT_EQ(d().max_hero_count(), 2);  // never more than owned
-    svc().heroes.set_unlocked_count(10);
+    own(10);
     EXPECT_EQ(d().max_hero_count(), 3);
     svc().all_boosts.add_boost(game::Boosts::MORE_HERO, 1.0);
     EXPECT_EQ(d().max_hero_count(), 4);
@@ -768,7 +772,8 @@ TEST_F(DifficultyTest, AResumedWaveRepeatsItsMutationsAfterALoadInPlace) {
     });
     d().game_mode_changed.connect([&] { heard.push_back("mode"); });
     svc().saves.load_all_signal.emit();
-    EXPECT_EQ(heard, (std::vector<std::string>{"wave", "mode"}));
+    // The research tree reads its section first, and its recount announces the start-wave research.
+    EXPECT_EQ(heard, (std::vector<std::string>{"mode", "wave", "mode"}));
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0], mutations);
     EXPECT_EQ(d().wave(), 100);

@@ -116,15 +116,15 @@ TEST_F(AllBoostsTest, ResetReadsStatuesBadgesBallAndRanks) {
     a.badges["PRIDE"] = 2;
     a.ball_level = 3;
     svc().building_boosts.set_value("statue_fire_damage", 0.3);
-    svc().heroes.set_all_heroes_boost(1.5);
+    svc().heroes.excess_copy = 27000;  // a copy factor of 3
     a.badge_changed.emit();  // the registry rebuilds on it
     EXPECT_DOUBLE_EQ(boosts().value(ALL_SKILL_POWER), 12.0);
     EXPECT_NEAR(boosts().value(ALL_ELEMENT), 0.3, 1e-12);
     EXPECT_DOUBLE_EQ(boosts().value(FIRE), 0.3);
-    EXPECT_DOUBLE_EQ(boosts().heroes_boost(), 1.5);
-    svc().heroes.set_all_heroes_boost(2.0);
+    EXPECT_NEAR(boosts().heroes_boost(), 3.0, 1e-12);
+    svc().heroes.excess_copy = 9000;
     svc().heroes.refresh_boost.emit();
-    EXPECT_DOUBLE_EQ(boosts().heroes_boost(), 2.0);
+    EXPECT_NEAR(boosts().heroes_boost(), 2.0, 1e-12);
 }
 
 TEST_F(AllBoostsTest, ChangeSignalsFireOnAdditionsOnly) {

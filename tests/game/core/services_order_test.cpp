@@ -68,9 +68,9 @@ TEST_F(ServicesSaveTest, TheShopSectionTravelsThroughTheBroadcasts) {
 
 TEST_F(ServicesSaveTest, ResearchRowsDeclareTheirChangeSignalByName) {
     auto& named = game::svc().named_signals;
-    EXPECT_FALSE(named.has("game_speed_scale_changed"));
+    EXPECT_FALSE(named.has("no_such_row_changed"));
+    ASSERT_TRUE(named.has("game_speed_scale_changed"));  // a row of the shipped table
     game::svc().global_tree.set_row("game_speed_scale", {0.0, 0.25, false});
-    ASSERT_TRUE(named.has("game_speed_scale_changed"));
     int heard = 0;
     ASSERT_TRUE(named.connect("game_speed_scale_changed", [&](const engine::SignalArgs&) { ++heard; }));
     game::svc().global_tree.set_level("game_speed_scale", 2);

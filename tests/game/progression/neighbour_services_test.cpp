@@ -23,7 +23,7 @@ class NeighbourServices : public game::fakes::ServicesTest {};
 
 TEST_F(NeighbourServices, ResearchValueFormula) {
     game::GlobalTree& t = svc().global_tree;
-    EXPECT_DOUBLE_EQ(t.value("global_damage"), 0.0);  // no row
+    EXPECT_DOUBLE_EQ(t.value("no_such_research"), 0.0);  // no row
     t.set_row("global_damage", {1.0, 0.5, false});
     t.set_row("soul_of_power", {0.0, 2.0, true});
     EXPECT_DOUBLE_EQ(t.value("global_damage"), 1.0);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/util.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_factory.hpp"
 #include "tests/game/skills/skills_fixture.hpp"
@@ -90,17 +89,6 @@ TEST_F(AvailableBoostsTest, AHeroRowOffersItsListFirst) {
     skill->skill_name = "bat";
     // Of the row's list only magic_control is in this table; the added keys follow it.
     EXPECT_EQ(offer({"a", "magic_control"}), (List{"magic_control", "a"}));
-}
-
-TEST_F(AvailableBoostsTest, FallbackOrderAndCardsOfASingleTrait) {
-    EXPECT_EQ(SkillFactory::last_choice(*skill), (List{"last_choice_damage", "last_choice_speed", "last_choice_hp"}));
-    skill->exclude = {"last_choice_speed"};
-    EXPECT_EQ(SkillFactory::last_choice(*skill), (List{"last_choice_damage", "last_choice_hp"}));
-
-    List one{"a"};
-    EXPECT_EQ(Util::take(one, 3, 7), (List{"a", "a", "a"}));  // one eligible trait on all three cards
-    List none;
-    EXPECT_TRUE(Util::take(none, 3, 7).empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -207,12 +209,12 @@ TEST_F(ButtonsTest, TheRaisedStarFlashesInAndItsCopyGoes) {
 }
 
 TEST_F(ButtonsTest, HeroItemShowsAHeroOrTheSwipe) {
-    Heroes::HeroRow row;
-    row.key = "Ice Rat";
+    // The catalogue's row, given a picture, a recolouring and another tier for this test.
+    Heroes::HeroRow& row = *std::find_if(svc().heroes.HEROES.begin(), svc().heroes.HEROES.end(),
+                                         [](const Heroes::HeroRow& r) { return r.key == "Ice Rat"; });
     row.tier = "EPIC";
     row.icon = std::make_shared<CutIcon>();
     row.change_color = {{{1, 0, 0, 1}, {0, 0, 1, 1}}};
-    svc().heroes.HEROES.push_back(row);
 
     auto* item = tree.root()->make_child<HeroItem>();
     EXPECT_EQ(item->current(), "nothing");
