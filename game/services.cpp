@@ -11,6 +11,7 @@
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/characters.hpp"
+#include "game/combat/mobs.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/team_manager.hpp"
@@ -116,6 +117,7 @@ Services::Services(engine::SceneTree& tree)
       all_boosts(holder_.make<AllBoosts>()),
       team_manager(holder_.make<TeamManager>()),
       characters(holder_.make<Characters>()),
+      mobs(holder_.make<Mobs>()),
       magic_dictionary(holder_.make<MagicDictionary>()),
       skins(holder_.make<Skins>()),
       relics(holder_.make<Relics>()),

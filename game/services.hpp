@@ -42,6 +42,7 @@ class Heroes;
 class AllBoosts;
 class TeamManager;
 class Characters;
+class Mobs;
 class Relics;
 class MagicDictionary;
 class Skins;
@@ -198,6 +199,8 @@ public:
     TeamManager& team_manager;
     // The re-skinned frame sets of the element-switching bosses.
     Characters& characters;
+    // The minion kinds and their pools.
+    Mobs& mobs;
     // The codex before the relics: reading the inventory unlocks its items in the codex, which
     // must already hold its own section by then.
     MagicDictionary& magic_dictionary;

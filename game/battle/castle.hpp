@@ -14,6 +14,7 @@ class WishPool;
 // The castle: the wall with its hero places. When it enters the tree it registers itself with
 // the hub, which reads its edges and heroes for the fighters' bounds and the reward screens.
 class SeekRange;
+class HitRange;
 
 class Castle : public Hitable {
 public:
@@ -35,6 +36,9 @@ public:
     // Where the two hit points lie, in the castle's own coordinates.
     float left_hit_x = 0.0f;
     float right_hit_x = 0.0f;
+
+    // The castle's own hit area: what a monster that goes for the castle locks on at its start.
+    engine::Weak<HitRange> hurt_area;
 
     // The castle's running effects (burns and curses of enemy hits, the castle effects of casts).
     engine::Node2D& attach_holder() const { return *attach_holder_; }

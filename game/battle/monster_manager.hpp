@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,8 +48,26 @@ public:
     // A monster's row value by column, false when absent.
     bool config_flag(std::string_view monster_key, std::string_view column) const;
 
+    // Set by the wave composition once the whole wave has come out of its portals.
+    bool wave_summoned = false;
+    // Counts a monster the composition put on the field.
+    void add_left(int n = 1) { left_ += n; }
+    // The whole part of count copies of the monster's kind, unstarted and outside the tree, each
+    // with 80% of its damage and maximum HP at its HP ratio (at least 10%), only the specials its
+    // copies keep, no reward, and the family id; they join the wave's count and the family.
+    // A count below 2 or a kind without a pool gives none.
+    std::vector<std::unique_ptr<Monster>> split(double count, Monster& monster, int id);
+    // A monster leaves the field: the last of a split family pays the family's one reward; the
+    // wave ends one frame after the last monster of a fully summoned wave has gone.
+    void remove(Monster& monster);
+    void monster_die(Monster& monster);
+    void check_is_boss_killed(Monster& monster);
+    // Members still on the field of a split family.
+    int family_size(int id) const;
+
 private:
     int left_ = 0;
+    std::map<int, std::vector<const Monster*>> families_;
 };
 
 }  // namespace game

@@ -1481,6 +1481,8 @@ void Character::recycle() {
     target_locked = false;
     current_enemy = nullptr;
     attach_resistance = 0.0;
+    // A reused fighter gets a fresh stat block: no set's resistance may be taken back from it.
+    sprite_key_.clear();
     remove_status();
     if (Node* misc = svc().global.misc_holder.get()) {
         std::vector<engine::Node*> labels;

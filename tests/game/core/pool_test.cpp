@@ -41,7 +41,11 @@ TEST_F(PoolTest, BuiltInPoolsAreRegisteredInOrderAndKept) {
     const std::vector<std::string> expected = {"Message Label", "Material Drop", "Currency Icon", "Damage Info",
                                                "Buff Icon",     "Notification",  "Attach Effect", "Castle Effect",
                                                "Boost Effect",  "Explosion"};
-    EXPECT_EQ(pool().keys(), expected);
+    // Services started after the pool (the minion kinds) add their own pools behind these.
+    const auto keys = pool().keys();
+    ASSERT_GE(keys.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
     EXPECT_EQ(pool().max_amount("Message Label"), 3000);
     EXPECT_EQ(pool().max_amount("Damage Info"), 10);
     for (const auto& key : expected) EXPECT_TRUE(pool().keeps(key)) << key;
