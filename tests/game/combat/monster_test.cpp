@@ -161,18 +161,23 @@ TEST_F(MonsterTest, TimedSpecialsRepeatByLevelAndOneOffsTakeTheLevelAsScale) {
     EXPECT_EQ(now[0]->type, "armor");
     EXPECT_DOUBLE_EQ(now[0]->scale, 3.0);
 
+    // The armour's own effect may have run out by then: only the rampage's arrival counts.
+    auto rampage = [&]() -> AttachEffect* {
+        for (AttachEffect* e : effects(m))
+            if (e->type == "rampage") return e;
+        return nullptr;
+    };
     seconds(4.7);
-    EXPECT_EQ(effects(m).size(), 1u);
+    EXPECT_EQ(rampage(), nullptr);
     seconds(0.2);
-    auto later = effects(m);
-    ASSERT_EQ(later.size(), 2u);
-    EXPECT_EQ(later[1]->type, "rampage");
-    EXPECT_DOUBLE_EQ(later[1]->scale, 1.0);
+    ASSERT_NE(rampage(), nullptr);
+    EXPECT_DOUBLE_EQ(rampage()->scale, 1.0);
 
     // Paused with the monster: no firing while it is held.
+    const double left = m->buff_timers[0]->time_left();
     m->process_enabled(false);
     seconds(10.0);
-    EXPECT_EQ(effects(m).size(), 2u);
+    EXPECT_DOUBLE_EQ(m->buff_timers[0]->time_left(), left);
 }
 
 // ---- Rampage -------------------------------------------------------------------------------
@@ -352,7 +357,7 @@ TEST_F(MonsterTest, ReviveLevels) {
 
 TEST_F(MonsterTest, DeathPaysRewardsOnceAndTheBadgeOnlyOnFinalDeath) {
     Boss* b = monster<Boss>({{"revive", 5.0}}, true);
-    b->badge_key = "badge_x";
+    b->badge_key = "greed";
     b->init_and_start();
     b->status->gold_robbed = 30.0;
     int bosses = 0;
@@ -360,10 +365,10 @@ TEST_F(MonsterTest, DeathPaysRewardsOnceAndTheBadgeOnlyOnFinalDeath) {
     const double gold = svc().currencies.gold();
     b->status->set_hp(0.0);  // revives
     seconds(1.0);
-    EXPECT_FALSE(svc().ascensions.defeated("badge_x"));
+    EXPECT_FALSE(svc().ascensions.defeated("greed"));
     b->status->set_hp(0.0);
     seconds(2.0);
-    EXPECT_TRUE(svc().ascensions.defeated("badge_x"));
+    EXPECT_TRUE(svc().ascensions.defeated("greed"));
     for (const auto& w : log.warnings()) EXPECT_EQ(w, "currency icons not inside tree");  // no HUD here
     EXPECT_EQ(kills(), 1.0);
     EXPECT_EQ(svc().records.value(Records::MISCS::BOSS_KILLED), 1.0);
