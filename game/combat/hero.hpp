@@ -63,7 +63,7 @@ public:
     void set_can_abort_click(bool b);
     bool choosing() const { return choosing_; }
 
-    // ---- Signals (the spec's show_choices signal is offer_choices here: the method keeps the name)
+    // ---- Signals (the offer's signal is offer_choices: the method keeps the name show_choices)
     engine::Signal<Hero*, std::vector<std::string>> offer_choices;
     engine::Signal<Hero*> show_boosts;
     engine::Signal<std::string> show_hero;
