@@ -277,10 +277,10 @@ void UI::build() {
     run_info_timer_->timeout.connect([this] { fold_run_info(); });
 
     weather_panel_ = main_part_->make_child<WeatherPanel>("Weather");
-    weather_panel_->set_position({800.0f, 132.0f});
+    weather_panel_->set_position({820.0f, 140.0f});
     weather_panel_->hide();
     synergy_ = main_part_->make_child<TeamWidget>("Synergy");
-    synergy_->set_position({580.0f, 132.0f});
+    synergy_->set_position({420.0f, 220.0f});
     synergy_->hide();
     bag_ = hud_button(main_part_, "Bag", engine::tr("BAG"));
     bag_->set_position({328.0f, 130.0f});
@@ -290,7 +290,7 @@ void UI::build() {
     // Developer save copies: only a debug build shows them (group "debug"), and its handlers
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
-    backup_box_->set_position({232.0f, 520.0f});
+    backup_box_->set_position({640.0f, 508.0f});
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
     auto* load = hud_button(backup_box_, "Load", "Load");
@@ -299,11 +299,14 @@ void UI::build() {
     backup_box_->add_to_group("debug");
 
     // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
-    auto* dev = main_part_->make_child<engine::HBoxContainer>("DebugButtons");
-    dev->set_position({16.0f, 548.0f});
+    auto* dev = main_part_->make_child<engine::VBoxContainer>("DebugButtons");
+    dev->set_position({16.0f, 496.0f});
     dev->add_to_group("debug");
-    auto dev_button = [dev](const char* text, std::function<void()> fn) {
-        auto* b = dev->make_child<engine::Button>(text, text);
+    const std::array<engine::HBoxContainer*, 2> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
+                                                         dev->make_child<engine::HBoxContainer>("Row2")};
+    int dev_count = 0;
+    auto dev_button = [&dev_rows, &dev_count](const char* text, std::function<void()> fn) {
+        auto* b = dev_rows[dev_count++ < 6 ? 0 : 1]->make_child<engine::Button>(text, text);
         b->pressed.connect(std::move(fn));
         return b;
     };

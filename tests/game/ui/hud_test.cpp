@@ -18,7 +18,9 @@
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
+#include "game/combat/hero.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/status.hpp"
 #include "game/core/achievements.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/core/colors.hpp"
@@ -298,6 +300,18 @@ TEST_F(HudTest, TraitCardsAreNotShownWhileAPopupIsOpen) {
     ui->show_choices("Ice Rat", {"A", "B", "C"}, three_cards());
     run(1.0);
     EXPECT_TRUE(ui->boost_choices()->is_visible());
+}
+
+TEST_F(HudTest, TraitCardsOfAHeroAreTheHubsAndTitledWithItsName) {
+    battle();
+    svc().heroes.add("Ice Rat", 1, false);
+    std::unique_ptr<Hero> rat = svc().heroes.create_hero("Ice Rat");
+    ASSERT_TRUE(rat);
+    ui->show_choices(*rat, {"A", "B", "C"});
+    run(1.0);
+    ASSERT_TRUE(ui->boost_choices()->is_visible());
+    EXPECT_NE(ui->boost_choices()->title_label()->text().find(rat->character_name()), std::string::npos);
+    log.prints();
 }
 
 TEST_F(HudTest, ChoicePopupsBecomeTheHudSignals) {
