@@ -105,11 +105,17 @@ std::string material_file(std::string_view key) {
     return "art/materials/material_" + name + ".png";
 }
 
-// The hub's gold purchases of every building (Upgrade All) come with the building purchases; until
-// the hub has them, the button buys the research side only.
+// The hub's gold purchases (one building's next level, and every building for Upgrade All) come
+// with the building purchases; until the hub has them, a level-up buys nothing and the upgrade-all
+// button buys the research side only.
 template <class Hub>
 void level_up_buildings(Hub& hub) {
     if constexpr (requires { hub.level_up_buildings(); }) hub.level_up_buildings();
+}
+
+template <class Hub>
+void level_up_building(Hub& hub, std::string_view key) {
+    if constexpr (requires { hub.level_up_building(key); }) hub.level_up_building(key);
 }
 
 // The trait cards are the hub's (one record per trait key, with its level, texts and picture).
@@ -1003,6 +1009,8 @@ void UI::on_upgrade_all_pressed() {
     level_up_buildings(svc().global);
     svc().global_tree.upgrade_all();
 }
+
+void UI::on_building_level_up(std::string_view building) { level_up_building(svc().global, building); }
 
 void UI::on_bag_pressed() {
     if (Pop* p = extra_popup("BAG")) p->pop();

@@ -147,6 +147,8 @@ public:
     void on_shut_down();
     void on_old_save();
     void on_upgrade_all_pressed();
+    // The building popup's level_up: the hub buys the next level with gold.
+    void on_building_level_up(std::string_view building);
     void on_bag_pressed();
     // ---- Dialogues --------------------------------------------------------------------------
     // The opening dialogue; the caller awaits it.
