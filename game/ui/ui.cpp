@@ -732,6 +732,8 @@ void UI::switch_to(bool battle, bool quit) {
     if (hub.real_game) svc().sound_player.play_bgm(battle ? "battle" : "town");
     if (!quit) hub.in_battle = battle;
     hub.handle_nodes();
+    for (const auto& child : popup_layer_->children())
+        if (auto* p = dynamic_cast<UnstoppablePopup*>(child.get())) p->raw_input = battle;
     if (!battle) {
         hub.set_speed_scale(1.0);
         fold_run_info();

@@ -314,6 +314,23 @@ TEST_F(HudTest, TraitCardsOfAHeroAreTheHubsAndTitledWithItsName) {
     log.prints();
 }
 
+TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
+    ui->switch_to(false);
+    ui->show_wave_choices(three_cards(), 0);
+    run(1.0);
+    ASSERT_TRUE(ui->wave_choices()->is_visible());
+    const int start = ui->wave_choices()->current_choice();
+    key(engine::key::kRight);
+    EXPECT_EQ(ui->wave_choices()->current_choice(), start);
+    ui->switch_to(true);
+    ui->show_wave_choices(three_cards(), 0);
+    run(1.0);
+    const int before = ui->wave_choices()->current_choice();
+    key(engine::key::kRight);
+    EXPECT_EQ(ui->wave_choices()->current_choice(), (before + 1) % 3);
+    log.prints();
+}
+
 TEST_F(HudTest, ChoicePopupsBecomeTheHudSignals) {
     std::vector<std::string> got;
     ui->choose_boost.connect([&](int i) { got.push_back("boost " + std::to_string(i)); });
