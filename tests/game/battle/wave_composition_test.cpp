@@ -565,8 +565,11 @@ TEST_F(WaveTest, SplitChildrenShareOneRewardPaidByTheLast) {
     mm().remove(*again);
     EXPECT_EQ(kills(), 0.0);
     EXPECT_EQ(mm().family_size(5), 1);
+    std::vector<double> exp;
+    mm().die.connect([&](Status*, double e) { exp.push_back(e); });
     mm().remove(*children[1]);
     EXPECT_EQ(kills(), 1.0);
+    EXPECT_EQ(exp, std::vector<double>{1.0});  // a normal kill's experience; a boss's is 10
     EXPECT_EQ(mm().family_size(5), 0);
     svc().pool.recycle("slime", std::unique_ptr<engine::Node>(children[1].release()));
 }
