@@ -165,9 +165,15 @@ const MonsterManager::Row* MonsterManager::row(std::string_view key) const {
 }
 
 std::vector<std::string> MonsterManager::validate() const {
+    std::vector<const Monsters::Catalogue*> all;
+    for (const Config& c : ALL_CONFIGS) all.push_back(&c.catalogue());
+    return validate(all);
+}
+
+std::vector<std::string> MonsterManager::validate(const std::vector<const Monsters::Catalogue*>& catalogues) const {
     std::vector<std::string> problems;
-    for (const Config& c : ALL_CONFIGS) {
-        for (const Monsters::Entry& e : c.catalogue()) {
+    for (const Monsters::Catalogue* c : catalogues) {
+        for (const Monsters::Entry& e : *c) {
             const std::string kind(e.key);
             if (!row(e.key)) problems.push_back("monster table: no row for the kind \"" + kind + "\"");
             for (const Monsters::SkillSlot& s : e.skill)

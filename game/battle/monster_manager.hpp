@@ -92,6 +92,8 @@ public:
     // catalogue row, an immunity or an attached special without an effect row, a talent that is no
     // special. One line each, naming the kind.
     std::vector<std::string> validate() const;
+    // The same over the given catalogues only (the attached specials are checked either way).
+    std::vector<std::string> validate(const std::vector<const Monsters::Catalogue*>& catalogues) const;
 
     // ---- The wave --------------------------------------------------------------------------
     // At each wave start, after the wave number moved on.

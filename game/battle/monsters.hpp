@@ -17,7 +17,7 @@ namespace Monsters {
 // One skill of a kind's list. A negative weight joins only once the wave's extra skill weight
 // lifts it to 1 or more; a skill above the current difficulty index is left out.
 struct SkillSlot {
-    std::string_view key;
+    std::string_view key{};
     double weight = 1.0;
     std::string_view attack = "attack0";  // the animation played when casting
     engine::Vec2 position{};              // cast point relative to the sprite; zero: its centre
@@ -25,20 +25,20 @@ struct SkillSlot {
 };
 
 struct Skin {
-    std::string_view name;
-    std::string_view scene;
+    std::string_view name{};
+    std::string_view scene{};
     int price = 0;  // rubies
 };
 
 // Everything about a kind that is not tuned per kind in the "monster" table. A field left out
 // holds what the factory uses when the entry lacks it.
 struct Entry {
-    std::string_view key;
-    std::string_view show_name;    // translation key of the kind's name
-    std::string_view description;  // codex text
+    std::string_view key{};
+    std::string_view show_name{};    // translation key of the kind's name
+    std::string_view description{};  // codex text
     bool always_show = false;      // debug builds: the kind always wins the kind choice
-    std::string_view scene;
-    std::vector<SkillSlot> skill;
+    std::string_view scene{};
+    std::vector<SkillSlot> skill{};
     double instant_death_resistance = 0.0;
     double knock_back_resistance = 0.0;  // these three scale with the difficulty
     double speed_nerf_resistance = 0.0;
@@ -49,15 +49,15 @@ struct Entry {
     bool ranged = false;
     double range = 600.0;
     bool heal_from_attack = false;
-    std::vector<std::pair<Elements::E, double>> element_resistance;
-    std::vector<Elements::E> elements;                          // of its attacks; empty: Normal
-    std::vector<std::pair<std::string_view, double>> buffs;     // talents: special key -> level
-    std::vector<std::string_view> immune;                       // effect keys
-    std::vector<Skin> skins;
+    std::vector<std::pair<Elements::E, double>> element_resistance{};
+    std::vector<Elements::E> elements{};                          // of its attacks; empty: Normal
+    std::vector<std::pair<std::string_view, double>> buffs{};     // talents: special key -> level
+    std::vector<std::string_view> immune{};                       // effect keys
+    std::vector<Skin> skins{};
     double show_time = 1.0;  // bosses: the share of the wave out before the reveal
     engine::Color skill_tint = engine::colors::kWhite;
     bool use_bullet = false;
-    std::string_view sin;  // sin bosses: the badge key of the ascension layer
+    std::string_view sin{};  // sin bosses: the badge key of the ascension layer
     int ascension = 0;     // sin bosses: the timeline from which the splash may show it
     engine::Color tint = engine::colors::kWhite;
     bool floating = false;

@@ -183,6 +183,16 @@ TEST_F(WaveTest, TableProblemsNameTheKindAndMissingOptionalColumnsTakeTheirDefau
               missing.end());
 }
 
+TEST_F(WaveTest, TheCheckNamesEveryKeyTheCataloguesLack) {
+    Monsters::Catalogue bad = {{.key = "slime", .skill = {{"normal_attack", 2}, {"no_such_skill", 1}},
+                                .buffs = {{"split", 1}, {"flying", 1}},
+                                .immune = {"burn", "sneezing"}}};
+    EXPECT_EQ(mm().validate({&bad}),
+              (std::vector<std::string>{"monster \"slime\": no skill \"no_such_skill\"",
+                                        "monster \"slime\": immunity \"sneezing\" is no effect",
+                                        "monster \"slime\": talent \"flying\" is no special"}));
+}
+
 // ---- Talents grown with the difficulty ------------------------------------------------------------
 
 TEST_F(WaveTest, TalentsGrowWithTheDifficultyEliteAndBossShare) {
@@ -473,6 +483,11 @@ TEST_F(WaveTest, TheSinBossComesOnWave200AndAReplayIsSoulessAtHalfHp) {
     EXPECT_NE(Monsters::find(Monsters::BOSSES(), shown[1]->character_key), nullptr);
     EXPECT_TRUE(shown[1]->badge_key.empty());
     const double sin_hp = sin->status->max_hp_r();
+    // A boss at or past the run's last wave is elite at 2.5 (index 0) and takes the boss factor.
+    EXPECT_TRUE(sin->elite);
+    EXPECT_NEAR(sin_hp, MonsterManager::wave_hp_scale() * mm().row("boss_greed")->hp * 2.5 * d().boss_hp_scale(),
+                1e-9 * sin_hp);
+    EXPECT_NEAR(sin->status->wave_scale, MonsterManager::wave_hp_scale() * d().boss_hp_scale(), 1e-9 * sin_hp);
 
     // Once beaten, wave 200 is ordinary; a boss wave may replay it without its soul.
     svc().ascensions.bosses.clear();
