@@ -13,9 +13,11 @@
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
+#include "game/combat/team_manager.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
+#include "game/progression/global_tree.hpp"
 #include "game/services.hpp"
 #include "game/ui/ui.hpp"
 #include "platform/platform.hpp"
@@ -63,6 +65,14 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     tree.step(0.0);
 
     ui->switch_to(true);
+    // The panels a later run shows: the weather (seasons research), the synergy of two fire
+    // heroes, the bag (relic research), and the run information unfolded.
+    for (const char* row : {"season", "relics", "team_unlocked"}) services.global_tree.set_row(row, {1.0, 0.0, false});
+    services.global.weather_panel = true;
+    services.global.show_synergy = true;
+    services.team_manager.add_to_team("Fire Master");
+    services.team_manager.add_to_team("Fire Gunner");
+    ui->refresh_weather();
     services.all_boosts.add_boost(game::Boosts::GAME_SPEED, 0.5);
     services.currencies.modify_as_test("gold", 12840);
     services.currencies.modify_as_test("paper", 356);
@@ -78,6 +88,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     services.analyzer.record_heal("Ghost", 1200);
     for (const char* m : {"Bone", "Fang", "Crystal"}) ui->on_add_material(m, 3);
     services.notifications.emit("Wave 7: the boss is near");
+    ui->toggle_run_info();
     tree.run_for(0.9);
     ui->setup_game_speed();
     ui->next_speed(true, -1);  // the pause step, with the damage panel

@@ -1,9 +1,10 @@
 // The HUD at the end of a big wave: 1,000 material drops announced at once (the HUD shows at most
 // 101 lines) and 200 currency gains whose icons fly to the counters, then the frames until every
 // line and burst has gone back to its pool. Arg 0 is the peer with fewer effects (no drop lines,
-// no icons), so the two figures read as a ratio. "frame_ms" is the mean frame time; "drops_idle"
-// and "bursts_idle" are the pools' idle counts afterwards, which stay at or under their caps
-// (1,000 and 200). The damage panel rebuild with 5 and 20 fighters; goal: 20 fighters under 1 ms.
+// no icons), so the two figures read as a ratio. "wave_end_frame_ms" is the frame of the
+// announcements, "frame_ms" the mean of the 720 frames after it; "drops_idle" and "bursts_idle"
+// are the pools' idle counts afterwards, which stay at or under their caps (1,000 and 200), and
+// "lines_left" the drop lines still shown (0). The damage panel rebuild with 5 and 20 fighters; goal: 20 fighters under 1 ms.
 // Run a Release build:
 //   build/release/bench --benchmark_filter=Hud --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -59,22 +60,32 @@ void BM_HudWaveEnd(benchmark::State& state) {
     ui->material_icon = [](std::string_view) { return engine::TextureId{}; };
     tree.step(0.0);
     services.global.less_effect = state.range(0) == 0;
-    double seconds = 0.0;
-    long frames = 0;
+    using Clock = std::chrono::steady_clock;
+    double spike = 0.0, rest = 0.0;
+    long rest_frames = 0;
+    std::size_t lines_left = 0;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
         for (int i = 0; i < 1000; ++i) ui->on_add_material("Bone", 1 + i % 3);
         for (int i = 0; i < 200; ++i) services.currencies.modify(i % 2 ? "gold" : "ruby", 50.0, false, {500, 300});
-        for (int f = 0; f < 300; ++f, ++frames) tree.step(1.0 / 60.0);  // 5 s: every line and burst is back
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        tree.step(1.0 / 60.0);
+        const auto after_spike = Clock::now();
+        spike += std::chrono::duration<double>(after_spike - begin).count();
+        // The 101st line starts 10 s after the first and is gone 1.44 s later: 12 s of frames
+        // bring every line and burst home.
+        for (int f = 0; f < 720; ++f, ++rest_frames) tree.step(1.0 / 60.0);
+        rest += std::chrono::duration<double>(Clock::now() - after_spike).count();
+        lines_left = ui->drop_list()->children().size();
     }
-    state.counters["frame_ms"] = 1000.0 * seconds / static_cast<double>(frames);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["wave_end_frame_ms"] = 1000.0 * spike / n;
+    state.counters["frame_ms"] = 1000.0 * rest / static_cast<double>(rest_frames);
     state.counters["drops_idle"] = services.pool.idle_count(game::Pool::MATERIAL_DROP);
     state.counters["bursts_idle"] = services.pool.idle_count(game::Pool::CURRENCY_ICON);
-    state.counters["lines_left"] = static_cast<double>(ui->drop_list()->children().size());
+    state.counters["lines_left"] = static_cast<double>(lines_left);
     engine::message_queue().clear();
 }
-BENCHMARK(BM_HudWaveEnd)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HudWaveEnd)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_HudDamagePanelRebuild(benchmark::State& state) {
     ScratchData scratch;

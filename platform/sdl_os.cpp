@@ -75,4 +75,16 @@ void SdlOs::set_always_on_top(bool on) {
 
 bool SdlOs::window_focused() const { return window_ ? window_->focused() : Os::window_focused(); }
 
+bool SdlOs::set_cursor(std::string_view image, engine::Vec2i hotspot) {
+    if (!window_) return Os::set_cursor(image, hotspot);
+    if (!window_->set_cursor(std::string(image), hotspot)) return false;
+    Os::set_cursor(image, hotspot);
+    return true;
+}
+
+void SdlOs::reset_cursor() {
+    if (window_) window_->reset_cursor();
+    Os::reset_cursor();
+}
+
 }  // namespace platform

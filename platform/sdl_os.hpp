@@ -33,6 +33,8 @@ public:
     bool always_on_top() const override;
     void set_always_on_top(bool on) override;
     bool window_focused() const override;
+    bool set_cursor(std::string_view image, engine::Vec2i hotspot) override;
+    void reset_cursor() override;
 
     bool keeps_screen_on() const { return keep_on_; }
 

@@ -101,6 +101,12 @@ bool Window::set_cursor(const std::string& image, engine::Vec2i hotspot) {
     return true;
 }
 
+void Window::reset_cursor() {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = nullptr;
+}
+
 engine::Viewport Window::input_viewport(engine::Vec2 design) const {
     const engine::Vec2i s = size();
     engine::Viewport v;

@@ -52,6 +52,8 @@ public:
     // A mouse cursor from an image under the resource root; false (and the system cursor) when
     // the image cannot be read.
     bool set_cursor(const std::string& image, engine::Vec2i hotspot);
+    // The system's own cursor again.
+    void reset_cursor();
     // The design area in window units, for input.
     engine::Viewport input_viewport(engine::Vec2 design) const;
 

@@ -39,6 +39,16 @@ public:
     virtual bool always_on_top() const { return always_on_top_; }
     virtual void set_always_on_top(bool on) { always_on_top_ = on; }
     virtual bool window_focused() const { return true; }
+    // The custom mouse cursor: an image under the resource root and its hot spot. Headless it is
+    // only remembered. False when the image cannot be used; the system cursor then stays.
+    virtual bool set_cursor(std::string_view image, Vec2i /*hotspot*/) {
+        cursor_ = std::string(image);
+        return true;
+    }
+    // Back to the system's own cursor.
+    virtual void reset_cursor() { cursor_.clear(); }
+    // The custom cursor's image; empty while the system cursor shows.
+    const std::string& cursor() const { return cursor_; }
     // The part of the window that no notch or rounded corner covers, in window units. Desktop
     // windows have none of those: the whole window, unless set (tests, phone back ends).
     struct SafeArea {
@@ -60,6 +70,7 @@ public:
 protected:
     std::string clipboard_;
     std::string last_url_;
+    std::string cursor_;
     Vec2i window_size_{1080, 576};
     bool fullscreen_ = false;
     bool always_on_top_ = false;

@@ -281,7 +281,7 @@ void Choices::click_card(int i) {
 }
 
 bool Choices::on_unhandled(const engine::InputEvent& ev) {
-    if (!is_visible_in_tree()) return false;
+    if (!raw_input || !is_visible_in_tree()) return false;
     const engine::ActionMap& map = engine::action_map();
     if (map.is_press(ev, "ui_left")) {
         click_card((current_choice_ - 1 + CARDS) % CARDS);

@@ -8,10 +8,13 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/os/os.hpp"
+#include "engine/io/paths.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/time/timer.hpp"
 #include "engine/time/tween.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/file_dialog.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/popup.hpp"
@@ -20,7 +23,10 @@
 #include "engine/ui/texture_rect.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/status.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/team_manager.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/core/achievements.hpp"
@@ -38,11 +44,14 @@
 #include "game/core/test.hpp"
 #include "game/core/util.hpp"
 #include "game/progression/ascensions.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/progression/dialogue.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/choices.hpp"
+#include "game/ui/confirm_button.hpp"
 #include "game/ui/confirm_pop.hpp"
 #include "game/ui/currency.hpp"
 #include "game/ui/damage_info.hpp"
@@ -56,9 +65,11 @@
 #include "game/ui/popup_layer.hpp"
 #include "game/ui/screen_saver.hpp"
 #include "game/ui/segment.hpp"
+#include "game/ui/team_widget.hpp"
 #include "game/ui/terms_pop.hpp"
 #include "game/ui/unstoppable_popup.hpp"
 #include "game/ui/vignette.hpp"
+#include "game/ui/weather_panel.hpp"
 
 namespace game {
 namespace {
@@ -92,6 +103,39 @@ std::string material_file(std::string_view key) {
     std::string name;
     for (char c : key) name += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return "art/materials/material_" + name + ".png";
+}
+
+// The hub's gold purchases (one building's next level, and every building for Upgrade All) come
+// with the building purchases; until the hub has them, a level-up buys nothing and the upgrade-all
+// button buys the research side only.
+template <class Hub>
+void level_up_buildings(Hub& hub) {
+    if constexpr (requires { hub.level_up_buildings(); }) hub.level_up_buildings();
+}
+
+template <class Hub>
+void level_up_building(Hub& hub, std::string_view key) {
+    if constexpr (requires { hub.level_up_building(key); }) hub.level_up_building(key);
+}
+
+// The trait cards are the hub's (one record per trait key, with its level, texts and picture).
+// Until the hub makes them, a card carries the trait's key and its translated name.
+template <class Hub>
+std::vector<ChoiceRecord> boost_cards(Hub& hub, Hero& hero, const std::vector<std::string>& keys) {
+    if constexpr (requires { { hub.create_boost_choices(&hero, keys) } -> std::convertible_to<std::vector<ChoiceRecord>>; }) {
+        return hub.create_boost_choices(&hero, keys);
+    } else if constexpr (requires { { hub.create_boost_choices(hero, keys) } -> std::convertible_to<std::vector<ChoiceRecord>>; }) {
+        return hub.create_boost_choices(hero, keys);
+    } else {
+        std::vector<ChoiceRecord> cards;
+        for (const std::string& k : keys) {
+            ChoiceRecord c;
+            c.info = engine::tr(k);
+            c.extra["key"] = k;
+            cards.push_back(std::move(c));
+        }
+        return cards;
+    }
 }
 
 engine::Button* hud_button(engine::Node* parent, std::string name, std::string text) {
@@ -208,6 +252,10 @@ void UI::build() {
     upgrade_all_ = hud_button(main_part_, "UpgradeAll", engine::tr("UPGRADE_ALL"));
     upgrade_all_->set_position({16.0f, 520.0f});
     upgrade_all_->hide();
+    upgrade_all_->pressed.connect([this] { on_upgrade_all_pressed(); });
+    run_setup_button_->pressed.connect([this] {
+        if (Pop* p = extra_popup("GAME_MODE")) p->pop();
+    });
     leaderboard_ = hud_button(main_part_, "Leaderboard", engine::tr("LEADERBOARD"));
     leaderboard_->set_position({124.0f, 520.0f});
     leaderboard_->hide();
@@ -225,6 +273,64 @@ void UI::build() {
     score_label_ = run_info_->make_child<engine::Label>("Score");
     goal_label_ = run_info_->make_child<engine::Label>("Goal");
     run_info_->set_scale({1.0f, 0.0f});
+    run_info_button_ = hud_button(main_part_, "RunInfoButton", engine::tr("RUN_INFO"));
+    run_info_button_->set_position({224.0f, 130.0f});
+    run_info_button_->pressed.connect([this] { toggle_run_info(); });
+    run_info_button_->add_to_group("battle");
+    run_info_timer_ = run_info_->make_child<engine::Timer>("FoldTimer");
+    run_info_timer_->set_one_shot(true);
+    run_info_timer_->set_wait_time(RUN_INFO_TIME);
+    run_info_timer_->timeout.connect([this] { fold_run_info(); });
+
+    weather_panel_ = main_part_->make_child<WeatherPanel>("Weather");
+    weather_panel_->set_position({820.0f, 140.0f});
+    weather_panel_->hide();
+    synergy_ = main_part_->make_child<TeamWidget>("Synergy");
+    synergy_->set_position({420.0f, 220.0f});
+    synergy_->hide();
+    bag_ = hud_button(main_part_, "Bag", engine::tr("BAG"));
+    bag_->set_position({328.0f, 130.0f});
+    bag_->pressed.connect([this] { on_bag_pressed(); });
+    bag_->hide();
+
+    // Developer save copies: only a debug build shows them (group "debug"), and its handlers
+    // check the build again.
+    backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
+    backup_box_->set_position({640.0f, 508.0f});
+    auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
+    back_up->confirmed.connect([this] { open_backup_dialog(true); });
+    auto* load = hud_button(backup_box_, "Load", "Load");
+    load->pressed.connect([this] { open_backup_dialog(false); });
+    backup_label_ = backup_box_->make_child<engine::Label>("BackName");
+    backup_box_->add_to_group("debug");
+
+    // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
+    auto* dev = main_part_->make_child<engine::VBoxContainer>("DebugButtons");
+    dev->set_position({16.0f, 496.0f});
+    dev->add_to_group("debug");
+    const std::array<engine::HBoxContainer*, 2> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
+                                                         dev->make_child<engine::HBoxContainer>("Row2")};
+    int dev_count = 0;
+    auto dev_button = [&dev_rows, &dev_count](const char* text, std::function<void()> fn) {
+        auto* b = dev_rows[dev_count++ < 6 ? 0 : 1]->make_child<engine::Button>(text, text);
+        b->pressed.connect(std::move(fn));
+        return b;
+    };
+    dev_button("Give up", [this] { on_debug_give_up(true); });
+    dev_button("Break", [this] { on_debug_give_up(false); });
+    dev_button("Add hero", [this] { on_debug_test("add_hero"); });
+    dev_button("Bg", [this] { on_debug_test("bg"); });
+    dev_button("Clean", [this] { on_debug_clean(); });
+    test_button_ = dev_button("Test", [this] { on_debug_toggle_test(); });
+    dev_button("Speed up", [this] { on_debug_speed_up(); });
+    dev_button("Power up", [this] { on_debug_power_up(); });
+    dev_button("Clear stats", [this] { on_debug_clear_stats(); });
+    dev_button("Show start", [] {
+        if (svc().global.debug()) svc().global.back_to_main();
+    });
+    dev_button("Next BGM", [] {
+        if (svc().global.debug()) svc().sound_player.play_next_bgm();
+    });
 
     castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
     castle_icons_->set_position({16.0f, 470.0f});
@@ -268,6 +374,12 @@ void UI::build() {
     popup_layer_ = add(std::move(layer));
     notification_pop_ = make_child<NotificationPop>("NotificationPop");
     notification_pop_->set_position({size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
+    dialogue_ = make_child<Dialogue>("Dialogue");
+    dialogue_->set_position({180.0f, 400.0f});
+    backup_dialog_ = make_child<engine::FileDialog>("BackupDialog");
+    backup_dialog_->set_filters({});
+    backup_dialog_->file_selected.connect([this](const std::filesystem::path& p) { on_backup_selected(p.string()); });
+    backup_dialog_->hide();
     screen_saver_ = make_child<ScreenSaver>("ScreenSaver");
 
     boost_choices_->choose.connect([this](int i) { choose_boost.emit(i); });
@@ -293,7 +405,10 @@ void UI::build() {
         // during the start transition and the slow-down after a wave.
         if (was_in_battle && !svc().global.in_battle) svc().achievements.gain_achievement("RETREAT");
     });
-    force_load_->on_confirm.connect([] { svc().saves.force_load(); });
+    force_load_->on_confirm.connect([this] {
+        svc().saves.force_load();
+        refresh_back_label();
+    });
 
 }
 
@@ -314,8 +429,12 @@ void UI::ready() {
     Currencies& wallet = svc().currencies;
     for (auto& r : wallet.REWARDS)
         if (Currency* c = currency(r.key)) r.target = engine::Weak<engine::Node>(c);
+    // 5.
+    refresh_weather();
+    refresh_back_label();
     // 6. 7. 8. 9.
     Util::disable_children_focus(this);
+    Util::enable_children_focus(backup_dialog_);
     if (InfoPop* tip = &svc().info_pop) popup_layer_->add_blur_ignore(tip);
     loading_icon_->set_modulate(hub.bg_color().lerp(engine::colors::kWhite, 0.6f));
     load_misc();
@@ -352,13 +471,18 @@ void UI::connect_signals() {
     keep(hub.refresh_damage_info, [this] {
         if (damage_info_->is_visible()) show_damage_info(true);
     });
-    keep(svc().signals.show_easter_egg_signal, [] {});  // the wish pool's screen opens itself (issue of the wish pool)
+    keep(svc().signals.show_easter_egg_signal, [this] {
+        if (Pop* p = extra_popup("WISH_POOL")) p->pop();
+    });
     Difficulty& d = svc().difficulty;
     keep(d.game_mode_changed, [this] { refresh_mode_label(); });
     keep(d.battle_state_changed, [this] { refresh_battle_button(); });
     keep(d.max_available_difficulty_changed, [this] { refresh_run_setup(); });
     Test& test_switch = svc().test;
-    keep(test_switch.test_changed, [this] { refresh_run_setup(); });
+    keep(test_switch.test_changed, [this] {
+        refresh_run_setup();
+        test_button_->set_text(svc().test.test() ? "Debug" : "Test");
+    });
     keep(test_switch.start_wave_changed, [this] { refresh_mode_label(); });
     Saves& saves = svc().saves;
     keep(saves.save_all_signal, [this] {
@@ -373,6 +497,13 @@ void UI::connect_signals() {
     keep(svc().leaderboards.has_initialized, [this] { refresh_leaderboard(); });
     keep(popup_layer_->unpaused, [this] { check_speed_button(); });
     keep(popup_layer_->all_hide, [this] { hide_damage_info(); });
+    keep(hub.show_synergy_changed, [this] { show_panels(); });
+    keep(hub.weather_panel_changed, [this] { show_panels(); });
+    keep(svc().building_boosts.show_extra, [this](const std::string& key) { on_show_extra(key); });
+    keep(svc().team_manager.team_changed, [this] { on_team_changed(); });
+    keep(svc().relics.relic_changed_signal, [this] { show_panels(); });
+    keep(boosts.weather_changed, [this] { refresh_weather(); });
+    keep(popup_layer_->resized, [this] { on_layer_resized(); });
 }
 
 // ---- Saved state -------------------------------------------------------------------------------
@@ -453,8 +584,7 @@ std::string UI::goal() const {
 void UI::show_wave(int w) {
     Difficulty& d = svc().difficulty;
     wave_label_->set_text(tr_format("WAVE_TITLE", {w}));
-    score_label_->set_text(tr_format("RUN_SCORE", {std::to_string(d.calculate_high_score())}) + "\n" + d.modes_string(true));
-    goal_label_->set_text(goal());
+    refresh_run_info_texts();
     const std::string buff = d.buff_info();
     wave_buff_->set_text("[i]" + buff + "[/i]");
     wave_buff_->set_visible(!buff.empty());
@@ -602,9 +732,11 @@ void UI::switch_to(bool battle, bool quit) {
     if (hub.real_game) svc().sound_player.play_bgm(battle ? "battle" : "town");
     if (!quit) hub.in_battle = battle;
     hub.handle_nodes();
+    for (const auto& child : popup_layer_->children())
+        if (auto* p = dynamic_cast<UnstoppablePopup*>(child.get())) p->raw_input = battle;
     if (!battle) {
         hub.set_speed_scale(1.0);
-        run_info_->set_scale({1.0f, 0.0f});
+        fold_run_info();
     }
     // Every popup goes at once: no closing animation and no resume.
     for (engine::Node* n : tree()->nodes_in_group(POP_GROUP))
@@ -617,6 +749,75 @@ void UI::switch_to(bool battle, bool quit) {
 void UI::show_ui(bool b) {
     set_visible(b);
     screen_saver_->paused = !b;
+    refresh_weather();
+}
+
+void UI::show_panels() {
+    Global& hub = svc().global;
+    GlobalTree& tree = svc().global_tree;
+    const bool weather_was_shown = weather_panel_->is_visible();
+    weather_panel_->set_visible(hub.weather_panel && (tree.seasons() || tree.day_night()));
+    // A hidden panel's text waits until it shows.
+    if (!weather_was_shown && weather_panel_->is_visible()) weather_panel_->refresh();
+    synergy_->set_visible(hub.show_synergy && hub.in_battle && !svc().difficulty.single_hero());
+    bag_->set_visible(tree.relic() && hub.in_battle);
+}
+
+void UI::refresh_weather() {
+    weather_panel_->apply_lock();
+    show_panels();
+    if (weather_panel_->is_visible()) weather_panel_->refresh();
+}
+
+void UI::on_team_changed() {
+    const auto& teams = svc().team_manager.teams();
+    if (teams.empty()) synergy_->clear();
+    show_panels();
+    synergy_->refresh_teams(teams);
+}
+
+bool UI::run_info_open() const { return run_info_->scale().y > 0.01f; }
+
+void UI::refresh_run_info_texts() {
+    Difficulty& d = svc().difficulty;
+    score_label_->set_text(tr_format("RUN_SCORE", {std::to_string(d.calculate_high_score())}) + "\n" + d.modes_string(true));
+    goal_label_->set_text(goal());
+}
+
+void UI::fold_run_info() {
+    if (run_info_tween_) run_info_tween_->kill();
+    run_info_tween_.reset();
+    run_info_timer_->stop();
+    run_info_->set_scale({1.0f, 0.0f});
+}
+
+void UI::toggle_run_info() {
+    if (run_info_open()) {
+        fold_run_info();
+        return;
+    }
+    refresh_run_info_texts();
+    if (run_info_tween_) run_info_tween_->kill();
+    run_info_tween_.reset();
+    if (!is_inside_tree()) {
+        run_info_->set_scale({1.0f, 1.0f});
+        return;
+    }
+    run_info_tween_ = engine::create_tween(this);
+    run_info_tween_->tween_property<float>([this] { return run_info_->scale().y; },
+                                           [this](float y) { run_info_->set_scale({1.0f, y}); }, 1.0f,
+                                           svc().global.normal_anim_duration());
+    run_info_timer_->start();
+}
+
+void UI::on_layer_resized() {
+    for (const auto& child : popup_layer_->children()) {
+        auto* p = dynamic_cast<engine::Popup*>(child.get());
+        if (!p || !p->is_visible()) continue;
+        p->popup_centered(p->size());
+        if (auto* pop = dynamic_cast<Pop*>(p)) pop->center_child();
+    }
+    notification_pop_->set_position({popup_layer_->size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
 }
 
 bool UI::has_pop() const {
@@ -679,6 +880,11 @@ void UI::show_choices(std::string_view hero_name, const std::vector<std::string>
                       hub.auto_choose && hub.auto_boost, index);
 }
 
+void UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
+    if (!popup_layer_->showing().empty()) return;
+    show_choices(hero.character_name(), choices, boost_cards(svc().global, hero, choices));
+}
+
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
     Global& hub = svc().global;
     show_choice_popup(wave_choices_, engine::tr("CHOOSE_WAVE_COMPLETE_REWARD"), choices, hub.auto_choose && hub.auto_reward,
@@ -718,10 +924,16 @@ void UI::break_game(bool quit) { over(false, false, quit); }
 void UI::over(bool restart, bool clear_and_save, bool quit) {
     svc().signals.show_lines_signal.emit(false);
     notification_pop_->clear();
+    svc().team_manager.clear();
+    synergy_->clear();
+    synergy_->hide();
     wave_time_bar_->stop_progress();
     go_back.emit(restart, clear_and_save, quit);
+    show_panels();
     upgrade_all_->set_visible(!svc().global.in_battle && svc().ascensions.ascensioned());
     refresh_run_setup();
+    // The swipe's own cursor belongs to the battle.
+    engine::os().reset_cursor();
 }
 
 void UI::on_show_hero(std::string_view key) {
@@ -732,7 +944,16 @@ void UI::on_show_hero(std::string_view key) {
     if (Pop* hero = extra_popups_.count("HERO") ? extra_popups_["HERO"] : nullptr) hero->pop();
 }
 
-void UI::set_extra_popup(std::string_view key, Pop* popup) { extra_popups_[std::string(key)] = popup; }
+void UI::set_extra_popup(std::string_view key, Pop* popup) {
+    extra_popups_[std::string(key)] = popup;
+    // The dice game keeps the backdrop as it is.
+    if (key == "WISH_POOL" && popup) popup_layer_->add_blur_ignore(popup);
+}
+
+Pop* UI::extra_popup(std::string_view key) const {
+    auto it = extra_popups_.find(key);
+    return it == extra_popups_.end() ? nullptr : it->second;
+}
 void UI::set_building_popup(Pop* popup) { building_popup_ = popup; }
 
 void UI::on_show_extra(std::string_view key) {
@@ -783,6 +1004,96 @@ void UI::on_old_save() {
     force_load_->set_message(engine::tr("FORCE_LOAD_INFO"));
     force_load_->init();
     force_load_->pop();
+}
+
+void UI::on_upgrade_all_pressed() {
+    // Gold for the buildings and paper for the research go side by side.
+    level_up_buildings(svc().global);
+    svc().global_tree.upgrade_all();
+}
+
+void UI::on_building_level_up(std::string_view building) { level_up_building(svc().global, building); }
+
+void UI::on_bag_pressed() {
+    if (Pop* p = extra_popup("BAG")) p->pop();
+}
+
+// ---- Dialogues ---------------------------------------------------------------------------------
+
+engine::Task UI::play_dialogue(DialogueScript lines) {
+    dialogue_->show_dialog(lines);
+    if (dialogue_->playing()) co_await dialogue_->over;
+}
+
+engine::Task UI::show_game_start_dialogue() {
+    Ascensions& a = svc().ascensions;
+    co_await play_dialogue(a.ascension > 0   ? Dialogues::NEW_ASCENSION()
+                           : a.new_world > 0 ? Dialogues::NEW_WORLD()
+                                             : Dialogues::GAME_START());
+}
+
+void UI::confirm_ascension() {
+    engine::run(this, [this]() -> engine::Task {
+        co_await play_dialogue(Dialogues::MYSTERIOUS_TALK());
+        if (Pop* p = extra_popup("ASCENSION")) p->pop();
+    });
+}
+
+void UI::show_save_the_world() {
+    engine::run(this, [this]() -> engine::Task {
+        svc().sound_player.play_bgm("win");
+        svc().ascensions.ending_watched = true;
+        main_part_->hide();
+        co_await play_dialogue(Dialogues::MYSTERIOUS_TALK_SAVE_THE_WORLD());
+        main_part_->show();
+        svc().sound_player.play_bgm("town");
+    });
+}
+
+void UI::show_ascension(int index) {
+    const DialogueScript* lines = index == 0   ? &Dialogues::ASCENSION_START()
+                                  : index == 1 ? &Dialogues::ASCENSION(1)
+                                  : index == 2 ? &Dialogues::MYSTERIOUS_TALK_SAVE_THE_WORLD()
+                                               : nullptr;
+    if (lines) dialogue_->show_dialog(*lines);
+}
+
+// ---- Debug save backups ------------------------------------------------------------------------
+
+void UI::refresh_back_label() { backup_label_->set_text(svc().saves.back_name()); }
+
+void UI::open_backup_dialog(bool save) {
+    Global& hub = svc().global;
+    if (!hub.debug_build || !hub.debug()) return;
+    // Copies stay in the data folder (the game's own files may be read-only).
+    auto folder = engine::make_user_dirs(engine::UserFolder::Data, Saves::BACKUP_FOLDER);
+    if (!folder) {
+        log::warning("no backup folder: " + folder.error().message);
+        return;
+    }
+    backup_dialog_->set_mode(save ? engine::FileDialog::Mode::Save : engine::FileDialog::Mode::Open);
+    backup_dialog_->set_stay_inside(true);
+    backup_dialog_->set_start_folder(*folder);
+    backup_dialog_->popup_centered(backup_dialog_->size());
+}
+
+void UI::on_backup_selected(const std::string& path) {
+    Global& hub = svc().global;
+    if (!hub.debug_build || !hub.debug()) return;
+    const std::filesystem::path chosen(path);
+    // The store takes names inside its backup folder only; a file elsewhere is refused.
+    if (chosen.parent_path().lexically_normal() != backup_dialog_->start_folder().lexically_normal()) {
+        log::print("backup outside the backup folder refused: " + path);
+        return;
+    }
+    const std::string name = chosen.filename().string();
+    Saves& saves = svc().saves;
+    if (backup_dialog_->mode() == engine::FileDialog::Mode::Open) {
+        saves.load_backup(name);
+    } else if (!saves.save_all() || !saves.back_up(name)) {
+        log::warning("backup not written: " + name);
+    }
+    refresh_back_label();
 }
 
 void UI::on_debug_give_up(bool clear) {

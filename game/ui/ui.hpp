@@ -10,11 +10,14 @@
 #include "engine/core/signal.hpp"
 #include "engine/math/vec2.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
 #include "game/ui/choice_record.hpp"
+#include "game/progression/dialogues.hpp"
 
 namespace engine {
 class Button;
+class FileDialog;
 class HBoxContainer;
 class InputEvent;
 class Label;
@@ -22,6 +25,7 @@ class Panel;
 class RichTextLabel;
 class TextureButton;
 class TextureRect;
+class Timer;
 class Tween;
 class VBoxContainer;
 }  // namespace engine
@@ -32,13 +36,17 @@ class Choices;
 class ConfirmPop;
 class Currency;
 class DamageInfo;
+class Dialogue;
+class Hero;
 class NotificationPop;
 class Pop;
 class PopupLayer;
 class ScreenSaver;
 class Segment;
+class TeamWidget;
 class TermsPop;
 class Vignette;
+class WeatherPanel;
 
 // The HUD: the currency bar, the wave and castle bars, the speed button with its pause step, the
 // town's battle and run-setup buttons, the damage panel, material drops, toasts, the saving
@@ -56,6 +64,8 @@ public:
     static constexpr double HP_DURATION = 0.3;
     static constexpr std::array<double, 8> DEBUG_SPEEDS = {0.1, 0.25, 0.5, 1.0, 1.5, 2.0, 3.0, 5.0};
     static constexpr std::string_view POP_GROUP = "pop";
+    // The run information stays unfolded this long.
+    static constexpr double RUN_INFO_TIME = 5.0;
 
     struct SpeedStep {
         double speed;
@@ -100,11 +110,22 @@ public:
     void on_add_material(std::string_view key, int count = 1);
     // The screen saver sees every input event before the interface does.
     bool input(const engine::InputEvent& event);
+    // The weather, synergy and bag panels' visibility.
+    void show_panels();
+    // The weather lock, the panels, the lock toggle and the weather text.
+    void refresh_weather();
+    // The run information button: folds an open panel, else refreshes and unfolds it.
+    void toggle_run_info();
+    bool run_info_open() const;
+    // The popup layer changed size: open popups and the toasts are placed again.
+    void on_layer_resized();
 
     // ---- Popup hub ----------------------------------------------------------------------------
     // hero_name: the hero's shown name; choices: its trait keys; cards: one record per trait.
     void show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards);
+    // The cards of the hero's trait keys, made by the hub.
+    void show_choices(Hero& hero, const std::vector<std::string>& choices);
     void show_wave_choices(const std::vector<ChoiceRecord>& choices, int index);
     void show_hero_choices(const std::vector<ChoiceRecord>& choices);
     void show_relic_choices(const std::vector<ChoiceRecord>& choices);
@@ -125,6 +146,23 @@ public:
     void on_out_pressed();
     void on_shut_down();
     void on_old_save();
+    void on_upgrade_all_pressed();
+    // The building popup's level_up: the hub buys the next level with gold.
+    void on_building_level_up(std::string_view building);
+    void on_bag_pressed();
+    // ---- Dialogues --------------------------------------------------------------------------
+    // The opening dialogue; the caller awaits it.
+    engine::Task show_game_start_dialogue();
+    // The figure's talk, then the ascension popup.
+    void confirm_ascension();
+    // The ending: the HUD steps aside for the figure's talk and comes back after it.
+    void show_save_the_world();
+    // Developer console: 0 the ascension's start, 1 the first sin's talk, 2 the ending's talk.
+    void show_ascension(int index);
+    // ---- Debug save backups (debug builds only; inside the data folder's backup folder) ------
+    void open_backup_dialog(bool save);
+    void on_backup_selected(const std::string& path);
+    void refresh_back_label();
     // Developer buttons (only in debug builds' "debug" group).
     void on_debug_give_up(bool clear);
     void on_debug_test(std::string_view type);
@@ -189,6 +227,16 @@ public:
     engine::Control* saving_indicator() const { return saving_; }
     Vignette* warning() const { return warning_; }
     ScreenSaver* screen_saver() const { return screen_saver_; }
+    WeatherPanel* weather_panel() const { return weather_panel_; }
+    TeamWidget* synergy_panel() const { return synergy_; }
+    engine::Button* bag_button() const { return bag_; }
+    engine::Button* run_info_button() const { return run_info_button_; }
+    engine::Control* run_info() const { return run_info_; }
+    engine::Timer* run_info_timer() const { return run_info_timer_; }
+    Dialogue* dialogue() const { return dialogue_; }
+    engine::FileDialog* backup_dialog() const { return backup_dialog_; }
+    engine::Label* backup_label() const { return backup_label_; }
+    engine::Button* test_button() const { return test_button_; }
     engine::HBoxContainer* castle_icons() const { return castle_icons_; }
     bool wave_glowing() const;
 
@@ -211,6 +259,11 @@ private:
     void refresh_leaderboard();
     void refresh_screen_saver();
     void apply_speed_step(double speed, std::string_view icon);
+    void refresh_run_info_texts();
+    void fold_run_info();
+    void on_team_changed();
+    engine::Task play_dialogue(DialogueScript lines);
+    Pop* extra_popup(std::string_view key) const;
     void show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index);
 
@@ -246,6 +299,17 @@ private:
     engine::Control* run_setup_panel_ = nullptr;
     engine::Label* mode_label_ = nullptr;
     engine::Control* run_info_ = nullptr;
+    engine::Button* run_info_button_ = nullptr;
+    engine::Timer* run_info_timer_ = nullptr;
+    std::shared_ptr<engine::Tween> run_info_tween_;
+    WeatherPanel* weather_panel_ = nullptr;
+    TeamWidget* synergy_ = nullptr;
+    engine::Button* bag_ = nullptr;
+    engine::Button* test_button_ = nullptr;
+    Dialogue* dialogue_ = nullptr;
+    engine::Control* backup_box_ = nullptr;
+    engine::Label* backup_label_ = nullptr;
+    engine::FileDialog* backup_dialog_ = nullptr;
     engine::Label* score_label_ = nullptr;
     engine::Label* goal_label_ = nullptr;
     engine::Button* upgrade_all_ = nullptr;

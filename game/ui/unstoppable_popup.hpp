@@ -18,6 +18,8 @@ public:
 
     // The cancel key and a tap outside may close the popup.
     bool accept_cancel = true;
+    // The popup's own keys (the cards' arrow keys); the HUD turns them off outside a battle.
+    bool raw_input = true;
 
     // The popup has closed (every closing ends here); the HUD resumes the battle on it when no
     // popup of its layer is still open.

@@ -5,6 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/os/os.hpp"
+#include "engine/time/timer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/check_box.hpp"
+#include "engine/ui/file_dialog.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rich_text_label.hpp"
@@ -12,13 +18,23 @@
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
+#include "game/combat/hero.hpp"
 #include "game/combat/heroes.hpp"
+#include "game/combat/status.hpp"
 #include "game/core/achievements.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/core/colors.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/saves.hpp"
+#include "game/battle/weather.hpp"
+#include "game/combat/team_manager.hpp"
+#include "game/progression/ascensions.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/progression/dialogue.hpp"
+#include "game/ui/team_widget.hpp"
+#include "game/ui/weather_panel.hpp"
+#include "fakes/temp_user_dirs.hpp"
 #include "game/ui/choices.hpp"
 #include "game/ui/confirm_pop.hpp"
 #include "game/ui/currency.hpp"
@@ -45,13 +61,23 @@ protected:
         svc().global.debug_index = 0;
         end_frame();
     }
+    // The weather panel's text, for the tests that show it.
+    void weather_texts() {
+        ASSERT_TRUE(engine::translations().load_csv_text("keys,en\nWEATHER_TEXT,%s %s\n", "test").ok());
+        translated_ = true;
+        svc().global_tree.set_row("season", {1.0, 0.0, false});
+        svc().global.weather_panel = true;
+        ui->refresh_weather();
+    }
     void TearDown() override {
         // Without translation tables the run's mode line formats an untranslated key, which the
         // text formatter reports; that report is the mode line's, not the HUD's.
         for (const std::string& e : log.errors())
             if (e.find("DIFFICULTY_D") == std::string::npos) ADD_FAILURE() << "unexpected error: " << e;
+        if (translated_) engine::translations().clear();
         PopupTest::TearDown();
     }
+    bool translated_ = false;
     void battle(bool on = true) { svc().global.in_battle = on; }
     // The research speed on (above 1) or off.
     double research_speed() {
@@ -274,6 +300,35 @@ TEST_F(HudTest, TraitCardsAreNotShownWhileAPopupIsOpen) {
     ui->show_choices("Ice Rat", {"A", "B", "C"}, three_cards());
     run(1.0);
     EXPECT_TRUE(ui->boost_choices()->is_visible());
+}
+
+TEST_F(HudTest, TraitCardsOfAHeroAreTheHubsAndTitledWithItsName) {
+    battle();
+    svc().heroes.add("Ice Rat", 1, false);
+    std::unique_ptr<Hero> rat = svc().heroes.create_hero("Ice Rat");
+    ASSERT_TRUE(rat);
+    ui->show_choices(*rat, {"A", "B", "C"});
+    run(1.0);
+    ASSERT_TRUE(ui->boost_choices()->is_visible());
+    EXPECT_NE(ui->boost_choices()->title_label()->text().find(rat->character_name()), std::string::npos);
+    log.prints();
+}
+
+TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
+    ui->switch_to(false);
+    ui->show_wave_choices(three_cards(), 0);
+    run(1.0);
+    ASSERT_TRUE(ui->wave_choices()->is_visible());
+    const int start = ui->wave_choices()->current_choice();
+    key(engine::key::kRight);
+    EXPECT_EQ(ui->wave_choices()->current_choice(), start);
+    ui->switch_to(true);
+    ui->show_wave_choices(three_cards(), 0);
+    run(1.0);
+    const int before = ui->wave_choices()->current_choice();
+    key(engine::key::kRight);
+    EXPECT_EQ(ui->wave_choices()->current_choice(), (before + 1) % 3);
+    log.prints();
 }
 
 TEST_F(HudTest, ChoicePopupsBecomeTheHudSignals) {
@@ -557,6 +612,234 @@ TEST_F(HudTest, ClearRemovesEveryToastAtOnce) {
     ui->notification_pop()->clear();
     EXPECT_EQ(ui->notification_pop()->toast_count(), 0);
     EXPECT_EQ(svc().pool.idle_count(Pool::NOTIFICATION), 5);
+}
+
+// ---- Panels, run information, layout -----------------------------------------------------------
+
+TEST_F(HudTest, PanelsShowOnlyWithTheirSettingResearchAndBattle) {
+    struct Case {
+        const char* what;
+        bool setting;
+        const char* research;
+        bool in_battle;
+        bool single_hero;
+        bool weather, synergy, bag;
+    };
+    const Case cases[] = {
+        {"town, nothing learned", true, "", false, false, false, false, false},
+        {"seasons learned", true, "season", false, false, true, false, false},
+        {"day and night learned", true, "day_night", false, false, true, false, false},
+        {"settings off", false, "season", true, false, false, false, false},
+        {"battle", true, "relics", true, false, false, true, true},
+        {"battle, single hero", true, "relics", true, true, false, false, true},
+        {"relics in town", true, "relics", false, false, false, false, false},
+    };
+    weather_texts();
+    for (const Case& c : cases) {
+        for (const char* row : {"season", "day_night", "relics"}) svc().global_tree.set_row(row, {0.0, 0.0, false});
+        if (*c.research) svc().global_tree.set_row(c.research, {1.0, 0.0, false});
+        svc().global.weather_panel = c.setting;
+        svc().global.show_synergy = c.setting;
+        svc().difficulty.set_mode(Difficulty::SINGLE_HERO, c.single_hero);
+        battle(c.in_battle);
+        ui->show_panels();
+        EXPECT_EQ(ui->weather_panel()->is_visible(), c.weather) << c.what;
+        EXPECT_EQ(ui->synergy_panel()->is_visible(), c.synergy) << c.what;
+        EXPECT_EQ(ui->bag_button()->is_visible(), c.bag) << c.what;
+    }
+    log.prints();
+}
+
+TEST_F(HudTest, SynergyPanelFollowsTheTeamsAndIsClearedWhenTheBattleEnds) {
+    svc().global_tree.set_row("team_unlocked", {1.0, 0.0, false});
+    svc().global.show_synergy = true;
+    battle();
+    svc().team_manager.add_to_team("Fire Master");
+    svc().team_manager.add_to_team("Fire Gunner");
+    EXPECT_TRUE(ui->synergy_panel()->is_visible());
+    EXPECT_NE(ui->synergy_panel()->team("TEAM_FIRE"), nullptr);
+    battle(false);
+    ui->break_game();
+    EXPECT_TRUE(svc().team_manager.teams().empty());
+    EXPECT_FALSE(ui->synergy_panel()->is_visible());
+    EXPECT_TRUE(ui->synergy_panel()->teams().empty());
+}
+
+TEST_F(HudTest, WeatherTextRevealsLineByLine) {
+    // "ab\ncd\nef": three lines, so progress 0..1 maps onto -1/3..1.
+    const std::u32string text = U"ab\ncd\nef";
+    const std::pair<double, int> cases[] = {{0.0, 0}, {0.2, 0}, {0.25, 3}, {0.5, 3}, {0.75, 6}, {1.0, 8}};
+    for (auto [p, count] : cases) EXPECT_EQ(WeatherPanel::visible_count(text, p), count) << p;
+    EXPECT_EQ(WeatherPanel::visible_count(U"abc", 0.4), 0);
+    EXPECT_EQ(WeatherPanel::visible_count(U"abc", 0.5), 3);  // one line shows whole
+    EXPECT_EQ(WeatherPanel::visible_count(U"", 1.0), 0);
+}
+
+TEST_F(HudTest, NewWeatherTextReplacesTheOldOneAndARepeatChangesNothing) {
+    weather_texts();
+    WeatherPanel* panel = ui->weather_panel();
+    run(1.0);  // the text of the start
+    const std::string day = panel->shown_text();
+    ASSERT_FALSE(day.empty());
+    EXPECT_FALSE(panel->animating());
+    svc().weather.is_day = false;
+    svc().all_boosts.emit_weather_changed();
+    const std::string night = panel->shown_text();
+    EXPECT_NE(night, day);
+    run(0.35);  // the old text goes first, over a quarter of the colour change (one line: gone past half)
+    EXPECT_EQ(panel->text_label()->text(), day);
+    EXPECT_EQ(panel->text_label()->visible_characters(), 0);
+    run(0.7);
+    EXPECT_EQ(panel->text_label()->text(), night);
+    EXPECT_FALSE(panel->animating());
+    svc().all_boosts.emit_weather_changed();
+    EXPECT_FALSE(panel->animating());
+}
+
+TEST_F(HudTest, WeatherLockPausesTheDayTimerOnlyWithTheResearch) {
+    auto* timer = tree.root()->make_child<engine::Timer>("DayNight");
+    timer->set_wait_time(4.0);
+    timer->start();
+    svc().weather.timer = timer;
+    weather_texts();
+    WeatherPanel* panel = ui->weather_panel();
+    panel->lock_toggle()->set_pressed(true);
+    EXPECT_TRUE(svc().weather.weather_locked);
+    EXPECT_FALSE(timer->paused());  // the lock counts only with its research
+    svc().global_tree.set_row("weather_lock", {1.0, 0.0, false});
+    ui->refresh_weather();
+    EXPECT_TRUE(timer->paused());
+    EXPECT_TRUE(panel->lock_toggle()->is_visible());
+    panel->lock_toggle()->set_pressed(false);
+    EXPECT_FALSE(timer->paused());
+    run(1.0);
+    panel->update_progress();
+    run(0.25);
+    EXPECT_NEAR(panel->progress_bar()->value(), 0.25, 0.02);
+    svc().weather.timer.reset();
+    panel->update_progress();
+    run(0.25);
+    EXPECT_EQ(panel->progress_bar()->value(), 0.0);
+}
+
+TEST_F(HudTest, RunInformationUnfoldsFoldsAndFoldsItselfAgain) {
+    battle();
+    ui->toggle_run_info();
+    run(0.35);
+    EXPECT_FLOAT_EQ(ui->run_info()->scale().y, 1.0f);
+    EXPECT_FALSE(ui->goal_label()->text().empty());
+    ui->toggle_run_info();
+    EXPECT_FALSE(ui->run_info_open());
+    ui->toggle_run_info();
+    run(UI::RUN_INFO_TIME + 0.1);
+    EXPECT_FALSE(ui->run_info_open());
+    ui->toggle_run_info();
+    run(0.1);
+    ui->switch_to(false);  // the town stops an unfolding half way
+    run(0.5);
+    EXPECT_EQ(ui->run_info()->scale().y, 0.0f);
+    EXPECT_TRUE(ui->run_info_timer()->is_stopped());
+}
+
+TEST_F(HudTest, ResizingRecentresOpenPopupsAndTheToasts) {
+    ui->back_confirm_pop()->pop();
+    run(0.5);
+    gui().set_window_size({1400.0f, 800.0f});
+    end_frame();
+    const engine::Vec2 centre = ui->back_confirm_pop()->global_position() + ui->back_confirm_pop()->size() * 0.5f;
+    EXPECT_NEAR(centre.x, 700.0f, 1.0f);
+    EXPECT_NEAR(centre.y, 400.0f, 1.0f);
+    EXPECT_NEAR(ui->notification_pop()->position().x + Notification::WIDTH * 0.5f, 700.0f, 1.0f);
+}
+
+TEST_F(HudTest, EndingABattleRestoresTheSystemCursor) {
+    ASSERT_TRUE(engine::os().set_cursor("art/ui/cursor.png", {0, 0}));
+    ui->break_game();
+    EXPECT_EQ(engine::os().cursor(), "");
+}
+
+// ---- Town wiring ----------------------------------------------------------------------------------
+
+TEST_F(HudTest, BuildingExtraButtonsAndUpgradeAllReachTheirScreensAndServices) {
+    auto* relics = ui->popup_layer()->make_child<fakes::CountingPop>("RelicsPop");
+    ui->set_extra_popup("RELICS", relics);
+    end_frame();
+    svc().building_boosts.show_extra.emit("RELICS");
+    run(0.5);
+    EXPECT_TRUE(relics->is_visible());
+    ui->on_upgrade_all_pressed();
+    EXPECT_TRUE(svc().global_tree.updating());  // the research side buys over the next frames
+    run(0.1);
+    EXPECT_FALSE(svc().global_tree.updating());
+}
+
+// ---- Dialogues ------------------------------------------------------------------------------------
+
+TEST_F(HudTest, StartDialogueFollowsTheTimelineAndEndsWithTheBox) {
+    struct Case {
+        int ascension, new_world;
+        const char* first_line;
+    };
+    const Case cases[] = {{1, 1, "NEW_ASCENSION_START"}, {0, 1, "NEW_WORLD_START_1"}, {0, 0, "START_GAME_TALK_1"}};
+    for (const Case& c : cases) {
+        svc().ascensions.ascension = c.ascension;
+        svc().ascensions.new_world = c.new_world;
+        bool done = false;
+        engine::run(ui, [&]() -> engine::Task {
+            co_await ui->show_game_start_dialogue();
+            done = true;
+        });
+        EXPECT_NE(ui->dialogue()->text_label()->text().find(c.first_line), std::string::npos) << c.first_line;
+        ui->dialogue()->skip_pressed();
+        EXPECT_TRUE(done) << c.first_line;
+        EXPECT_FALSE(ui->dialogue()->is_visible());
+    }
+}
+
+TEST_F(HudTest, SaveTheWorldHidesTheHudForTheTalkAndAscensionTalkOpensThePopup) {
+    ui->show_save_the_world();
+    EXPECT_TRUE(svc().ascensions.ending_watched);
+    EXPECT_FALSE(ui->wave_label()->is_visible_in_tree());
+    ui->dialogue()->skip_pressed();
+    EXPECT_TRUE(ui->wave_label()->is_visible_in_tree());
+
+    auto* ascension = ui->popup_layer()->make_child<fakes::CountingPop>("AscensionPop");
+    ui->set_extra_popup("ASCENSION", ascension);
+    end_frame();
+    ui->confirm_ascension();
+    EXPECT_NE(ui->dialogue()->text_label()->text().find("MYSTERIOUS_MAN_TALK"), std::string::npos);
+    EXPECT_FALSE(ascension->is_visible());
+    ui->dialogue()->click();  // shows the line in full
+    ui->dialogue()->click();  // ends the talk
+    run(0.5);
+    EXPECT_TRUE(ascension->is_visible());
+}
+
+// ---- Debug save backups -----------------------------------------------------------------------------
+
+TEST_F(HudTest, BackupsStayInTheBackupFolderOfADebugBuild) {
+    ::fakes::TempUserDirs dirs;
+    svc().global.real_game = true;
+    ui->open_backup_dialog(true);  // release display: nothing opens
+    EXPECT_FALSE(ui->backup_dialog()->is_visible());
+    debug_display_on();
+    ui->open_backup_dialog(true);
+    ASSERT_TRUE(ui->backup_dialog()->is_visible());
+    const std::filesystem::path folder = ui->backup_dialog()->start_folder();
+    EXPECT_EQ(folder, dirs.data() / "backup");
+    EXPECT_TRUE(ui->backup_dialog()->stay_inside());
+
+    ui->on_backup_selected((folder / "mine").string());
+    EXPECT_TRUE(std::filesystem::exists(folder / "mine"));
+    EXPECT_EQ(ui->backup_label()->text(), "mine");
+    ui->on_backup_selected((dirs.data() / "elsewhere").string());
+    EXPECT_FALSE(std::filesystem::exists(dirs.data() / "elsewhere"));
+    EXPECT_EQ(ui->backup_label()->text(), "mine");
+
+    svc().global.debug_build = false;  // a release build never writes a copy
+    ui->on_backup_selected((folder / "release").string());
+    EXPECT_FALSE(std::filesystem::exists(folder / "release"));
+    log.prints();
 }
 
 }  // namespace
