@@ -154,4 +154,33 @@ void MonsterManager::check_is_boss_killed(Monster& monster) {
     if (monster.is_boss()) boss_killed.emit(&monster);
 }
 
+MonsterManager::MonsterManager() = default;
+MonsterManager::~MonsterManager() = default;
+
+void MonsterManager::start_wave() {
+    wave_summoned = false;
+    left_ = 0;
+}
+
+Monster* MonsterManager::next() { return nullptr; }
+
+Monster* MonsterManager::hold(std::unique_ptr<Monster> monster) {
+    if (!monster) return nullptr;
+    held_.push_back(std::move(monster));
+    return held_.back().get();
+}
+
+std::unique_ptr<Monster> MonsterManager::take(Monster* monster) {
+    auto it = std::find_if(held_.begin(), held_.end(), [monster](const auto& m) { return m.get() == monster; });
+    if (it == held_.end()) return nullptr;
+    std::unique_ptr<Monster> out = std::move(*it);
+    held_.erase(it);
+    return out;
+}
+
+void MonsterManager::stop_game() {
+    wave_summoned = false;
+    held_.clear();
+}
+
 }  // namespace game

@@ -65,7 +65,28 @@ public:
     // Members still on the field of a split family.
     int family_size(int id) const;
 
+    // ---- Summoning (the battle scene asks for each monster in turn) -----------------------
+    MonsterManager();
+    ~MonsterManager();
+    MonsterManager(const MonsterManager&) = delete;
+    MonsterManager& operator=(const MonsterManager&) = delete;
+    // A boss of the wave is ready to come out of the central portal; it stays held here until
+    // the castle takes it.
+    engine::Signal<Monster*> show_boss;
+    // A new wave begins: nothing summoned yet.
+    void start_wave();
+    // The wave's next monster, held here until the castle takes it; none when the wave has no
+    // ordinary monster to give.
+    Monster* next();
+    // Hands a held monster over to the field; none when it is not held (any more).
+    std::unique_ptr<Monster> take(Monster* monster);
+    // The run ends: summoning stops and the held monsters are dropped.
+    void stop_game();
+    // Holds a prepared monster until the castle takes it (the wave composition's output).
+    Monster* hold(std::unique_ptr<Monster> monster);
+
 private:
+    std::vector<std::unique_ptr<Monster>> held_;
     int left_ = 0;
     std::map<int, std::vector<const Monster*>> families_;
 };
