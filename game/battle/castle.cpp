@@ -8,6 +8,8 @@
 #include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/physics/shape2d.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "engine/scene/sprite_2d.hpp"
 #include "engine/time/timer.hpp"
 #include "engine/time/tween.hpp"
 #include "engine/util/random.hpp"
@@ -92,6 +94,13 @@ Castle::Castle() : Hitable("Castle") {
     height = 32.0f;
     hit_radius = 32.0f;
     wall_ = make_child<engine::Node2D>("Wall");
+    engine::TextureTable& art = engine::textures();
+    auto* wall_sprite = wall_->make_child<engine::Sprite2D>("WallSprite");
+    wall_sprite->set_texture(art.load("art/battlefield/castle.png"));
+    wall_sprite->set_hframes(2);
+    wall_sprite->set_vframes(2);
+    wall_sprite->set_position({-40.0f, Global::GAME_SIZE.y / 2.0f});
+    armor_icon = art.load("art/buffs/armor.png");
     attach_holder_ = make_child<engine::Node2D>("SkillSpot");
     label_holder_ = make_child<engine::Node2D>("LabelHolder");
     hero_line_ = make_child<engine::Node2D>("HeroPosition");
@@ -109,6 +118,7 @@ Castle::Castle() : Hitable("Castle") {
     }
     hint_ = make_child<engine::Node2D>("CursorHint");
     hint_->set_visible(false);
+    hint_->make_child<engine::Sprite2D>("Hand")->set_texture(art.load("art/battlefield/hint.png"));
     sweep_ = make_child<engine::Node2D>("SwipeAll");
     sweep_->set_visible(false);
 
