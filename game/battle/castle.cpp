@@ -139,6 +139,8 @@ Castle::Castle() : Hitable("Castle") {
     body_->set_type(Side::PLAYER);
     body_->set_shape(engine::Shape2D::rectangle({8.0f, half.y}));
     body_->set_shape_offset({left_hit_x, half.y});
+    // Only a wall with a stat block is a target: none between runs.
+    body_->set_monitorable(false);
     hurt_area = body_;
 
     day_night_timer_ = make_child<engine::Timer>("DayNightTimer");
@@ -285,6 +287,8 @@ void Castle::recreate(double current_hp) {
     Status* s = add(std::move(block));
     status = s;
     sv.global.castle_status = s;
+    body_->set_shape_offset({left_hit_x, Global::GAME_SIZE.y / 2.0f});
+    body_->set_monitorable(true);
     dead = false;
     fallen_ = false;
     s->changed.connect(this, [this] { on_status_changed(); });
@@ -571,6 +575,7 @@ void Castle::clear() {
         status.reset();
     }
     svc().global.castle_status.reset();
+    body_->set_monitorable(false);
     remove_armor();
     svc().all_boosts.end_run();
     end_summon();

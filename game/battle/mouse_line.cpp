@@ -9,6 +9,7 @@
 #include "engine/time/timer.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/combat/all_boosts.hpp"
+#include "game/combat/hit_area.hpp"
 #include "game/combat/side.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/constants.hpp"
@@ -27,6 +28,8 @@ Bullet* make_bullet(engine::Node& parent, const char* name, Status* status) {
     b->free_count = -1;
     b->set_type(Side::PLAYER);
     b->init(status);
+    // The swipe's areas look for enemies; nothing needs to find them.
+    if (HitArea* area = b->hit_area()) area->set_monitorable(false);
     return b;
 }
 
