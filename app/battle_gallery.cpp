@@ -18,6 +18,8 @@
 #include "game/battle/mouse_line.hpp"
 #include "game/battle/mouse_tracker.hpp"
 #include "game/combat/hero.hpp"
+#include "game/combat/heroes.hpp"
+#include "game/progression/building_boosts.hpp"
 #include "game/combat/monster.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/global.hpp"
@@ -74,6 +76,9 @@ bool write_battle_gallery(const std::string& png, std::string& error) {
     auto* game = tree.root()->make_child<game::Game>();
     tree.step(0.0);
     services.global.in_battle = true;
+    for (std::size_t k = 0; k < 3 && k < services.heroes.HEROES.size(); ++k)
+        services.heroes.add(services.heroes.HEROES[k].key, 1, false);
+    services.building_boosts.set_value("hero_count", 3);
     game->to_battle();
     game->start_game();
     game->castle().move_camera(false, 0.01);
@@ -83,6 +88,7 @@ bool write_battle_gallery(const std::string& png, std::string& error) {
         auto h = std::make_unique<game::Hero>();
         h->set_frames(frames_of(manifest, kind));
         h->character_key = kind;
+        h->hero_name = kind + 5;
         game::Hero* placed = h.get();
         game->castle().put_hero(std::move(h));
         placed->set_visible(true);
@@ -102,9 +108,9 @@ bool write_battle_gallery(const std::string& png, std::string& error) {
         m->set_status(std::move(s));
         game->castle().add_monster(services.monster_manager.hold(std::move(m)), i++ % 3);
     }
+    tree.run_for(0.5);
     game::MouseLine& line = services.mouse_tracker.line();
     for (int p = 0; p < 12; ++p) line.pointer_moved({420.0f + 30.0f * p, 140.0f + 12.0f * p});
-    tree.run_for(0.5);
 
     platform::FrameCallbacks frame;
     frame.step = [&](double dt) { tree.step(dt); };
