@@ -29,7 +29,6 @@ class Monster;
 class Game : public engine::Node2D {
 public:
     static constexpr std::string_view SAVE_KEY = "Game";
-    static constexpr std::string_view SCENE = "Game";
     static constexpr int CENTRAL_PORTAL = 0;
     static constexpr double BATTLE_WAIT = 0.5;
     // The weighted step of the portal walk between summons: stay, one up, one down.
