@@ -48,7 +48,18 @@ struct Battle {
     engine::SceneTree tree;
     game::Services services{tree};
     game::Game* game = nullptr;
-    int hits_this_frame = 0;
+    std::vector<game::Status*> blocks;
+    std::vector<double> last_hp;
+
+    // The monsters whose hit points dropped since the last call (outside the timed step).
+    int struck() {
+        int n = 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i]->hp() < last_hp[i]) ++n;
+            last_hp[i] = blocks[i]->hp();
+        }
+        return n;
+    }
 
     Battle() {
         game::SkillFactory::classes().remove("NormalAttack");
@@ -72,8 +83,8 @@ struct Battle {
             auto s = std::make_unique<game::Status>(1.0, 1e12);
             s->set_type(game::C::TYPE::MONSTER);
             s->parent_type = "enemy";
-            s->changed.connect([this] { ++hits_this_frame; });
-            m->set_status(std::move(s));
+            blocks.push_back(m->set_status(std::move(s)));
+            last_hp.push_back(1e12);
             game->castle().add_monster(services.monster_manager.hold(std::move(m)), i % 3);
         }
         services.all_boosts.change_boost(game::Boosts::SWIPE_ALL, game::AllBoosts::Change::Set, 12.0);
@@ -86,13 +97,15 @@ void BM_BattleWave(benchmark::State& state) {
     Battle battle;
     battle.services.global.set_speed_scale(static_cast<double>(state.range(0)));
     std::vector<double> ms;
+    battle.struck();
     int most_hits = 0;
     for (auto _ : state) {
-        battle.hits_this_frame = 0;
         const auto t0 = std::chrono::steady_clock::now();
         battle.tree.step(1.0 / 60.0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        most_hits = std::max(most_hits, battle.hits_this_frame);
+        state.PauseTiming();
+        most_hits = std::max(most_hits, battle.struck());
+        state.ResumeTiming();
     }
     if (ms.empty()) return;
     double sum = 0.0;
