@@ -205,6 +205,7 @@ engine::Task Game::new_wave(bool add_wave) {
     for (std::size_t i = portals_.size(); i > 1; --i)
         std::swap(portals_[i - 1], portals_[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(i) - 1))]);
     sv.monster_manager.start_wave();
+    sv.analyzer.start();
     show_wave_ratio.emit(d.wave_time() + 1.0);
     summon(CENTRAL_PORTAL);
 }
