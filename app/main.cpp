@@ -15,6 +15,7 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
+#include "app/battle_gallery.hpp"
 #include "app/hud_gallery.hpp"
 #include "app/popup_gallery.hpp"
 #include "platform/gallery.hpp"
@@ -36,6 +37,7 @@ void print_help() {
         "  --gallery-popups FILE write an open choice popup to FILE and an open confirmation to\n"
         "                        FILE with -confirm before its extension (PNG)\n"
         "  --gallery-hud FILE    write the battle HUD, paused with its damage panel, to FILE (PNG)\n"
+        "  --gallery-battle FILE write the battle scene with monsters at the portals to FILE (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
@@ -51,6 +53,7 @@ struct Options {
     std::string gallery;
     std::string gallery_popups;
     std::string gallery_hud;
+    std::string gallery_battle;
     bool trait_report = false;
 };
 
@@ -87,6 +90,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             const char* v = value("a file name");
             if (!v) return 2;
             o.gallery_hud = v;
+        } else if (!std::strcmp(a, "--gallery-battle")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.gallery_battle = v;
         } else if (!std::strcmp(a, "--gallery-popups")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -101,7 +108,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         }
     }
     const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty() +
-                       !o.gallery_hud.empty();
+                       !o.gallery_hud.empty() + !o.gallery_battle.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
         return 2;
@@ -197,6 +204,12 @@ int main(int argc, char** argv) {
     if (!o.gallery_hud.empty()) {
         std::string error;
         if (app::write_hud_gallery(o.gallery_hud, error)) return 0;
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.gallery_battle.empty()) {
+        std::string error;
+        if (app::write_battle_gallery(o.gallery_battle, error)) return 0;
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "game/battle/analyzer.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
+#include "game/battle/mouse_tracker.hpp"
 #include "game/battle/weather.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/characters.hpp"
@@ -116,6 +117,7 @@ Services::Services(engine::SceneTree& tree)
       heroes(holder_.make<Heroes>()),
       all_boosts(holder_.make<AllBoosts>()),
       team_manager(holder_.make<TeamManager>()),
+      mouse_tracker(holder_.make<MouseTracker>()),
       characters(holder_.make<Characters>()),
       mobs(holder_.make<Mobs>()),
       magic_dictionary(holder_.make<MagicDictionary>()),

@@ -41,6 +41,7 @@ class Missions;
 class Heroes;
 class AllBoosts;
 class TeamManager;
+class MouseTracker;
 class Characters;
 class Mobs;
 class Relics;
@@ -197,6 +198,8 @@ public:
     Heroes& heroes;
     AllBoosts& all_boosts;
     TeamManager& team_manager;
+    // The swipe line: its damage reads the research, the run's swipe level and the boosts.
+    MouseTracker& mouse_tracker;
     // The re-skinned frame sets of the element-switching bosses.
     Characters& characters;
     // The minion kinds and their pools.

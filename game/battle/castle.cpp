@@ -1,16 +1,127 @@
 #include "game/battle/castle.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/i18n/text_format.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/physics/shape2d.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "engine/scene/sprite_2d.hpp"
+#include "engine/time/timer.hpp"
+#include "engine/time/tween.hpp"
+#include "engine/util/random.hpp"
+#include "game/battle/cloud.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/battle/hero_spots.hpp"
+#include "game/battle/monster_manager.hpp"
+#include "game/battle/portal.hpp"
+#include "game/battle/weather.hpp"
+#include "game/battle/analyzer.hpp"
+#include "game/combat/all_boosts.hpp"
+#include "game/combat/boosts.hpp"
+#include "game/skills/buff.hpp"
 #include "game/combat/character_range.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/heroes.hpp"
+#include "game/combat/hit_range.hpp"
+#include "game/combat/message_label.hpp"
+#include "game/combat/mob.hpp"
+#include "game/combat/monster.hpp"
 #include "game/combat/seek_range.hpp"
 #include "game/combat/side.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/achievements.hpp"
+#include "game/core/colors.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
+#include "game/core/log.hpp"
+#include "game/core/notifications.hpp"
+#include "game/core/records.hpp"
+#include "game/core/self_recycle.hpp"
+#include "game/core/signals.hpp"
+#include "game/core/sound_player.hpp"
+#include "game/core/test.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/progression/global_tree.hpp"
+#include "game/services.hpp"
+#include "game/skills/bullet.hpp"
+#include "game/skills/castle_effect.hpp"
 
 namespace game {
+namespace {
+
+double rand01() { return engine::global_random().randf(); }
+
+// The stat block behind whatever struck: a bullet's (or a fighter's reflected hit), else the
+// block of the object it belongs to.
+Status* attacker_of(engine::Node* area) {
+    if (!area) return nullptr;
+    if (const auto* source = dynamic_cast<const HitSource*>(area)) {
+        if (Status* s = source->source_status()) return s;
+    }
+    if (const auto* source = dynamic_cast<const HitSource*>(area->parent())) return source->source_status();
+    return nullptr;
+}
+
+double gold_robbing_of(engine::Node* area) {
+    if (const auto* b = dynamic_cast<const Bullet*>(area)) return b->cost_gold_on_hit;
+    if (const auto* c = dynamic_cast<const Character*>(area)) return c->cost_gold_on_hit;
+    return 0.0;
+}
+
+// Back to its pool when the node can return itself, else freed at the end of the frame.
+void recycle_or_free(engine::Node* n) {
+    if (n->is_queued_for_deletion()) return;
+    if (auto* c = dynamic_cast<Character*>(n)) c->recycle_self();
+    else if (auto* r = dynamic_cast<SelfRecycle*>(n)) r->recycle_self();
+    else n->queue_free();
+}
+
+std::string replace_all(std::string text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+}  // namespace
 
 Castle::Castle() : Hitable("Castle") {
     castle = true;
-    attach_holder_ = make_child<engine::Node2D>("AttachHolder");
+    height = 32.0f;
+    hit_radius = 32.0f;
+    wall_ = make_child<engine::Node2D>("Wall");
+    engine::TextureTable& art = engine::textures();
+    auto* wall_sprite = wall_->make_child<engine::Sprite2D>("WallSprite");
+    wall_sprite->set_texture(art.load("art/battlefield/castle.png"));
+    wall_sprite->set_hframes(2);
+    wall_sprite->set_vframes(2);
+    wall_sprite->set_position({-40.0f, Global::GAME_SIZE.y / 2.0f});
+    armor_icon = art.load("art/buffs/armor.png");
+    attach_holder_ = make_child<engine::Node2D>("SkillSpot");
+    label_holder_ = make_child<engine::Node2D>("LabelHolder");
+    hero_line_ = make_child<engine::Node2D>("HeroPosition");
+    hero_line_->set_position({HERO_LINE_X, 0.0f});
+    hero_spots_ = make_child<HeroSpots>();
+    monster_spot_ = make_child<engine::Node2D>("MonsterSpot");
+    monster_spot_->set_position({Global::GAME_SIZE.x - 150.0f, Global::GAME_SIZE.y / 2.0f});
+    mob_spot_ = make_child<engine::Node2D>("MobSpot");
+    mob_spot_->set_position({HERO_LINE_X + 60.0f, Global::GAME_SIZE.y / 2.0f});
+    // Index 0 is the central portal: the first monster of every wave and every boss use it.
+    for (float y : {0.0f, PORTAL_GAP, -PORTAL_GAP}) {
+        auto* p = monster_spot_->make_child<Portal>("Portal" + std::to_string(portals_.size()));
+        p->set_position({0.0f, y});
+        portals_.push_back(p);
+    }
+    hint_ = make_child<engine::Node2D>("CursorHint");
+    hint_->set_visible(false);
+    hint_->make_child<engine::Sprite2D>("Hand")->set_texture(art.load("art/battlefield/hint.png"));
+    sweep_ = make_child<engine::Node2D>("SwipeAll");
+    sweep_->set_visible(false);
+
     const engine::Vec2 half{Global::GAME_SIZE.x / 2.0f, Global::GAME_SIZE.y / 2.0f};
     auto make = [&](std::string_view side) {
         auto* seek = make_child<SeekRange>(std::string(side) + "_seek");
@@ -21,7 +132,26 @@ Castle::Castle() : Hitable("Castle") {
     };
     player_seek_ = make(Side::PLAYER);
     enemy_seek_ = make(Side::ENEMY);
+
+    // The wall face monsters walk up to: a vertical line at the left hit point.
+    body_ = make_child<HitRange>("HurtArea");
+    body_->castle = true;
+    body_->set_type(Side::PLAYER);
+    body_->set_shape(engine::Shape2D::rectangle({8.0f, half.y}));
+    body_->set_shape_offset({left_hit_x, half.y});
+    // Only a wall with a stat block is a target: none between runs.
+    body_->set_monitorable(false);
+    hurt_area = body_;
+
+    day_night_timer_ = make_child<engine::Timer>("DayNightTimer");
+    day_night_timer_->set_one_shot(true);
+    day_night_timer_->timeout.connect(this, [this] { change_day_night(); });
+    trait_timer_ = make_child<engine::Timer>("TraitCheckTimer");
+    trait_timer_->set_one_shot(true);
+    trait_timer_->timeout.connect(this, [this] { on_trait_check(); });
 }
+
+Castle::~Castle() = default;
 
 SeekRange* Castle::seek_range(std::string_view side) const {
     return Side::is_enemy(side) ? enemy_seek_ : player_seek_;
@@ -30,5 +160,527 @@ SeekRange* Castle::seek_range(std::string_view side) const {
 float Castle::left_edge() const { return to_global({left_hit_x, 0.0f}).x; }
 
 float Castle::right_edge() const { return to_global({right_hit_x, 0.0f}).x; }
+
+Status* Castle::last_hitter() const { return last_hitter_.get(); }
+
+engine::Vec2 Castle::real_global_position() const { return hero_line_->global_position(); }
+
+engine::Node* Castle::icons() {
+    if (!has_services()) return nullptr;
+    return svc().global.castle_icons.get();
+}
+
+engine::Vec2 Castle::text_base_position() const {
+    const auto* from = dynamic_cast<const engine::Node2D*>(hitter.get());
+    if (from && from->is_inside_tree()) return {0.0f, from->global_position().y - global_position().y};
+    return {0.0f, TEXT_BASE_Y};
+}
+
+void Castle::enter_tree() {
+    Hitable::enter_tree();
+    if (has_services()) svc().global.castle = this;
+}
+
+void Castle::ready() {
+    Hitable::ready();
+    if (!has_services()) return;
+    Services& sv = svc();
+    sv.global.battle_range = {hero_line_->position().x, monster_spot_->position().x};
+    links_.emplace_back(sv.all_boosts.castle_hp_boost_changed.connect(this, [this] { on_castle_hp_boost_changed(); }));
+    links_.emplace_back(sv.all_boosts.more_hero_changed.connect(this, [this] {
+        refresh_position_array();
+        put_characters();
+    }));
+    links_.emplace_back(sv.all_boosts.weather_changed.connect(this, [this] { start_day_night_timer(); }));
+    links_.emplace_back(sv.monster_manager.die.connect(this, [this](Status* s, double v) { monster_killed(s, v); }));
+    links_.emplace_back(sv.monster_manager.boss_killed.connect(this, [this](Monster* m) { on_boss_killed(m); }));
+    links_.emplace_back(sv.signals.swipe_all_signal.connect(this, [this] { show_swipe_all(); }));
+    refresh_position_array();
+}
+
+void Castle::start_scene() {
+    Services& sv = svc();
+    set_position({Global::CASTLE_OFFSET_X, position().y});
+    change_color(0.0, false);
+    start_day_night_timer();
+    sv.all_boosts.reset();
+    hide_hint();
+}
+
+// ---- The wall as a target --------------------------------------------------------------------
+
+void Castle::on_hit(engine::Node* area, std::span<const Elements::E> elements, double damage_scale,
+                    double percent_damage) {
+    Services& sv = svc();
+    Status* wall = status.get();
+    // Between runs there is no wall to hit.
+    if (!wall) return;
+    if (sv.records.value(Records::MISCS::FIRST_WALL_HIT) == 0.0) {
+        sv.records.record(Records::MISCS::FIRST_WALL_HIT, 1.0);
+        sv.notifications.emit(engine::tr("WALL_FIRST_HIT_HINT"));
+        show_hint();
+    }
+    if (sv.test.effect_test) return;
+    hitter = area;
+    Status* attacker = attacker_of(area);
+    if (!attacker || attacker->released()) return;
+
+    // A fallen wall neither reflects nor takes damage.
+    if (wall->dead()) return;
+    if (const double boost = sv.all_boosts.boosts()[Boosts::CASTLE_REFLECT]; boost > 0.0) {
+        const double r = attacker->type() == C::TYPE::BOSS ? boost * 0.1 : boost;
+        const double reflected = attacker->max_hp_r() * r;
+        const double before = attacker->hp();
+        attacker->hit(reflected, Colors::ELEMENT_COLORS[Elements::index(Elements::E::Absolute)]);
+        if (bruno()) sv.analyzer.record_damage(Heroes::BRUNO, reflected, std::min(std::max(before, 0.0), reflected));
+    }
+    if (wall->invincible) return;
+    if (armor > 0) {
+        const int spent = attacker->ignore_wall_shield ? armor : 1;
+        armor -= spent;
+        remove_icon(armor_icon, true, spent);
+        sv.sound_player.play_sfx("armor");
+        if (sv.global.damage_number) show_text("-0", Colors::ARMOR);
+        return;
+    }
+    if (std::min(attacker->miss_chance, 0.8) > rand01()) {
+        if (sv.global.damage_number) show_text(engine::tr("MISS"), Colors::POP_TEXT);
+        return;
+    }
+    if (damage_scale == 0.0) return;
+    if (const double robbing = gold_robbing_of(area); robbing > 0.0) {
+        sv.currencies.cost_gold_on_hit(robbing);
+        attacker->gold_robbed += robbing;
+    }
+    shake_screen.emit(std::clamp(C::CASTLE_SHAKE_MAX * (1.2 - wall->hp_ratio()), 2.0,
+                                 static_cast<double>(C::CASTLE_SHAKE_MAX)));
+    const double percent_part = (attacker->percent_damage + percent_damage) * 0.1 * wall->max_hp_r();
+    double damage = attacker->damage() * damage_scale + percent_part;
+    damage *= 1.0 / (1.0 + sv.all_boosts.wall_damage_reduce() + sv.building_boosts.value("damage_reduce"));
+    if (sv.difficulty.bribe() && damage > 0.0) {
+        // Ten gold buy off one hit point, up to 90 % of the hit.
+        const double paid = std::min(std::ceil(damage * 0.9 * 10.0), std::max(sv.currencies.gold(), 0.0));
+        if (paid > 0.0) {
+            sv.currencies.cost_gold_on_hit(paid);
+            damage -= paid / 10.0;
+        }
+    }
+    wall->hit_by_elements(damage, elements, attacker);
+    sv.sound_player.play_sfx(on_hit_sfx);
+}
+
+void Castle::recreate(double current_hp) {
+    Services& sv = svc();
+    sv.all_boosts.start_run();
+    cleaning_ = false;
+    losing = false;
+    if (Status* old = status.get()) old->wait_to_recycle();
+    const double max_hp = sv.global.castle_hp();
+    auto block = std::make_unique<Status>(0.0, max_hp);
+    block->max_hp = max_hp;
+    block->set_hp(std::min(current_hp, 1.0) * max_hp);
+    block->hp_reg_interval = 0.5;
+    block->set_hp_regeneration(sv.all_boosts.castle_hp_reg());
+    block->set_type(C::TYPE::CASTLE);
+    block->parent_type = std::string(Side::PLAYER);
+    block->character_key = character_key;
+    Status* s = add(std::move(block));
+    status = s;
+    sv.global.castle_status = s;
+    body_->set_shape_offset({left_hit_x, Global::GAME_SIZE.y / 2.0f});
+    body_->set_monitorable(true);
+    dead = false;
+    fallen_ = false;
+    s->changed.connect(this, [this] { on_status_changed(); });
+    s->show_number.connect(this, [this](double v, engine::Color c, bool d, bool crit, const std::string& extra) {
+        show_number(v, c, d, crit, extra);
+    });
+    on_status_changed();
+    refresh_position_array();
+}
+
+void Castle::on_status_changed() {
+    Status* s = status.get();
+    if (!s) {
+        log::print("castle: a change without a stat block");
+        return;
+    }
+    hp_changed.emit(s->hp(), s->hp_ratio());
+    dead = s->dead();
+    if (!dead) {
+        fallen_ = false;
+        return;
+    }
+    if (fallen_) return;
+    Services& sv = svc();
+    const double repair = sv.global_tree.emergency_repair();
+    if (revive > 0 && repair > 0.0) {
+        revive -= 1;
+        // The heal lands on 0 even when the last hit went below it; a curse does not block it.
+        s->heal(repair * s->max_hp_r() + std::max(0.0, -s->hp()), true, false, true);
+        if (sv.global.other_text) show_text("Emergency Repair", Colors::HEAL, 1.5f);
+        return;
+    }
+    fallen_ = true;
+    change_color(1.0, false, true);
+    game_over.emit();
+}
+
+void Castle::restore(double ratio, bool forced) {
+    hitter.reset();
+    Status* s = status.get();
+    if (!s) return;
+    if (ratio < 0.0) ratio = svc().global_tree.castle_restore();
+    s->heal(ratio * s->max_hp_r(), true, false, forced);
+}
+
+void Castle::wave_finished() {
+    restore(svc().global_tree.castle_restore());
+    stop_check_traits();
+}
+
+void Castle::add_armor(int v) {
+    if (v <= 0) return;
+    armor += v;
+    add_icon(armor_icon, true, v);
+}
+
+void Castle::remove_armor() {
+    if (armor > 0) remove_icon(armor_icon, true, armor);
+    armor = 0;
+}
+
+void Castle::on_castle_hp_boost_changed() {
+    Status* s = status.get();
+    if (!s) return;
+    const Services& sv = svc();
+    s->set_max_hp(sv.all_boosts.castle_hp_scale() * sv.global.castle_hp());
+    s->set_hp_regeneration(sv.all_boosts.castle_hp_reg());
+}
+
+// ---- Heroes ----------------------------------------------------------------------------------
+
+std::vector<Hero*> Castle::heroes() const {
+    std::vector<Hero*> out;
+    for (const auto& c : hero_spots_->children())
+        if (auto* h = dynamic_cast<Hero*>(c.get()); h && !h->is_queued_for_deletion()) out.push_back(h);
+    return out;
+}
+
+std::vector<std::string> Castle::hero_keys() const {
+    std::vector<std::string> out;
+    for (const Hero* h : heroes()) out.push_back(h->character_key);
+    return out;
+}
+
+Status* Castle::bruno() const {
+    for (const Hero* h : heroes())
+        if (h->character_key == Heroes::BRUNO) return h->status.get();
+    return nullptr;
+}
+
+void Castle::refresh_position_array() {
+    const int n = has_services() ? std::max(svc().difficulty.max_hero_count(), 1) : 1;
+    position_array_.assign(static_cast<std::size_t>(n), 0);
+    int left = (n + 1) / 2 - 1;
+    int right = left + 1;
+    for (int i = 0; i < n; ++i) {
+        if (left + 1 >= n - right) position_array_[static_cast<std::size_t>(left--)] = i;
+        else position_array_[static_cast<std::size_t>(right++)] = i;
+    }
+}
+
+float Castle::hero_y(int index) const {
+    const int n = static_cast<int>(position_array_.size());
+    int slot = index;
+    for (int s = 0; s < n; ++s)
+        if (position_array_[static_cast<std::size_t>(s)] == index) slot = s;
+    const double spacing = FORMATION_HEIGHT / (n + 0.4);
+    return static_cast<float>(std::round(spacing * (slot + 0.7) + HERO_Y_OFFSET));
+}
+
+void Castle::put_characters() {
+    int i = 0;
+    for (Hero* h : heroes()) {
+        const engine::Vec2 slot{hero_line_->position().x, hero_y(i++)};
+        if (!h->battle_field) {
+            h->set_position(slot);
+            continue;
+        }
+        // The field hero leaves its anchor at the slot and fights 100 px further right; it waits
+        // for enemies 300 px beyond that.
+        h->create_anchor_sprite();
+        h->set_position(slot + engine::Vec2{100.0f, 0.0f});
+        if (auto* copy = h->anchor_sprite()) copy->set_position({-100.0f, copy->position().y});
+        h->anchor().set_position({300.0f, 0.0f});
+    }
+}
+
+void Castle::put_hero(std::unique_ptr<Hero> hero) {
+    if (!hero) return;
+    Hero* h = hero.get();
+    hiding_wanderers.push_back(h->character_key);
+    if (svc().global.in_battle) h->set_visible(false);
+    h->seek_range = player_seek_;
+    hero_spots_->add_hero(std::move(hero));
+    h->bubble_show_text(engine::tr("COMING"), 0.5, false);
+    put_characters();
+}
+
+void Castle::gain_exp(double value, const Status* exclude) {
+    if (value == 0.0) return;
+    for (Hero* h : heroes())
+        if (Status* s = h->status.get(); s && s != exclude) s->gain_exp(value);
+}
+
+void Castle::gain_level(int lv) {
+    for (Hero* h : heroes())
+        if (Status* s = h->status.get()) s->gain_level(lv);
+}
+
+void Castle::monster_killed(Status* killer, double exp_value) {
+    if (!killer) return;
+    const Services& sv = svc();
+    const double value = exp_value * sv.all_boosts.monster_exp_scale();
+    double share = value * sv.building_boosts.value("team_share_exp_ratio");
+    if (killer->character_key == C::MOUSE_NAME) {
+        if (const auto n = heroes().size(); n > 0) share += value / static_cast<double>(n);
+    } else {
+        killer->gain_exp(value);
+    }
+    if (share > 0.0) gain_exp(share, killer);
+}
+
+void Castle::on_boss_killed(Monster* boss) {
+    if (!boss) return;
+    Status* killer = boss->last_hitter();
+    if (!killer) return;
+    std::string name = killer->character_key;
+    if (const auto* c = dynamic_cast<const Character*>(killer->parent()); c && !c->character_name().empty())
+        name = c->character_name();
+    Services& sv = svc();
+    if (killer->character_key == C::MOUSE_NAME || name == C::MOUSE_NAME) sv.achievements.gain_achievement("KILL_BY_SWIPE");
+    std::string text = engine::tr("HERO_KILLED_BOSS");
+    text = replace_all(std::move(text), "{hero}", engine::tr(name));
+    text = replace_all(std::move(text), "{boss}", engine::tr(boss->character_name()));
+    sv.notifications.emit(text, true, true);
+}
+
+// ---- Monsters and mobs -----------------------------------------------------------------------
+
+void Castle::add_monster(Monster* monster, int index) {
+    if (!monster) return;
+    if (svc().all_boosts.close_portals()) index = 0;
+    index = std::clamp(index, 0, portal_count() - 1);
+    engine::start(this, place_monster(engine::Weak<Monster>(monster), index));
+}
+
+engine::Task Castle::place_monster(engine::Weak<Monster> weak, int index) {
+    Portal* portal = portals_[static_cast<std::size_t>(index)];
+    const bool boss = weak.get() && weak.get()->is_boss();
+    co_await portal->summon(boss);
+    Monster* m = weak.get();
+    if (cleaning_ || !m) co_return;
+    std::unique_ptr<Monster> owned;
+    if (m->parent()) owned.reset(static_cast<Monster*>(m->detach().release()));
+    else owned = svc().monster_manager.take(m);
+    if (!owned) co_return;
+    monster_spot_->add(std::move(owned));
+    m->seek_range = enemy_seek_;
+    m->init_and_start();
+    engine::Random& rng = engine::global_random();
+    engine::Vec2 at = portal->position() + m->y_offset;
+    if (m->is_boss()) {
+        at.y += static_cast<float>(rng.randf_range(-10.0, 10.0));
+        m->set_position(at);
+        svc().notifications.emit(engine::format_text(engine::tr("BOSS_APPEARS"), {m->character_name()}), true, true);
+        co_return;
+    }
+    const double r = std::max(100.0 - MONSTER_PADDING - 2.0 * m->radius, static_cast<double>(m->radius));
+    at.y += static_cast<float>(rng.randf_range(-r, r));
+    m->set_position(at);
+}
+
+void Castle::add_mob(std::unique_ptr<Mob> mob, const Status* owner) {
+    if (!mob) return;
+    Mob* m = mob.get();
+    const std::string side = owner && !owner->parent_type.empty() ? owner->parent_type : m->type;
+    if (!Side::is_enemy(side)) {
+        m->set_position(m->position() + (mob_spot_->position() - monster_spot_->position()));
+        m->seek_range = player_seek_;
+    } else {
+        m->seek_range = enemy_seek_;
+    }
+    m->add_to_group(side);
+    monster_spot_->add(std::move(mob));
+    m->set_position(m->position() + m->y_offset);
+}
+
+void Castle::end_summon() {
+    std::vector<int> order;
+    for (int i = 0; i < portal_count(); ++i) order.push_back(i);
+    engine::Random& rng = engine::global_random();
+    for (std::size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1], order[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(i) - 1))]);
+    engine::start(this, close_portals(std::move(order)));
+}
+
+engine::Task Castle::close_portals(std::vector<int> order) {
+    for (int i : order) co_await portals_[static_cast<std::size_t>(i)]->stop_summon();
+}
+
+void Castle::stop_portals() {
+    for (Portal* p : portals_) p->force_stop();
+}
+
+// ---- Waves and runs --------------------------------------------------------------------------
+
+void Castle::start_wave() {
+    remove_armor();
+    put_characters();
+    start_check_traits();
+}
+
+void Castle::start_check_traits() {
+    trait_timer_->start(TRAIT_CHECK_INTERVAL * svc().global.speed_scale());
+}
+
+void Castle::stop_check_traits() { trait_timer_->stop(); }
+
+bool Castle::checking_traits() const { return !trait_timer_->is_stopped(); }
+
+void Castle::on_trait_check() {
+    const Services& sv = svc();
+    if (!sv.global.in_battle || !can_process()) return;
+    if (sv.global_tree.auto_show_hero_traits() && !sv.global_tree.quick_choose_hero_boost()) {
+        for (Hero* h : heroes())
+            if (h->check_point(false)) break;
+    }
+    start_check_traits();
+}
+
+void Castle::clear() {
+    cleaning_ = true;
+    hero_spots_->clear();
+    for (const char* group : {MessageLabel::GROUP.data(), "effect", Bullet::GROUP.data(), Buff::GROUP.data(), "character"}) {
+        if (!tree()) break;
+        std::vector<engine::Weak<engine::Node>> nodes;
+        for (engine::Node* n : tree()->nodes_in_group(group)) nodes.emplace_back(n);
+        for (const auto& weak : nodes)
+            if (engine::Node* n = weak.get(); n && n->is_inside_tree()) recycle_or_free(n);
+    }
+    for (Hero* h : heroes()) h->queue_free();
+    if (Status* s = status.get()) {
+        s->wait_to_recycle();
+        status.reset();
+    }
+    svc().global.castle_status.reset();
+    body_->set_monitorable(false);
+    remove_armor();
+    svc().all_boosts.end_run();
+    end_summon();
+}
+
+// ---- Views and weather -----------------------------------------------------------------------
+
+void Castle::move_camera(bool left, double duration) {
+    Services& sv = svc();
+    if (left) stop_check_traits();
+    const double d = duration > 0.0 ? duration
+                                    : sv.global.normal_anim_duration() * (left ? 2.0 : TO_BATTLE_TIME_SCALE);
+    if (camera_move_tween_) camera_move_tween_->kill();
+    camera_move_tween_ = engine::create_tween(this);
+    camera_move_tween_->set_parallel(true);
+    camera_move_tween_->set_trans(engine::TransitionType::Quad).set_ease(engine::EaseType::InOut);
+    const float to = left ? Global::CASTLE_OFFSET_X : Global::CASTLE_OFFSET_X_BATTLE;
+    camera_move_tween_->tween_property<float>([this] { return position().x; },
+                                              [this](float x) { set_position({x, position().y}); }, to, d);
+    if (Cloud* cloud = sv.global.cloud()) {
+        engine::Weak<Cloud> weak(cloud);
+        const float cloud_to = cloud->position().x + (left ? Global::CASTLE_OFFSET_X : -Global::CASTLE_OFFSET_X);
+        camera_move_tween_->tween_property<float>(
+            [weak] { return weak.get() ? weak.get()->position().x : 0.0f; },
+            [weak](float x) {
+                if (Cloud* c = weak.get()) c->set_position({x, c->position().y});
+            },
+            cloud_to, d);
+    }
+}
+
+void Castle::start_day_night_timer() {
+    const double t = svc().global_tree.faster_weather_change() ? DAY_NIGHT_TIME / 4.0 : DAY_NIGHT_TIME;
+    day_night_timer_->start(t);
+}
+
+void Castle::change_day_night() {
+    Services& sv = svc();
+    if (sv.global_tree.day_night()) sv.weather.turn();
+    if (sv.weather.is_day) change_color();
+    start_day_night_timer();
+}
+
+void Castle::change_color(double /*d*/, bool add_index, bool lose, bool force_change) {
+    Services& sv = svc();
+    losing = lose;
+    if ((sv.global_tree.seasons() || lose || force_change) && add_index && !lose)
+        sv.weather.color_index = (sv.weather.color_index + 1) % 4;
+    if (!losing) sv.all_boosts.emit_weather_changed();
+}
+
+void Castle::change_tile_map(int seed) { tile_seed_ = seed; }
+
+void Castle::show_swipe_all() {
+    Services& sv = svc();
+    if (sv.global.less_effect) return;
+    if (swipe_tween_) swipe_tween_->kill();
+    engine::Random& rng = engine::global_random();
+    const float x0 = static_cast<float>(rng.randf_range(-100.0, 100.0));
+    const float x1 = static_cast<float>(rng.randf_range(1000.0, 1200.0));
+    const bool from_top = rng.randf() < 0.5;
+    const float y0 = from_top ? -100.0f : 750.0f;
+    const float y1 = from_top ? 750.0f : -100.0f;
+    constexpr std::array<engine::TransitionType, 4> trans = {engine::TransitionType::Linear, engine::TransitionType::Sine,
+                                                             engine::TransitionType::Circ, engine::TransitionType::Back};
+    const auto ease = rng.randf() < 0.5 ? engine::EaseType::Out : engine::EaseType::In;
+    const auto tr = trans[static_cast<std::size_t>(rng.randi_range(0, 3))];
+    const double d = 0.4 * sv.global.speed_scale();
+    sweep_->set_visible(true);
+    sweep_->set_position({x0, y0});
+    swipe_tween_ = engine::create_tween(this);
+    swipe_tween_->set_parallel(true);
+    engine::Node2D* s = sweep_;
+    swipe_tween_->tween_property<float>([s] { return s->position().x; }, [s](float x) { s->set_position({x, s->position().y}); },
+                                        x1, d)
+        .set_trans(tr)
+        .set_ease(ease);
+    swipe_tween_->tween_property<float>([s] { return s->position().y; }, [s](float y) { s->set_position({s->position().x, y}); },
+                                        y1, d)
+        .set_trans(engine::TransitionType::Linear)
+        .set_ease(engine::EaseType::InOut);
+    swipe_tween_->chain().tween_callback([s] { s->set_visible(false); });
+}
+
+void Castle::show_hint() {
+    if (hint_showing_) return;
+    hint_showing_ = true;
+    hint_->set_visible(true);
+    hint_->set_position({0.0f, 0.0f});
+    hint_tween_ = engine::create_tween(this);
+    hint_tween_->set_loops(0);
+    engine::Node2D* h = hint_;
+    hint_tween_->tween_property<float>([h](float y) { h->set_position({h->position().x, y}); }, 0.0f, 600.0f, 1.0);
+    hint_tween_->tween_property<float>([h](float y) { h->set_position({h->position().x, y}); }, 600.0f, 0.0f, 1.0);
+}
+
+void Castle::hide_hint() {
+    hint_showing_ = false;
+    hint_->set_visible(false);
+    if (hint_tween_) hint_tween_->kill();
+    hint_tween_.reset();
+}
+
+void Castle::pointer_moved(engine::Vec2 relative) {
+    if (hint_showing_ && relative.length_squared() > HINT_HIDE_MOTION) hide_hint();
+}
 
 }  // namespace game

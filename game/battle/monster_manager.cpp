@@ -318,6 +318,12 @@ std::unique_ptr<Monster> MonsterManager::take(Monster* monster) {
     return nullptr;
 }
 
+Monster* MonsterManager::hold(std::unique_ptr<Monster> monster) {
+    if (!monster) return nullptr;
+    unplaced_.push_back(std::move(monster));
+    return unplaced_.back().get();
+}
+
 void MonsterManager::stop_game() {
     summoning_ = false;
     recycle_listed();

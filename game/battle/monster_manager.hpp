@@ -103,6 +103,8 @@ public:
     Monster* next(bool boss = false, bool first = false);
     // Hands a monster made by next() (or revealed by show_boss) over to the field.
     std::unique_ptr<Monster> take(Monster* monster);
+    // Keeps a monster made elsewhere (tests, galleries, benchmarks) until the field takes it.
+    Monster* hold(std::unique_ptr<Monster> monster);
     // The battle is reset: the wave stops and every monster it listed goes back to its pool.
     void stop_game();
     // A run starts or resumes: the wave kinds are drawn anew.

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/physics/shape2d.hpp"
+#include "engine/resources/sprite_frames.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/battle/mouse_line.hpp"
+#include "game/battle/mouse_tracker.hpp"
+#include "game/battle/saved_curve.hpp"
+#include "game/combat/all_boosts.hpp"
+#include "game/combat/boosts.hpp"
+#include "game/combat/character.hpp"
+#include "game/combat/seek_range.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/global.hpp"
+#include "game/core/signals.hpp"
+#include "game/progression/global_tree.hpp"
+#include "game/skills/bullet.hpp"
+#include "tests/fakes/services_fixture.hpp"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MouseLineTest : public fakes::ServicesTest {
+protected:
+    MouseLineTest() { svc().global.in_battle = true; }
+    MouseLine& line() { return svc().mouse_tracker.line(); }
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) tree.step(kFrame);
+    }
+    // An enemy standing at p with 100 HP.
+    Character* enemy(engine::Vec2 p) {
+        auto f = std::make_shared<engine::SpriteFrames>();
+        for (const char* a : {"idle", "move", "attack", "die"}) {
+            f->add_animation(a, 10.0f, true);
+            f->add_frame(a, 1, {0, 0, 40, 40});
+        }
+        auto* c = tree.root()->make_child<Character>();
+        c->type = "enemy";
+        c->character_key = "dummy";
+        c->set_frames(f);
+        c->set_hit_shape(engine::Shape2D::circle(15.0f));
+        auto s = std::make_unique<Status>(0.0, 100.0);
+        s->set_type(C::TYPE::MONSTER);
+        s->parent_type = "enemy";
+        c->set_status(std::move(s));
+        auto* seek = tree.root()->make_child<SeekRange>("EnemySeek");
+        seek->set_type("enemy");
+        seek->set_shape(engine::Shape2D::rectangle({2000, 2000}));
+        c->seek_range = seek;
+        c->moveable = false;
+        c->set_position(p);
+        c->init_and_start();
+        return c;
+    }
+};
+
+TEST_F(MouseLineTest, SwipeDamageGrowsWithTheRunsSwipeCards) {
+    EXPECT_DOUBLE_EQ(line().status()->base_damage(), 2.0);
+    svc().difficulty.set_touch_damage(2.0);
+    EXPECT_NEAR(line().status()->base_damage(), 7.26, 1e-9);
+    svc().global.touch_damage = false;
+    svc().global.touch_damage_changed();
+    EXPECT_DOUBLE_EQ(line().status()->base_damage(), 0.0);
+    EXPECT_FALSE(line().swipe_bullet().working());
+}
+
+TEST_F(MouseLineTest, TheTrailTakesMovesOfFivePixelsAndKeepsTwentyPoints) {
+    line().pointer_moved({100.0f, 100.0f});
+    line().pointer_moved({103.0f, 100.0f});
+    EXPECT_EQ(line().curve().count, 1);
+    line().pointer_moved({106.0f, 100.0f});
+    EXPECT_EQ(line().curve().count, 2);
+    EXPECT_TRUE(line().swipe_bullet().working());
+    for (int i = 0; i < 30; ++i) line().pointer_moved({110.0f + 10.0f * i, 100.0f});
+    EXPECT_EQ(line().curve().count, MouseLine::MAX);
+    EXPECT_EQ(line().curve().control_points().front().position, (engine::Vec2{210.0f, 100.0f}));
+    EXPECT_EQ(line().points().size(), line().curve().points().size());
+}
+
+TEST_F(MouseLineTest, ATrailShorterThanTenPixelsIsClearedWhole) {
+    SavedCurve c;
+    for (float x : {0.0f, 30.0f, 36.0f}) c.add_point({x, 0.0f});
+    c.remove_first();
+    EXPECT_EQ(c.count, 0);
+    EXPECT_TRUE(c.points().empty());
+    for (float x : {0.0f, 30.0f, 60.0f}) c.add_point({x, 0.0f});
+    c.remove_first();
+    EXPECT_EQ(c.count, 2);
+}
+
+TEST_F(MouseLineTest, AClickHitsTheEnemyUnderThePointerOnlyDuringAnUnpausedBattle) {
+    Character* foe = enemy({500.0f, 300.0f});
+    line().touch({500.0f, 300.0f}, false);  // the click spot only: no trail to swipe with
+    seconds(2 * kFrame);  // the areas meet in the physics step
+    line().click();
+    seconds(kFrame);
+    EXPECT_NEAR(foe->status.get()->hp(), 98.0, 1e-9);
+    seconds(0.2);
+
+    svc().global.in_battle = false;
+    line().click();
+    EXPECT_FALSE(line().cursor_pressed());
+    svc().global.in_battle = true;
+    tree.set_paused(true);
+    line().click();
+    EXPECT_FALSE(line().cursor_pressed());
+    tree.set_paused(false);
+    seconds(kFrame);
+    EXPECT_NEAR(foe->status.get()->hp(), 98.0, 1e-9);
+}
+
+TEST_F(MouseLineTest, ClicksCloseTogetherShareOneFlagWindow) {
+    line().click();
+    seconds(0.05);
+    line().click();
+    seconds(0.08);  // 0.13 s after the first click
+    EXPECT_TRUE(line().cursor_pressed());
+    EXPECT_TRUE(line().click_bullet().handle_hit);
+    seconds(0.05);
+    EXPECT_FALSE(line().cursor_pressed());
+    EXPECT_FALSE(line().click_bullet().handle_hit);
+}
+
+TEST_F(MouseLineTest, TimedHitsFollowGameTimeAndTheAutomaticClickStrength) {
+    int sweeps = 0;
+    svc().signals.swipe_all_signal.connect([&] { ++sweeps; });
+    svc().all_boosts.change_boost(Boosts::SWIPE_ALL, AllBoosts::Change::Set, 2.0);
+    svc().global_tree.calculate_auto_click();
+    ASSERT_GE(svc().global_tree.auto_click_enemies(), 1);
+    seconds(6.0 + kFrame);
+    EXPECT_EQ(sweeps, 3);
+    EXPECT_DOUBLE_EQ(line().fullscreen_bullet().extra_damage_scale, svc().global_tree.auto_click_enemies());
+    EXPECT_LT(line().click_hit_timer(), MouseLine::HIT_CLICK_INTERVAL);
+
+    svc().global.in_battle = false;  // the clocks stand still outside a battle
+    const double clock = line().fullscreen_bullet_timer();
+    seconds(3.0);
+    EXPECT_EQ(sweeps, 3);
+    EXPECT_DOUBLE_EQ(line().fullscreen_bullet_timer(), clock);
+}
+
+TEST_F(MouseLineTest, LessEffectHidesTheTrailButTheSwipeStillHits) {
+    svc().global.less_effect = true;
+    svc().global.less_effect_changed.emit();
+    line().pointer_moved({100.0f, 100.0f});
+    line().pointer_moved({200.0f, 100.0f});
+    EXPECT_FLOAT_EQ(line().color().a, 0.0f);
+    EXPECT_TRUE(line().swipe_bullet().working());
+}
+
+}  // namespace
+}  // namespace game
