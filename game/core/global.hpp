@@ -286,6 +286,8 @@ public:
     void set_speed_scale(double scale);
     double old_speed() const { return old_speed_; }
     bool need_block() const { return need_block_; }
+    // The run controller's block while the view moves to the battle.
+    void set_need_block(bool b) { need_block_ = b; }
     double normal_anim_duration() const { return ANIM_DURATION * speed_scale_; }
     // Half speed while a finished wave is cleared, and back. A repeated call changes nothing.
     void slow_down(bool b);
