@@ -478,7 +478,10 @@ std::string Main::pre_choose(std::vector<ChoiceRecord>& offer) {
     auto has = [&](std::string_view k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
 
     std::string chosen;
-    const std::vector<std::string> order = s.global.auto_order;
+    std::vector<std::string> order = s.global.auto_order;
+    // No order chosen yet: the kinds in the table's order.
+    if (order.empty())
+        for (const C::AutoChooseRow& row : C::AUTO_CHOOSE) order.emplace_back(row.setting);
     for (const std::string& kind : order) {
         if (!s.global_tree.auto_choose_by_name(kind)) continue;
         for (const C::AutoChooseRow& row : C::AUTO_CHOOSE) {
@@ -506,7 +509,9 @@ std::string Main::pre_choose(std::vector<ChoiceRecord>& offer) {
                 const std::string k = key_of(card);
                 if (!is_experience(k)) continue;
                 const double total = total_experience(k);
-                card.info += "\n" + engine::format_text(Util::bold_number(engine::tr("OVERALL")), {s.global.number(total, false)});
+                std::string line = Util::bold_number(engine::tr("OVERALL"));
+                if (const auto at = line.find("%s"); at != std::string::npos) line.replace(at, 2, s.global.number(total, false));
+                card.info += "\n" + line;
                 if (best.empty() || total >= best_total) {
                     best = k;
                     best_total = total;
@@ -564,9 +569,9 @@ bool Main::run_won() const {
 
 engine::Task Main::win() {
     Services& s = svc();
-    won_ = true;
     if (scene_.heroes().size() == 1) s.achievements.gain_achievement("ONLY_ONE");
     co_await Util::wait_for(s.global.global_timer(), WAVE_END_WAIT);
+    won_ = true;
     ui_.show_game_over("win", false);
 }
 

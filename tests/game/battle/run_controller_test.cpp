@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/resources/sprite_frames.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/time/timer.hpp"
 #include "fakes/services_fixture.hpp"
+#include "fakes/temp_user_dirs.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/main.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/run_scene.hpp"
+#include "engine/ui/button.hpp"
+#include "game/combat/hero.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/currencies.hpp"
@@ -21,6 +25,8 @@
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/util.hpp"
+#include "game/combat/heroes.hpp"
+#include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
 #include "game/ui/ui.hpp"
@@ -53,6 +59,7 @@ public:
     }
     void add_hero(std::string_view key) override {
         keys.emplace_back(key);
+        ++svc().difficulty.hero_count;
         stats.push_back(std::make_unique<Status>(10.0, 100.0));
     }
     std::vector<std::string> hero_keys() const override { return keys; }
@@ -66,12 +73,15 @@ public:
         const bool advance = add_wave && !first_wave;
         first_wave = false;
         if (advance) svc().difficulty.set_wave(svc().difficulty.wave() + 1);
+        // A reset ends the wave: its summons stop and it never finishes.
+        const int run = resets;
         for (int i = 0; i < wave_frames; ++i) co_await engine::next_frame();
-        if (svc().global.in_battle) svc().monster_manager.wave_finished.emit();
+        if (svc().global.in_battle && run == resets) svc().monster_manager.wave_finished.emit();
     }
     void clear_field() override { ++cleared; }
     void reset() override {
         ++resets;
+        svc().difficulty.hero_count = 0;
         keys.clear();
         stats.clear();
     }
@@ -116,6 +126,10 @@ protected:
         main = tree.root()->make_child<Main>(*scene, *ui, links);
         svc().global.show_debug = false;
         svc().global.debug_index = 0;
+        // Ten heroes owned, room for five on the castle, one picked at a run's start.
+        svc().building_boosts.set_value("hero_count", 5);
+        for (std::size_t i = 0; i < 10; ++i) svc().heroes.add(svc().heroes.HEROES[i].key, 1, false);
+        svc().global_tree.set_row("start_hero_count", {1.0, 0.0, false});
         saves = 0;
         (void)svc().saves.save_all_signal.connect([this] { ++saves; });
         step();
@@ -130,7 +144,7 @@ protected:
     }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            tree.step(FRAME * svc().global.speed_scale());
+            tree.step(FRAME);
             clock += FRAME;
         }
     }
@@ -144,28 +158,23 @@ protected:
     void pick_heroes() {
         for (int i = 0; i < 5 && main->start_choose_hero(); ++i) ui->choose_hero.emit(0);
     }
-    // Plays until the cards of the wave are shown (the Blocker gone and a new offer made).
+    // Plays until the next wave end has cleared the field and shown its cards.
     bool until_cards(int max_seconds = 10) {
-        const std::size_t before = offers_seen;
+        const int before = scene->cleared;
         for (int i = 0; i < max_seconds * 60; ++i) {
             step();
-            if (!main->current_wave_reward().empty() && !main->blocker().is_visible() && last_wave_seen != svc().difficulty.wave()) {
-                last_wave_seen = svc().difficulty.wave();
-                ++offers_seen;
-                return offers_seen > before;
-            }
+            if (scene->cleared > before && !main->blocker().is_visible()) return !main->current_wave_reward().empty();
         }
         return false;
     }
 
+    ::fakes::TempUserDirs dirs;  // the runs save
     UI* ui = nullptr;
     ScriptedScene* scene = nullptr;
     Main* main = nullptr;
     std::vector<ChoiceRecord> offer;
     double clock = 1'000'000.0;
     int saves = 0;
-    std::size_t offers_seen = 0;
-    int last_wave_seen = -1;
 };
 
 // ---- Run start ---------------------------------------------------------------------------------------
@@ -245,7 +254,7 @@ TEST_F(RunControllerTest, WaveEndSlowsBlocksWaitsTwoRealSecondsThenShowsCardsPre
     EXPECT_EQ(scene->cleared, 1);
     EXPECT_DOUBLE_EQ(hub.speed_scale(), 1.0);
     ASSERT_EQ(main->current_wave_reward().size(), 3u);
-    EXPECT_EQ(main->pre_selected(), 2);  // paper, paper, gold
+    EXPECT_EQ(main->pre_selected(), 2);  // paper, paper, gold: the automation's card
 }
 
 TEST_F(RunControllerTest, SlowDownIsUndoneOnlyWhenThisWaveEndMadeIt) {
@@ -459,17 +468,29 @@ TEST_F(RunControllerTest, EndsOfARun) {
 TEST_F(RunControllerTest, TraitOffersAreDroppedDuringTheClearAndPicksNeedALiveHero) {
     start_run();
     pick_heroes();
+    auto frames = std::make_shared<engine::SpriteFrames>();
+    for (const char* a : {"default", "idle"}) {
+        frames->add_animation(a, 5.0f, true);
+        frames->add_frame(a, 1, {0, 0, 40, 40});
+    }
     auto* hero = tree.root()->make_child<Hero>();
     hero->character_key = "Paladin";
+    hero->set_frames(frames);
     for (int i = 0; i < 120 && !main->blocker().is_visible(); ++i) step();
     ASSERT_TRUE(main->blocker().is_visible());
     scene->show_choices.emit(hero, {"a", "b", "c"});
-    EXPECT_TRUE(main->current_boost_choices().empty());
+    EXPECT_TRUE(main->current_boost_choices().empty());  // dropped during the clear
     log.prints();
     ASSERT_TRUE(until_cards());
+    scene->show_choices.emit(hero, {"a", "b", "c"});
+    EXPECT_EQ(main->current_boost_choices().size(), 3u);
+    ui->choose_boost.emit(5);  // outside the offer: ignored, logged
+    EXPECT_EQ(log.warnings().size(), 1u);
     hero->queue_free();
     step();
     ui->choose_boost.emit(0);  // the hero is gone: nothing happens
+    for (const std::string& e : log.errors())  // the bare hero's art, and the untranslated mode line
+        EXPECT_TRUE(e.find("no animation") != std::string::npos || e.find("DIFFICULTY_D") != std::string::npos) << e;
 }
 
 // ---- First start ---------------------------------------------------------------------------------------------

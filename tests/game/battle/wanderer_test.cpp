@@ -8,7 +8,9 @@
 #include "game/battle/grass_and_sand.hpp"
 #include "game/battle/wanderer.hpp"
 #include "game/combat/character.hpp"
+#include "game/combat/status.hpp"
 #include "game/core/global.hpp"
+#include "game/core/signals.hpp"
 
 namespace {
 

@@ -42,7 +42,7 @@ TEST_F(WeatherTest, FourDawnsCycleTheSeasonsAndWinterTintsEveryWorldAlike) {
 }
 
 TEST_F(WeatherTest, ColourTweenEndsOnTheLastTargetAndDefeatTintComesBack) {
-    auto* wall = tree.root()->make_child<engine::ColorRect>("Wall");
+    auto* wall = tree.root()->make_child<engine::ColorRect>(engine::colors::kWhite, "Wall");
     w().add_target(T::Building, wall);
     w().change_color(2.0);  // summer
     w().change_color(2.0);  // autumn, stopping the summer tween
@@ -60,7 +60,7 @@ TEST_F(WeatherTest, ColourTweenEndsOnTheLastTargetAndDefeatTintComesBack) {
 }
 
 TEST_F(WeatherTest, NightWithTheDisplayOffStillTurnsButShowsNothing) {
-    auto* overlay = tree.root()->make_child<engine::ColorRect>("Overlay");
+    auto* overlay = tree.root()->make_child<engine::ColorRect>(engine::colors::kWhite, "Overlay");
     w().day_night_node = overlay;
     int turns = 0, changes = 0;
     w().turned.connect([&] { ++turns; });
