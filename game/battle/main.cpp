@@ -14,6 +14,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/util/random.hpp"
 #include "engine/time/tween.hpp"
+#include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/run_scene.hpp"
@@ -114,6 +115,9 @@ void Main::ready() {
     Global& hub = s.global;
     hub.misc_holder = misc_holder_;
     hub.main = this;
+    // The hub drops the layer at once on phones and tablets.
+    hub.set_cloud(game_holder_->make_child<Cloud>());
+    if (Cloud* cloud = hub.cloud()) cloud->show_cloud(hub.show_cloud);
     s.weather.day_night_node = day_night_;
     if (s.weather.is_night()) {
         auto tw = engine::create_tween(day_night_);
@@ -205,6 +209,11 @@ void Main::on_skip_pressed() {
 }
 
 bool Main::input(const engine::InputEvent& event) {
+    const auto* pressed = event.as<engine::KeyEvent>();
+    if (pressed && pressed->pressed && !pressed->echo && pressed->keycode == DEBUG_HUD_KEY && svc().global.debug()) {
+        ui_.set_visible(!ui_.is_visible());
+        return true;
+    }
     if (!title_showing() && !loading_) return false;
     if (engine::action_map().is_press(event, "ui_cancel")) {
         on_skip_pressed();

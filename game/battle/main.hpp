@@ -38,6 +38,8 @@ public:
     static constexpr double TITLE_FADE = 1.0;
     static constexpr double NIGHT_FADE = 2.0;
     static constexpr float WARNING_RATIO = 0.1f;
+    // The debug builds' key that hides and shows the HUD.
+    static constexpr int DEBUG_HUD_KEY = 'h';
 
     // What the controller needs of parts that join it from elsewhere: the wave-reward offer and
     // its big scale, the HUD's story dialogues, the title, and the wave manager's and the
