@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/resources/sprite_frames.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/time/timer.hpp"
@@ -509,13 +510,34 @@ TEST_F(RunControllerTest, FirstStartPlaysTheDialogueAndStartsARunOnlyTheVeryFirs
             ++dialogues;
             co_await dialogue_over;
         };
+        engine::Signal<> title_done;
+        int skips = 0;
+        main->links().make_title = [&] {
+            Main::Links::Title t;
+            t.node = std::make_unique<engine::Node>("Start");
+            t.finished = &title_done;
+            t.skip = [&] { ++skips; };
+            t.playing = [] { return true; };
+            return t;
+        };
         main->show_start();
         EXPECT_EQ(main->skip_button().is_visible(), !c.first_start);
+        main->on_skip_pressed();
+        EXPECT_EQ(skips, c.first_start ? 0 : 1);  // the very first title cannot be skipped
+        // During the title every key but the pause key is taken.
+        engine::KeyEvent key;
+        key.keycode = 'a';
+        EXPECT_TRUE(main->input({key}));
+        key.keycode = Global::PAUSE_KEY;
+        EXPECT_FALSE(main->input({key}));
+        title_done.emit();
         run(1.1);  // the HUD fades in, then the first start
         EXPECT_EQ(dialogues, 1);
         EXPECT_TRUE(d.first_game);
         dialogue_over.emit();
         EXPECT_FALSE(d.first_game);
+        key.keycode = 'a';
+        EXPECT_FALSE(main->input({key}));  // the town takes keys again
         EXPECT_EQ(svc().global.in_battle, c.run_expected);
         EXPECT_FALSE(d.first_start);
         if (svc().global.in_battle) {
