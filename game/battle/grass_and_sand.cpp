@@ -32,6 +32,44 @@ constexpr engine::Vec2 kStartMarker{-420.0f, 340.0f};
 constexpr engine::Vec2 kOutMarker{-1100.0f, 340.0f};
 constexpr engine::Color kBorder{0.18f, 0.42f, 0.13f, 1.0f};
 
+// The region's tiles, row by row; outside it a neighbour counts as no tile.
+using Grid = std::vector<int>;
+
+int at(const Grid& g, int x, int y) {
+    const int cx = x - GrassAndSand::NOISE_START.x, cy = y - GrassAndSand::NOISE_START.y;
+    if (cx < 0 || cy < 0 || cx >= kColumns || cy >= kRows) return engine::TileMapLayer::kEmpty;
+    return g[static_cast<std::size_t>(cy * kColumns + cx)];
+}
+
+// One pass towards t over the grid as it stood before the pass.
+void smooth_grid(Grid& g, int t) {
+    const Grid before = g;
+    for (int y = GrassAndSand::NOISE_START.y; y < GrassAndSand::NOISE_END.y; ++y)
+        for (int x = GrassAndSand::NOISE_START.x; x < GrassAndSand::NOISE_END.x; ++x) {
+            int& cell = g[static_cast<std::size_t>((y - GrassAndSand::NOISE_START.y) * kColumns + (x - GrassAndSand::NOISE_START.x))];
+            if (cell == t) continue;
+            int count = 0;
+            for (const engine::Vec2i d : GrassAndSand::POSITIONS) count += at(before, x + d.x, y + d.y) == t;
+            if (count >= 6) cell = t;
+        }
+}
+
+Grid read_grid(const engine::TileMapLayer& map) {
+    Grid g(static_cast<std::size_t>(kColumns * kRows));
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            g[static_cast<std::size_t>(y * kColumns + x)] =
+                map.get_cell({x + GrassAndSand::NOISE_START.x, y + GrassAndSand::NOISE_START.y});
+    return g;
+}
+
+void write_grid(engine::TileMapLayer& map, const Grid& g) {
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x)
+            map.set_cell({x + GrassAndSand::NOISE_START.x, y + GrassAndSand::NOISE_START.y},
+                         g[static_cast<std::size_t>(y * kColumns + x)]);
+}
+
 bool in_region(engine::Vec2i c) {
     return c.x >= GrassAndSand::NOISE_START.x && c.x < GrassAndSand::NOISE_END.x &&
            c.y >= GrassAndSand::NOISE_START.y && c.y < GrassAndSand::NOISE_END.y;
@@ -119,14 +157,15 @@ void GrassAndSand::fill_noise(std::uint64_t seed) {
     const std::uint64_t used = noise_seed(seed, &preset);
     last_seed_ = used;
     if (has_services()) svc().test.p(std::string(preset ? "Preset" : "Random") + " Map Seed " + std::to_string(used));
-    paint(used);
-    smooth(*tiles_, GRASS_INDEX);
-    smooth(*tiles_, GRASS_INDEX);
-    smooth(*tiles_, DIRT_INDEX);
+    Grid grid = paint(used);
+    smooth_grid(grid, GRASS_INDEX);
+    smooth_grid(grid, GRASS_INDEX);
+    smooth_grid(grid, DIRT_INDEX);
+    write_grid(*tiles_, grid);
     compute_borders();
 }
 
-void GrassAndSand::paint(std::uint64_t seed) {
+std::vector<int> GrassAndSand::paint(std::uint64_t seed) const {
     engine::SimplexNoise noise(seed);
     noise.period = 5.0;
     noise.octaves = 3;
@@ -135,26 +174,19 @@ void GrassAndSand::paint(std::uint64_t seed) {
     const int width = (kColumns + CELL_SIZE - 1) / CELL_SIZE;
     const int height = (kRows + CELL_SIZE - 1) / CELL_SIZE;
     const std::vector<std::uint8_t> grey = noise.image(0, 0, width, height);
-    for (int y = NOISE_START.y; y < NOISE_END.y; ++y)
-        for (int x = NOISE_START.x; x < NOISE_END.x; ++x) {
-            const int nx = (x - NOISE_START.x) / CELL_SIZE;
-            const int ny = (y - NOISE_START.y) / CELL_SIZE;
-            const std::uint8_t g = grey[static_cast<std::size_t>(ny * width + nx)];
-            tiles_->set_cell({x, y}, g / 255.0 > 0.5 ? DIRT_INDEX : GRASS_INDEX);
+    Grid grid(static_cast<std::size_t>(kColumns * kRows));
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            const std::uint8_t g = grey[static_cast<std::size_t>((y / CELL_SIZE) * width + x / CELL_SIZE)];
+            grid[static_cast<std::size_t>(y * kColumns + x)] = g / 255.0 > 0.5 ? DIRT_INDEX : GRASS_INDEX;
         }
+    return grid;
 }
 
 void GrassAndSand::smooth(engine::TileMapLayer& map, int t) {
-    std::vector<engine::Vec2i> turn;
-    for (int y = NOISE_START.y; y < NOISE_END.y; ++y)
-        for (int x = NOISE_START.x; x < NOISE_END.x; ++x) {
-            if (map.get_cell({x, y}) == t) continue;
-            int count = 0;
-            for (const engine::Vec2i d : POSITIONS)
-                if (map.get_cell({x + d.x, y + d.y}) == t) ++count;
-            if (count >= 6) turn.push_back({x, y});
-        }
-    for (const engine::Vec2i c : turn) map.set_cell(c, t);
+    Grid grid = read_grid(map);
+    smooth_grid(grid, t);
+    write_grid(map, grid);
 }
 
 void GrassAndSand::compute_borders() {

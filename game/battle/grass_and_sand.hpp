@@ -79,7 +79,7 @@ protected:
     void ready() override;
 
 private:
-    void paint(std::uint64_t seed);
+    std::vector<int> paint(std::uint64_t seed) const;
     void compute_borders();
     void build_navigation();
 

@@ -14,6 +14,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/util/random.hpp"
 #include "engine/time/tween.hpp"
+#include "game/battle/analyzer.hpp"
 #include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
@@ -268,7 +269,7 @@ engine::Task Main::start_game() {
     hub.set_need_block(true);
     s.pool.clean(true);
     s.notifications.clear();
-    if (links_.clear_monsters) links_.clear_monsters();
+    s.monster_manager.clear();
     on_hp_changed(hub.castle_hp(), 1.0);
     ui_.show_wave(s.difficulty.current_start_wave());
     ui_.switch_to(true);
@@ -626,7 +627,7 @@ void Main::game_over(bool clear_and_save, bool is_quit) {
 }
 
 void Main::on_game_over(bool from_retreat) {
-    if (links_.record_statistics) links_.record_statistics();
+    svc().analyzer.record();
     ui_.show_game_over("lose", from_retreat);
 }
 

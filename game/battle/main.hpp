@@ -42,8 +42,8 @@ public:
     static constexpr int DEBUG_HUD_KEY = 'h';
 
     // What the controller needs of parts that join it from elsewhere: the wave-reward offer and
-    // its big scale, the HUD's story dialogues, the title, and the wave manager's and the
-    // statistics' run hooks. Unset entries do nothing (an unset offer offers nothing).
+    // its big scale, the HUD's story dialogues, the building popup and the title. Unset entries
+    // do nothing (an unset offer offers nothing).
     struct Links {
         std::function<std::vector<ChoiceRecord>()> wave_reward;
         std::function<int()> big_scale;
@@ -51,8 +51,6 @@ public:
         std::function<void()> confirm_ascension;
         std::function<void()> show_save_the_world;
         std::function<void(std::string_view)> show_building_popup;
-        std::function<void()> clear_monsters;
-        std::function<void()> record_statistics;
         // The title scene: a node that emits `finished` when it has played, and can be skipped.
         struct Title {
             std::unique_ptr<engine::Node> node;
