@@ -224,9 +224,9 @@ int run_platform(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
-    // Everything but the empty headless loop reads the resources: without them a window would
-    // open with no text, and the trait report would have no table.
-    if (!o.headless && !engine::is_resource_root_usable()) {
+    // Everything reads the resources: without them the game has no tables, a window no text, and
+    // the trait report nothing to report on.
+    if (!engine::is_resource_root_usable()) {
         std::fprintf(stderr, "tolvane: no assets folder found; looked in %s (set TOLVANE_ASSETS to its path)\n",
                      engine::resource_root_search().c_str());
         return 1;

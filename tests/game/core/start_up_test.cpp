@@ -273,6 +273,7 @@ TEST(StartUpTwice, ASecondStartFindsWhatTheFirstLeft) {
 // ---- Parade ------------------------------------------------------------------------------------
 
 TEST(LogoParade, CollectTakesUnlockedHeroesAndFiltersTheRest) {
+    fakes::LogCapture log;
     static const FighterScene scene;
     const auto entry = [](std::string key, int asc, bool locked, bool hide, bool hero) {
         ParadeEntry e;
@@ -288,6 +289,9 @@ TEST(LogoParade, CollectTakesUnlockedHeroesAndFiltersTheRest) {
     t.tables = {{entry("plain", 0, false, false, false), entry("late", 2, false, false, false),
                  entry("locked", 0, true, false, false), entry("hidden", 0, false, true, false)},
                 {entry("owned", 5, true, true, true)}};
+    ParadeEntry sceneless = entry("no_scene", 0, false, false, false);
+    sceneless.scene = nullptr;
+    t.tables[0].push_back(sceneless);
     struct Case {
         int ascension;
         bool new_world;
@@ -308,6 +312,9 @@ TEST(LogoParade, CollectTakesUnlockedHeroesAndFiltersTheRest) {
         EXPECT_EQ(got, c.expected) << "ascension " << c.ascension;
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back().key, "owned");  // the tables keep their order
+        const auto warnings = log.warnings();
+        ASSERT_EQ(warnings.size(), 1u);  // the entry without a scene is left out, and said so
+        EXPECT_NE(warnings[0].find("no_scene"), std::string::npos);
     }
     EXPECT_DOUBLE_EQ(Logo::exit_duration(40), 2.0);
     EXPECT_NEAR(Logo::fade_duration(40), 1.333, 0.001);
