@@ -24,6 +24,7 @@
 #include "game/combat/heroes.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/achievements.hpp"
+#include "engine/resources/scene_registry.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
@@ -34,6 +35,7 @@
 #include "game/core/saves.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
+#include "game/core/start.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"
@@ -103,8 +105,7 @@ double Main::now() const {
 }
 
 int Main::big_scale() const {
-    if (links_.big_scale) return links_.big_scale();
-    return C::BIG + (svc().global_tree.bigger_big_wave_reward() ? 1 : 0);
+    return links_.big_scale ? links_.big_scale() : svc().global.big_scale();
 }
 
 bool Main::title_showing() const { return title_overlay_->is_visible(); }
@@ -194,6 +195,17 @@ void Main::show_start() {
     const auto& hints = C::HINTS;
     hint_->set_text(engine::tr(hints[static_cast<std::size_t>(engine::global_random().randi() % hints.size())]));
     title_ = links_.make_title ? links_.make_title() : Links::Title{};
+    if (!links_.make_title && engine::scenes().has(TITLE_SCENE)) {
+        // The start-up chain's title scene.
+        if (auto start = engine::scenes().make_as<Start>(TITLE_SCENE)) {
+            Start* st = start.get();
+            title_.finished = &st->animation_finished;
+            title_.skip = [st] { st->skip(); };
+            title_.playing = [st] { return !st->finished(); };
+            title_.node = std::move(start);
+        }
+    }
+    if (title_.node) title_node_ = title_.node.get();
     if (!title_.node) {
         // No title scene to play: the title ends at once.
         on_start_finished();
@@ -239,7 +251,10 @@ void Main::on_start_finished() {
             scene_.set_castle_opacity(a);
         },
         0.0f, 1.0f, TITLE_FADE);
-    tw->tween_callback([this] { engine::start(this, start_first()); });
+    tw->tween_callback([this] {
+        engine::start(this, start_first());
+        if (engine::Node* title = title_node_.get()) title->queue_free();
+    });
 }
 
 engine::Task Main::start_first() {
@@ -450,7 +465,7 @@ engine::Task Main::on_wave_finished() {
     if (!hub.in_battle) co_return;
     s.sound_player.play_sfx("wave_success");
 
-    std::vector<ChoiceRecord> offer = links_.wave_reward ? links_.wave_reward() : std::vector<ChoiceRecord>{};
+    std::vector<ChoiceRecord> offer = links_.wave_reward ? links_.wave_reward() : hub.create_wave_reward();
     if (offer.empty()) {
         log::warning("wave end: no reward cards on offer");
         co_return;

@@ -10,6 +10,7 @@
 #include "engine/math/vec2.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
+#include "game/core/run_start.hpp"
 #include "game/ui/choice_record.hpp"
 
 namespace engine {
@@ -30,7 +31,7 @@ class Vignette;
 // The run controller: the one place where the battle scene and the HUD meet. It plays the title,
 // the first start and every run: the start with its hero picks, each wave's end with its reward
 // cards, the next wave and its save, the win, the loss, the retreat and leaving a battle.
-class Main : public engine::Control {
+class Main : public engine::Control, public RunStart {
 public:
     static constexpr double SAVE_INTERVAL = 30.0;
     static constexpr double WAVE_END_WAIT = 1.0;
@@ -38,12 +39,14 @@ public:
     static constexpr double TITLE_FADE = 1.0;
     static constexpr double NIGHT_FADE = 2.0;
     static constexpr float WARNING_RATIO = 0.1f;
+    static constexpr std::string_view TITLE_SCENE = "Start";
     // The debug builds' key that hides and shows the HUD.
     static constexpr int DEBUG_HUD_KEY = 'h';
 
-    // What the controller needs of parts that join it from elsewhere: the wave-reward offer and
-    // its big scale, the HUD's story dialogues, the building popup and the title. Unset entries
-    // do nothing (an unset offer offers nothing).
+    // What the controller needs of parts that join it from elsewhere: the HUD's story dialogues,
+    // the building popup and the title; tests may also hand in the wave-reward offer, its big
+    // scale and the clock. Unset entries do nothing, except the offer and the big scale, which
+    // then are the hub's.
     struct Links {
         std::function<std::vector<ChoiceRecord>()> wave_reward;
         std::function<int()> big_scale;
@@ -68,7 +71,7 @@ public:
     ~Main() override;
 
     // ---- Title and first start ---------------------------------------------------------------
-    void show_start();
+    void show_start() override;
     void on_start_finished();
     void on_skip_pressed();
     // Keys: cancel skips the title; during the title every key but the pause key is taken.
@@ -162,6 +165,7 @@ private:
     bool start_new_game_ = false;
     Links::Title title_;
     bool title_alive_ = false;
+    engine::Weak<engine::Node> title_node_;
     double last_save_ = 0.0;
     bool loading_ = true;
     bool won_ = false;
