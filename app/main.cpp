@@ -10,7 +10,13 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/resources/resource_root.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/ui/gui.hpp"
+#include "game/battle/main_scene.hpp"
+#include "game/core/global.hpp"
+#include "game/core/main_loader.hpp"
 #include "game/devtools/trait_report.hpp"
+#include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
@@ -20,7 +26,6 @@
 #include "app/popup_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
-#include "platform/showcase_scene.hpp"
 #endif
 
 namespace {
@@ -120,11 +125,54 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
+// Exit code of a start whose main scene could not be loaded: the chain stops there.
+constexpr int kLoadFailed = 3;
+
+// The game from its first scene on: the services, then the loader chain.
+class Game {
+public:
+    Game() : services_(tree_) {
+        game::register_main_scene();
+        game::MainLoader::register_scenes();
+        (void)services_.global.back_to_main(false);
+    }
+
+    engine::SceneTree& tree() { return tree_; }
+    game::Global& hub() { return services_.global; }
+    // A loader that could not load the main scene stops the chain for good.
+    bool load_failed() const {
+        const auto* loader = dynamic_cast<const game::SceneLoader*>(tree_.current_scene());
+        return loader && loader->failed();
+    }
+    void input(const engine::InputEvent& event) {
+        if (const auto* app = event.as<engine::AppEvent>()) {
+            hub().on_app_request(app->what);
+            return;
+        }
+        if (hub().input(event)) return;
+        if (!engine::Gui::of(tree_).input(event)) (void)hub().unhandled_input(event);
+    }
+    // The quit sequence (its save included) run to its end, after the window has gone.
+    void quit() {
+        hub().quit();
+        for (int f = 0; f < 120 && !hub().exit_requested(); ++f) tree_.step(1.0 / 60.0);
+    }
+
+private:
+    engine::SceneTree tree_;
+    game::Services services_;
+};
+
 int run_headless(const Options& o) {
-    engine::SceneTree tree;
+    Game game;
     for (long f = 0; o.frames < 0 || f < o.frames; ++f) {
-        tree.step(1.0 / 60.0);
+        game.tree().step(1.0 / 60.0);
         engine::audio().update(1.0 / 60.0);
+        if (game.load_failed()) {
+            std::fprintf(stderr, "tolvane: the main scene could not be loaded\n");
+            return kLoadFailed;
+        }
+        if (game.hub().exit_requested()) return 0;
     }
     return 0;
 }
@@ -159,24 +207,23 @@ int run_platform(const Options& o) {
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }
-    engine::SceneTree tree;
-    std::vector<platform::GeneratedImage> images;
-    tree.change_scene(platform::make_showcase_scene(images));
-    for (const auto& img : images) plat->renderer().set_texture_pixels(img.id, img.rgba.data(), img.width, img.height);
-
+    Game game;
     platform::FrameCallbacks frame;
-    frame.step = [&](double dt) { tree.step(dt); };
+    frame.input = [&](const engine::InputEvent& event) { game.input(event); };
+    frame.step = [&](double dt) { game.tree().step(dt); };
+    frame.keep_running = [&] { return !game.hub().exit_requested(); };
     engine::CanvasCollector collector;
-    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
+    frame.draw = [&](engine::DrawList& list) { collector.collect(game.tree(), list); };
     if (!o.screenshot.empty()) {
         plat->run_offscreen(frame, o.frames < 0 ? 1 : o.frames);
         if (!plat->save_png(o.screenshot, error)) {
             std::fprintf(stderr, "tolvane: %s\n", error.c_str());
             return 1;
         }
-        return 0;
+        return game.load_failed() ? kLoadFailed : 0;
     }
     plat->run(frame, o.frames);
+    if (!game.hub().exit_requested()) game.quit();
     return 0;
 }
 #endif
@@ -186,9 +233,9 @@ int run_platform(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (auto code = parse(argc, argv, o)) return *code;
-    // Everything but the empty headless loop reads the resources: without them a window would
-    // open with no text, and the trait report would have no table.
-    if (!o.headless && !engine::is_resource_root_usable()) {
+    // Everything reads the resources: without them the game has no tables, a window no text, and
+    // the trait report nothing to report on.
+    if (!engine::is_resource_root_usable()) {
         std::fprintf(stderr, "tolvane: no assets folder found; looked in %s (set TOLVANE_ASSETS to its path)\n",
                      engine::resource_root_search().c_str());
         return 1;

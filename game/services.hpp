@@ -183,13 +183,15 @@ public:
     // Battle run and battlefield (the run state after the ascension layer and the research)
     MonsterManager& monster_manager;
     Analyzer& analyzer;
-    Weather& weather;
     // User interface shell
     InfoPop& info_pop;
     // Progression and prestige (monster table before relics)
     GlobalTree& global_tree;
     BuildingBoosts& building_boosts;
     Ascensions& ascensions;
+    // Reads its keys after the research and the ascension layer (the research reset, the new
+    // world's building tint) and follows the ascension broadcast from its start.
+    Weather& weather;
     // Reads its section clamped to the timeline's cap and the research's extra waves, so it
     // starts, and reads the save, after both.
     Difficulty& difficulty;

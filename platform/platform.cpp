@@ -111,6 +111,7 @@ long Platform::run(FrameCallbacks& frame, long max_frames) {
         if (frame.draw) frame.draw(list_);
         present(list_);
         ++frames;
+        if (frame.keep_running && !frame.keep_running()) break;
         // Vsync paces the frame where the driver honours it; otherwise sleep off the rest.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < frame_seconds) SDL_Delay(static_cast<Uint32>((frame_seconds - spent) * 1000.0));

@@ -28,6 +28,7 @@ struct FrameCallbacks {
     std::function<void(const engine::InputEvent&)> input;  // each event, before the frame's step
     std::function<void(double real_delta)> step;           // advance the game
     std::function<void(engine::DrawList&)> draw;           // fill the frame's draw list (sorted, as CanvasCollector leaves it)
+    std::function<bool()> keep_running;                    // unset or true: go on; false ends run() after the frame
 };
 
 // The SDL back end as one piece: starts SDL, installs the real font metrics, the SDL operating

@@ -115,6 +115,12 @@ void SceneTree::change_scene(std::unique_ptr<Node> scene) {
     scene_change_pending_ = true;
 }
 
+bool SceneTree::set_current_scene(Node* scene) {
+    if (!scene || scene->parent() != root_.get()) return false;
+    current_scene_ = scene;
+    return true;
+}
+
 void SceneTree::physics_step(double delta) {
     in_physics_ = true;
     ++physics_frames_;

@@ -75,6 +75,9 @@ public:
     // swap happens at the end of the frame.
     void change_scene(std::unique_ptr<Node> scene);
     Node* current_scene() const { return current_scene_.get(); }
+    // Makes a child of the root the current scene (one loaded in the background and added by
+    // hand); anything else is refused with false.
+    bool set_current_scene(Node* scene);
 
     // Servers
     template <class T>

@@ -614,16 +614,17 @@ void Castle::start_day_night_timer() {
 
 void Castle::change_day_night() {
     Services& sv = svc();
-    if (sv.global_tree.day_night()) sv.weather.turn();
+    sv.weather.change_day();
     if (sv.weather.is_day) change_color();
     start_day_night_timer();
 }
 
-void Castle::change_color(double /*d*/, bool add_index, bool lose, bool force_change) {
+void Castle::change_color(double d, bool add_index, bool lose, bool force_change) {
     Services& sv = svc();
     losing = lose;
-    if ((sv.global_tree.seasons() || lose || force_change) && add_index && !lose)
-        sv.weather.color_index = (sv.weather.color_index + 1) % 4;
+    // Seasons turn only with their research (or when forced); the defeat tint always shows.
+    if (lose) sv.weather.change_color(d, false, true);
+    else if (sv.global_tree.seasons() || force_change) sv.weather.change_color(d, add_index, false);
     if (!losing) sv.all_boosts.emit_weather_changed();
 }
 

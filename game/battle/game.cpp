@@ -170,7 +170,6 @@ void Game::to_castle() {
 
 // ---- Waves -----------------------------------------------------------------------------------
 
-void Game::start_new_wave(bool add_wave) { engine::start(this, new_wave(add_wave)); }
 
 engine::Task Game::new_wave(bool add_wave) {
     Services& sv = svc();
@@ -325,5 +324,37 @@ void Game::on_save_all() {
 }
 
 void Game::on_start_ascension() { svc().saves.s(SAVE_KEY, Json::object()); }
+
+// ---- The castle, as the run controller sees it -------------------------------------------------
+
+void Game::castle_wave_finished() { castle_->wave_finished(); }
+
+void Game::set_invincible(bool on) {
+    if (Status* st = castle_->status.get()) st->invincible = on;
+}
+
+void Game::restore(double ratio) { castle_->restore(ratio); }
+
+std::vector<Status*> Game::heroes() const {
+    std::vector<Status*> out;
+    for (Hero* h : castle_->heroes())
+        if (Status* st = h->status.get()) out.push_back(st);
+    return out;
+}
+
+void Game::change_color(double duration, bool add_index, bool lose, bool force_change) {
+    castle_->change_color(duration, add_index, lose, force_change);
+}
+
+void Game::stop_portals() { castle_->stop_portals(); }
+void Game::stop_check_traits() { castle_->stop_check_traits(); }
+void Game::change_day_night() { castle_->change_day_night(); }
+void Game::change_tile_map(std::int64_t seed) { castle_->change_tile_map(static_cast<int>(seed)); }
+
+void Game::set_castle_opacity(float a) {
+    engine::Color c = castle_->modulate();
+    c.a = a;
+    castle_->set_modulate(c);
+}
 
 }  // namespace game

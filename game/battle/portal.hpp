@@ -1,29 +1,55 @@
 #pragma once
-#include "engine/scene/node2d.hpp"
-#include "engine/time/task.hpp"
+#include <memory>
+#include <string>
+
+#include "engine/math/vec2.hpp"
+#include "engine/scene/animated_sprite_2d.hpp"
+
+namespace engine {
+class Task;
+class Tween;
+}  // namespace engine
 
 namespace game {
 
-// One of the three gates monsters come out of. It opens when the first monster of a wave comes
-// through and closes once the wave has been summoned; the castle waits on both.
-class Portal : public engine::Node2D {
+// A monster portal: it opens ("show"), swirls ("summon") and flashes for every monster that
+// comes through it, then closes ("hide"). A mirrored twin ("Right") plays the same animation.
+class Portal : public engine::AnimatedSprite2D {
 public:
+    static constexpr double FLASH_DURATION = 0.3;
+    static constexpr engine::Color BOSS_FLASH{3.5f, 1.5f, 1.5f, 1.0f};
+    static constexpr engine::Color FLASH{2.2f, 2.2f, 2.2f, 1.0f};
+    static constexpr float BOSS_GROW = 1.2f;
+    static constexpr float GROW = 1.05f;
+
     explicit Portal(std::string name = "Portal");
 
-    bool opened() const { return opened_; }
-    // Opens a closed portal and lets one monster (or a boss) through.
+    // Returns when the monster may appear: one frame after the flash starts (after the opening
+    // when the portal was closed).
     engine::Task summon(bool is_boss);
-    // Closes the portal; ends once it is closed.
+    // Returns once the portal is closed.
     engine::Task stop_summon();
-    // Closes at once, without waiting (the field is being cleared).
     void force_stop();
 
-    // How many monsters came through since the portal last opened.
+    // Open from its first monster of a wave until it closes; how many came through meanwhile.
+    bool opened() const { return opened_; }
     int summoned() const { return summoned_; }
 
+    engine::AnimatedSprite2D& right() const { return *right_; }
+    engine::Vec2 origin_scale() const { return origin_scale_; }
+
+protected:
+    void ready() override;
+
 private:
+    void play_both(const std::string& name);
+    void flash(bool is_boss);
+
+    engine::AnimatedSprite2D* right_ = nullptr;
     bool opened_ = false;
     int summoned_ = 0;
+    engine::Vec2 origin_scale_{1.0f, 1.0f};
+    std::shared_ptr<engine::Tween> flash_;
 };
 
 }  // namespace game

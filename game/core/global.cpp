@@ -23,13 +23,17 @@
 #include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/weather.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/log.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/saves.hpp"
+#include "game/core/sound_player.hpp"
 #include "game/services.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/test.hpp"
+#include "game/core/trait_card.hpp"
+#include "game/core/wave_reward.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"
 #include "game/devtools/print_on_start.hpp"
@@ -670,6 +674,106 @@ engine::Task Global::quit_sequence() {
     svc().pool.clean();
     co_await Util::wait_for(global_timer_, 0.3);
     exit_requested_ = true;
+}
+
+// ---- Offers ------------------------------------------------------------------------------------------------------
+
+std::vector<ChoiceRecord> Global::create_wave_reward() const {
+    return WaveReward::cards(WaveReward::draw(WaveReward::weights(WaveRewardState::from_services())));
+}
+
+int Global::big_scale() const { return WaveReward::big_scale(); }
+
+std::vector<ChoiceRecord> Global::create_boost_choices(const Hero* hero, const std::vector<std::string>& keys) const {
+    return TraitCard::create_boost_choices(svc().skill_boosts, hero, keys);
+}
+
+ChoiceRecord Global::boost_info(const Hero* hero, std::string_view boost_key, bool title_first, bool show_next) const {
+    return TraitCard::boost_info(svc().skill_boosts, hero, boost_key, title_first, show_next);
+}
+
+void Global::weight_check() const { (void)WaveReward::weight_check(); }
+
+// ---- Building purchases ------------------------------------------------------------------------------------------
+
+namespace {
+
+// In the first pass of Upgrade All a statue ranks at this many times its price, so the ordinary
+// buildings are bought first.
+constexpr double kStatueRankScale = 100.0;
+
+}  // namespace
+
+BuildingShop Global::purchase_shop() const { return building_shop_.complete() ? building_shop_ : BuildingShop::from_services(); }
+
+void Global::play_purchase_sounds() {
+    if (!has_services()) return;
+    svc().sound_player.play_sfx("purchase", false);
+    svc().sound_player.play_sfx("building");
+}
+
+void Global::level_up_building(std::string_view key) {
+    play_purchase_sounds();
+    const BuildingShop s = purchase_shop();
+    const std::vector<std::string> keys = s.keys();
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        log::error("cannot buy a level of building '" + std::string(key) + "': no such building");
+        return;
+    }
+    // The popup hides the button of a locked or finished building, but nothing else may buy one.
+    if (s.maxed(key) || !s.unlocked(key)) return;
+    const double price = s.cost(key, s.level(key) + 1);
+    if (s.gold() >= price && s.pay(price)) s.level_up(key);
+}
+
+void Global::level_up_buildings() {
+    if (updating_buildings) return;
+    updating_buildings = true;
+    upgrade_purchases_ = 0;
+    upgrade_frames_ = 0;
+    play_purchase_sounds();
+    engine::start(this, upgrade_all());
+}
+
+engine::Task Global::upgrade_all() {
+    const BuildingShop s = purchase_shop();
+    co_await buying_pass(s, true);
+    co_await buying_pass(s, false);
+    updating_buildings = false;
+}
+
+engine::Task Global::buying_pass(const BuildingShop& s, bool weighted) {
+    const std::vector<std::string> keys = s.keys();
+    int steps = 0;
+    for (;;) {
+        ++steps;
+        const std::string* best = nullptr;
+        double best_rank = 0.0;
+        double best_price = 0.0;
+        for (const std::string& key : keys) {
+            if (!s.unlocked(key) || s.maxed(key)) continue;
+            const double price = s.cost(key, s.level(key) + 1);
+            const double rank = weighted && s.is_statue(key) ? price * kStatueRankScale : price;
+            // Only a strictly lower cost wins, so on a tie the earlier row is bought.
+            if (!best || rank < best_rank) {
+                best = &key;
+                best_rank = rank;
+                best_price = price;
+            }
+        }
+        // Gold is read at every step: what was gained or spent while the pass waited counts.
+        if (!best || best_rank > s.gold()) break;
+        // A refused payment would be offered again at once, for ever.
+        if (!s.pay(best_price)) break;
+        s.level_up(*best);
+        ++upgrade_purchases_;
+        if (steps % C::UPGRADE_BATCH == 0) {
+            ++upgrade_frames_;
+            co_await engine::next_frame();
+        }
+    }
+    ++upgrade_frames_;
+    co_await engine::next_frame();
 }
 
 // ---- Requests and input ----------------------------------------------------------------------------------------------

@@ -20,8 +20,10 @@
 #include "engine/math/color.hpp"
 #include "engine/math/vec2.hpp"
 #include "engine/util/random.hpp"
+#include "game/core/building_shop.hpp"
 #include "game/core/hub_peers.hpp"
 #include "game/core/setting.hpp"
+#include "game/ui/choice_record.hpp"
 
 namespace engine {
 class CanvasItem;
@@ -35,6 +37,7 @@ namespace game {
 class Castle;
 class Cloud;
 class Global;
+class Hero;
 
 // The day-night setting lives in the weather service; the hub only passes it on and keeps no copy.
 class DayNightSetting {
@@ -286,6 +289,8 @@ public:
     void set_speed_scale(double scale);
     double old_speed() const { return old_speed_; }
     bool need_block() const { return need_block_; }
+    // The run controller's block while the view moves to the battle.
+    void set_need_block(bool b) { need_block_ = b; }
     double normal_anim_duration() const { return ANIM_DURATION * speed_scale_; }
     // Half speed while a finished wave is cleared, and back. A repeated call changes nothing.
     void slow_down(bool b);
@@ -315,6 +320,34 @@ public:
     bool exit_requested() const { return exit_requested_; }
     engine::Timer* global_timer() const { return global_timer_; }
 
+    // ---- Offers -------------------------------------------------------------------------------
+    // The reward cards after a won wave: at most three, "key" and "count" in each card's extra,
+    // the counts adding up to 3, in the order of the final shuffle.
+    std::vector<ChoiceRecord> create_wave_reward() const;
+    // The multiplier of the big reward cards: 2, or 3 with the research bigger_big_wave_reward.
+    int big_scale() const;
+    // The cards of a level-up trait offer, one per key in order; hero may be none.
+    std::vector<ChoiceRecord> create_boost_choices(const Hero* hero, const std::vector<std::string>& keys) const;
+    ChoiceRecord boost_info(const Hero* hero, std::string_view boost_key, bool title_first = false,
+                            bool show_next = true) const;
+    // Developer aid: 100000 three-key draws of the current reward table, printed.
+    void weight_check() const;
+
+    // ---- Building purchases -------------------------------------------------------------------
+    // An Upgrade All is running.
+    bool updating_buildings = false;
+    // One level of one building, when it is unlocked, not at its maximum and the gold covers it.
+    // The purchase and building sounds play either way.
+    void level_up_building(std::string_view key);
+    // Upgrade All: cheapest first over several frames, ordinary buildings before the statues,
+    // then every building; a press while one runs does nothing.
+    void level_up_buildings();
+    // Levels bought and frames waited by the last (or running) Upgrade All.
+    int upgrade_purchases() const { return upgrade_purchases_; }
+    int upgrade_frames() const { return upgrade_frames_; }
+    // Tests hand in a shop of their own; an empty one means the running services.
+    void set_building_shop(BuildingShop shop) { building_shop_ = std::move(shop); }
+
     // ---- Requests and input -------------------------------------------------------------------
     void on_app_request(engine::AppRequest request);
     // Ordinary input: while the window has no focus every event is taken (true). Not on phones.
@@ -334,6 +367,10 @@ private:
     void apply_locale();
     void apply_less_effect();
     engine::Task quit_sequence();
+    engine::Task upgrade_all();
+    engine::Task buying_pass(const BuildingShop& shop, bool weighted);
+    BuildingShop purchase_shop() const;
+    void play_purchase_sounds();
 
     bool always_on_top_ = false;
     bool glow_ = false;
@@ -357,6 +394,9 @@ private:
     std::vector<std::pair<int, std::function<void()>>> requests_;
     int next_request_ = 1;
     engine::Random daily_random_;
+    BuildingShop building_shop_;
+    int upgrade_purchases_ = 0;
+    int upgrade_frames_ = 0;
 
     // Normal and bigger form of each theme.
     struct ThemePair {

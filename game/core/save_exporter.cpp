@@ -65,6 +65,12 @@ bool SaveExporter::make_dir() { return engine::make_user_dirs(engine::UserFolder
 
 std::string SaveExporter::export_save(int id, bool copy_to_clipboard) {
     std::string text = export_text(Files::data_path("s_" + std::to_string(id)));
+    if (text.empty()) {
+        // An empty export file would read as a successful export of nothing.
+        log::print("export of slot " + std::to_string(id) + ": there is no save to export");
+        message.emit(engine::tr(NOTHING_TO_EXPORT));
+        return text;
+    }
     if (copy_to_clipboard) engine::os().clipboard_set(text);
     std::filesystem::path folder = save_file_path();
     if (!make_dir() || folder.empty()) {

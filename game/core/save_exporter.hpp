@@ -14,6 +14,7 @@ namespace game {
 class SaveExporter {
 public:
     static constexpr std::string_view NO_PERMISSION = "NO_PERMISSION";
+    static constexpr std::string_view NOTHING_TO_EXPORT = "NOTHING_TO_EXPORT";
     static constexpr std::string_view SUB_FOLDER = "/Tolvane";
     static constexpr std::string_view FILE_NAME = "tolvane_%s_%s.txt";
 

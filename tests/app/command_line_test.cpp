@@ -44,6 +44,7 @@ TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
         {"--frames 3000000000", "", 2, "--frames wants a whole number from 0 to"},
         {"--frames -1", "", 2, "--frames wants"},
         {"--trait-report", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found; looked in $TOLVANE_ASSETS (/no/such/assets)"},
+        {"--headless --frames 1", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -71,11 +71,11 @@ protected:
     void new_run() {
         svc().global.in_battle = true;
         ASSERT_TRUE(game->start_game());
-        game->start_new_wave();
+        engine::start(game, game->start_new_wave());
     }
     // The next wave, with the wait let run out.
     int next_wave() {
-        game->start_new_wave();
+        engine::start(game, game->start_new_wave());
         seconds(Game::BATTLE_WAIT + kFrame);
         return d().wave();
     }
@@ -94,7 +94,7 @@ TEST_F(GameTest, TheFirstWaveStartsAtOnceAndLaterWavesEndWithTheControllersWait)
     EXPECT_EQ(game->monster_count(), 1);  // summoning began in the same frame
 
     std::vector<std::string> order;
-    game->start_new_wave();
+    engine::start(game, game->start_new_wave());
     // The run controller's wait right after: both end together, the scene's continuation first.
     engine::run(game, [&]() -> engine::Task {
         co_await Util::wait_for(svc().global.global_timer(), 1.0);
@@ -167,7 +167,7 @@ TEST_F(GameTest, ABossOnlyWaveClosesThePortalsAtItsFirstSummon) {
     game->start_game();
     d().set_mode(Difficulty::BOSS_RUSH, true);
     ASSERT_EQ(d().monster_count(), 0);
-    game->start_new_wave();
+    engine::start(game, game->start_new_wave());
     EXPECT_EQ(game->monster_count(), 0);
     for (int i = 0; i < game->castle().portal_count(); ++i) EXPECT_FALSE(game->castle().portal(i).opened());
     EXPECT_TRUE(game->timer().is_stopped());
@@ -226,7 +226,7 @@ TEST_F(ResumeTest, AResumedRunRestoresWallRepairsGroundAndHeroes) {
     EXPECT_EQ(back.value("experience", 0.0), 12.0);
     EXPECT_EQ(back.value("unused_point", 0.0), 2.0);
     EXPECT_EQ(back.value("choice_seed", 0.0), 4242.0);
-    EXPECT_EQ(game->heroes(), std::vector<std::string>{a});
+    EXPECT_EQ(game->hero_keys(), std::vector<std::string>{a});
     EXPECT_EQ(d().hero_count, 1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ResumeTest, BadSnapshotKeysFallBackPerKeyAndAHeroNoLongerOwnedIsSkipped) 
     for (const std::string& w : log.warnings()) EXPECT_NE(w.find("Game"), std::string::npos) << w;
     EXPECT_NEAR(game->castle().status.get()->hp_ratio(), 1.0, 1e-9);
     EXPECT_EQ(game->castle().revive, 1);
-    EXPECT_EQ(game->heroes(), std::vector<std::string>{owned});
+    EXPECT_EQ(game->hero_keys(), std::vector<std::string>{owned});
     // The missing hero counts in no team.
     for (const auto& [team, keys] : svc().team_manager.teams())
         EXPECT_EQ(std::count(keys.begin(), keys.end(), gone), 0) << team;
@@ -255,7 +255,7 @@ TEST_F(GameTest, ResetEndsTheBattleSideAndTheRecordHoldsTheRunsHeroes) {
     game->add_hero(svc().heroes.HEROES.at(0).key);
     ASSERT_EQ(game->castle().heroes().size(), 1u);
     game->reset();
-    EXPECT_TRUE(game->heroes().empty());
+    EXPECT_TRUE(game->hero_keys().empty());
     EXPECT_EQ(d().hero_count, 0);
     EXPECT_EQ(game->castle().status.get(), nullptr);
     EXPECT_TRUE(game->timer().is_stopped());

@@ -188,7 +188,8 @@ TEST_F(AllBoostsTest, WeatherBonusFollowsSeasonAndDay) {
     EXPECT_EQ(changes, 2);
     EXPECT_DOUBLE_EQ(boosts().element(E::Fire, "enemy"), 0.2);  // both sides
     EXPECT_DOUBLE_EQ(boosts().element(E::Normal, "player"), 0.0);
-    svc().weather.turn();  // night: the registry listens to the turn
+    svc().global_tree.set_row("day_night", {1.0, 0.0, false});
+    svc().weather.change_day();  // night: the registry listens to the turn
     EXPECT_DOUBLE_EQ(boosts().weather_bonus(E::Dark), 0.2);
     EXPECT_DOUBLE_EQ(boosts().weather_bonus(E::Light), -0.1);
     boosts().reset();

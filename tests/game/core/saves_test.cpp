@@ -353,9 +353,12 @@ TEST_F(SavesTest, ExportDeflatesAPlainSlotAndStoresAnEncryptedOne) {
     took("EXPORT_HINT_2");
 }
 
-TEST_F(SavesTest, ExportOfAMissingSlotIsEmpty) {
+TEST_F(SavesTest, ExportOfAMissingSlotWritesNothingAndSaysSo) {
+    std::vector<std::string> messages;
+    saves.exporter.message.connect([&](const std::string& m) { messages.push_back(m); });
     EXPECT_EQ(saves.exporter.export_save(6, false), "");
-    took("EXPORT_HINT_2");
+    EXPECT_EQ(messages, std::vector<std::string>{"NOTHING_TO_EXPORT"});
+    EXPECT_FALSE(std::filesystem::exists(dirs.docs() / "Tolvane"));
 }
 
 TEST_F(SavesTest, SaveStringAndRemove) {

@@ -57,6 +57,7 @@ private:
 
 TEST_F(DailyClock, MidnightStartsANewDayWithinOneCheck) {
     start_at(Clock::utc(2025, 3, 10, 23, 59, 58), Clock::utc(2025, 3, 11, 0, 0, 1));
+    ASSERT_TRUE(svc().saves.save_all());  // a slot file for the daily export
     const auto day = times().day();
     tree.run_for(4.9);
     EXPECT_EQ(refreshes, 0);
@@ -131,7 +132,7 @@ TEST_F(DailyClock, FirstStartBeginsADayAtTheFirstCheckAfterLoading) {
     tree.run_for(5.1);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(svc().records.value(Records::MISCS::REFRESH), 1);
-    EXPECT_EQ(exports(), 1u);
+    EXPECT_EQ(exports(), 0u);  // a fresh install has no slot file to export
 }
 
 TEST_F(DailyClock, TodaysSeedIsStableUntilTheNextDay) {

@@ -120,12 +120,13 @@ TEST_F(NeighbourServices, StatisticsNeedAnOwner) {
 TEST_F(NeighbourServices, WeatherAndInfoPopSignals) {
     game::Weather& w = svc().weather;
     std::vector<bool> day_night;
-    w.day_night_changed.connect([&](bool b) { day_night.push_back(b); });
+    w.day_night_changed.connect([&] { day_night.push_back(w.day_night()); });
     w.set_day_night(false);
     EXPECT_EQ(day_night, std::vector<bool>{false});
     int turns = 0;
     w.turned.connect([&] { turns += w.is_day ? 10 : 1; });
-    w.turn();
+    svc().global_tree.set_row("day_night", {1.0, 0.0, false});
+    w.change_day();
     EXPECT_EQ(turns, 1);  // flipped before the listeners hear of it
 
     game::InfoPop& tooltip = svc().info_pop;

@@ -1,0 +1,60 @@
+#include "game/core/main_stand_in.hpp"
+
+#include "engine/resources/scene_registry.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "engine/time/task.hpp"
+#include "game/core/global.hpp"
+#include "game/core/log.hpp"
+#include "game/core/sound_player.hpp"
+#include "game/core/start.hpp"
+#include "game/core/times.hpp"
+#include "game/services.hpp"
+
+namespace game {
+
+MainStandIn::MainStandIn() : engine::Control("Main") {
+    set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    set_mouse_filter(engine::MouseFilter::Ignore);
+}
+
+MainStandIn::~MainStandIn() = default;
+
+void MainStandIn::enter_tree() {
+    engine::Control::enter_tree();
+    Global& hub = svc().global;
+    hub.main = this;
+    // From now on the game is saved.
+    hub.real_game = true;
+}
+
+void MainStandIn::draw_control() {
+    engine::TextureTable& t = engine::textures();
+    const engine::TextureId grass = t.load("art/town/grass.png");
+    const engine::TextureId dirt = t.load("art/town/dirt.png");
+    for (float y = 0; y < size().y; y += 64)
+        for (float x = 0; x < size().x; x += 64)
+            draw_texture_rect_region(y >= 256 && y < 384 ? dirt : grass, {{x, y}, {64, 64}}, {{0, 0}, {64, 64}});
+    draw_texture_rect_region(t.load("art/battlefield/castle.png"), {{-60, 200}, {256, 256}}, {{0, 0}, {256, 256}});
+}
+
+void MainStandIn::show_start() {
+    svc().sound_player.stop_bgm();
+    if (Start* old = start_.get()) old->queue_free();
+    std::unique_ptr<Start> title = engine::scenes().make_as<Start>(START_SCENE);
+    if (!title) {
+        log::error("the title scene cannot be made");
+        return;
+    }
+    Start* added = add(std::move(title));
+    start_ = added;
+    added->animation_finished.connect(this, [this] { engine::start(this, on_title_finished()); }, engine::kOneShot);
+}
+
+engine::Task MainStandIn::on_title_finished() {
+    // The daily clock counts from the first start on.
+    svc().times.all_load_complete = true;
+    co_await engine::wait(TITLE_FREE_DELAY);
+    if (Start* title = start_.get()) title->queue_free();
+}
+
+}  // namespace game

@@ -1,0 +1,219 @@
+#include "game/core/wave_reward.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/i18n/translations.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "engine/util/random.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/currencies.hpp"
+#include "game/core/global.hpp"
+#include "game/core/test.hpp"
+#include "game/progression/global_tree.hpp"
+#include "game/progression/relics.hpp"
+#include "game/services.hpp"
+
+namespace game {
+namespace {
+
+std::string shown(double n) { return Util::add_color_and_bold(svc().global.number(n, false)); }
+std::string shown_whole(double n) { return Util::add_color_and_bold(svc().global.number(n, true)); }
+
+// A number as plain text: whole numbers without decimals.
+std::string plain(double n) {
+    if (std::isfinite(n) && std::floor(n) == n) return engine::format_text("%d", {static_cast<std::int64_t>(n)});
+    return engine::format_text("%s", {std::to_string(n)});
+}
+
+std::string fill(std::string_view format, std::vector<engine::FormatArg> args) {
+    return engine::format_text(format, args);
+}
+
+// The card's picture: a texture under the art folder.
+engine::TextureId picture(std::string_view key) {
+    std::string_view path = "art/ui/logo.png";
+    if (key == "paper" || key == "paper_big") path = "art/currencies/paper.png";
+    else if (key == "gold" || key == "gold_big") path = "art/currencies/gold.png";
+    else if (key == "hero_coin" || key == "hero_coin_big") path = "art/currencies/hero_coin.png";
+    else if (key == "ruby") path = "art/currencies/ruby.png";
+    else if (key == "repair") path = "art/cut_icons/repair.png";
+    else if (key == "exp" || key == "exp_big" || key == "lv" || key == "lv_big") path = "art/cut_icons/time.png";
+    else if (key == "touch_damage") path = "art/ui/cursor.png";
+    else if (key == "relic") path = "art/cut_icons/fox.png";
+    else if (key == "hero") path = "art/cut_icons/cheer.png";
+    return engine::textures().load(path);
+}
+
+void add(Util::WeightedTable& table, std::string_view key, double weight) { table[std::string(key)] = {{"weight", weight}}; }
+
+}  // namespace
+
+WaveRewardState WaveRewardState::from_services() {
+    const Services& s = svc();
+    const Difficulty& d = s.difficulty;
+    const GlobalTree& tree = s.global_tree;
+    WaveRewardState st;
+    st.last_wave = d.last_wave();
+    st.big = tree.big_wave_reward();
+    const Castle* castle = s.global.castle.get();
+    const Status* wall = castle ? castle->status.get() : nullptr;
+    st.castle_hurt = wall && !wall->full();
+    st.repair_scale = d.wave_repair_scale();
+    st.boss_wave = d.is_boss_wave(true);
+    st.no_more_coin_wave = tree.no_more_coin_wave();
+    st.exclude_gold = s.global.exclude_gold;
+    st.level_up_from_wave = tree.level_up_from_wave();
+    st.low_xp = d.low_exp();
+    st.touch_research = tree.value("touch_damage") > 0.0;
+    st.touch_setting = s.global.touch_damage;
+    st.swipe_chosen = tree.value("swipe_choosen") > 0.0;
+    st.no_relics = d.no_relics();
+    st.short_of_last = d.wave() < d.max_wave() || d.infinite();
+    st.relics_available = !s.relics.available_relics().empty();
+    st.relic_wave = d.relic_wave();
+    st.ruby_left = s.currencies.wave_ruby_left() > 0.0;
+    st.ruby_research = tree.ruby_in_wave_reward();
+    st.scroll_roll = s.currencies.drop_hero_coin(false) > 0;
+    st.hero_maxed = d.hero_maxed();
+    return st;
+}
+
+Util::WeightedTable WaveReward::weights(const WaveRewardState& s) {
+    Util::WeightedTable t = Util::WeightedTable::object();
+    const bool not_last = !s.last_wave;
+    if (not_last) add(t, "exp", C::NORMAL_WEIGHT);
+    if (not_last && s.big) add(t, "exp_big", C::BIG_WEIGHT);
+    if (not_last && s.castle_hurt)
+        add(t, "repair", REPAIR_WEIGHT * s.repair_scale * (s.boss_wave ? BOSS_REPAIR_SCALE : 1));
+    const bool gold = !(s.no_more_coin_wave && s.exclude_gold);
+    if (gold) add(t, "gold", C::NORMAL_WEIGHT);
+    if (gold && s.big) add(t, "gold_big", C::BIG_WEIGHT);
+    add(t, "paper", C::NORMAL_WEIGHT);
+    if (s.big) add(t, "paper_big", C::BIG_WEIGHT);
+    const double xp = s.low_xp ? Difficulty::LOW_XP_SCALE : 1.0;
+    if (s.level_up_from_wave && not_last) {
+        add(t, "lv", C::LV_WEIGHT * xp);
+        if (s.big) add(t, "lv_big", C::BIG_WEIGHT * C::LV_WEIGHT * xp);
+    }
+    if (s.touch_research && s.touch_setting && not_last && !s.swipe_chosen) add(t, "touch_damage", C::SWIPE_WEIGHT);
+    if (!s.no_relics && s.short_of_last && s.relics_available)
+        add(t, "relic", s.relic_wave ? RELIC_WAVE_WEIGHT : C::RELIC_WEIGHT);
+    if (s.boss_wave && s.ruby_left && s.ruby_research) add(t, "ruby", RUBY_WEIGHT);
+    if (s.boss_wave && s.scroll_roll) {
+        add(t, "hero_coin", C::SCROLL_WEIGHT);
+        if (s.big) add(t, "hero_coin_big", C::BIG_WEIGHT * C::SCROLL_WEIGHT);
+    }
+    if (s.boss_wave && !s.hero_maxed && s.short_of_last) add(t, "hero", C::HERO_WEIGHT);
+    return t;
+}
+
+std::vector<std::string> WaveReward::draw(const Util::WeightedTable& table) {
+    engine::Random& rng = engine::global_random();
+    std::vector<std::string> keys;
+    if (table.size() < static_cast<std::size_t>(OFFERED)) {
+        for (const auto& [key, row] : table.items()) keys.push_back(key);
+        if (keys.empty()) return keys;
+        rng.shuffle(keys);
+        const std::string first = keys.front();
+        while (keys.size() < static_cast<std::size_t>(OFFERED)) keys.push_back(first);
+    } else {
+        std::vector<std::string> rows;
+        for (const auto& [key, row] : table.items()) rows.push_back(key);
+        for (int i = 0; i < OFFERED; ++i) {
+            std::string key = Util::random(table, keys);
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                // Nothing left has weight and the draw fell back on a key already taken: the
+                // last row not taken keeps the three different.
+                for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+                    if (std::find(keys.begin(), keys.end(), *it) == keys.end()) {
+                        key = *it;
+                        break;
+                    }
+            }
+            keys.push_back(std::move(key));
+        }
+    }
+    rng.shuffle(keys);
+    return keys;
+}
+
+std::vector<ChoiceRecord> WaveReward::cards(const std::vector<std::string>& keys) {
+    std::vector<ChoiceRecord> out;
+    for (const std::string& key : keys) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const ChoiceRecord& c) { return c.extra["key"] == key; });
+        if (it == out.end()) {
+            out.push_back(card(key));
+            it = out.end() - 1;
+        }
+        it->extra["count"] = it->extra["count"].get<int>() + 1;
+    }
+    return out;
+}
+
+ChoiceRecord WaveReward::card(std::string_view key) {
+    const Services& s = svc();
+    const int big = big_scale();
+    const auto plus = [](std::string_view name, const std::string& amount) {
+        return fill("%s +%s", {engine::tr(name), amount});
+    };
+    const auto xp = [](const std::string& amount) { return fill("%s XP +%s", {engine::tr("ALL_HERO"), amount}); };
+    const auto lv = [](const std::string& amount) { return fill("%s Lv.+%s", {engine::tr("ALL_HERO"), amount}); };
+    std::string info;
+    if (key == "paper") info = plus("PAPER", shown(s.currencies.wave_paper()));
+    else if (key == "paper_big") info = plus("PAPER", shown(s.currencies.wave_paper() * big));
+    else if (key == "gold") info = plus("GOLD", shown(s.currencies.wave_gold()));
+    else if (key == "gold_big") info = plus("GOLD", shown(s.currencies.wave_gold() * big));
+    else if (key == "exp") info = xp(shown(s.difficulty.wave_exp()));
+    else if (key == "exp_big") info = xp(shown(s.difficulty.wave_exp() * big));
+    else if (key == "lv") info = lv(Util::add_color_and_bold("1"));
+    else if (key == "lv_big") info = lv(shown_whole(big));
+    else if (key == "repair")
+        info = fill("%s +%s%%", {engine::tr("WALL_HP"), shown_whole(Global::REPAIR_AMOUNT)});
+    else if (key == "hero_coin")
+        info = plus("HERO_SCROLL", shown_whole(Currencies::HERO_COIN_AMOUNT + s.global_tree.more_scoll()));
+    else if (key == "hero_coin_big")
+        info = plus("HERO_SCROLL", shown_whole(Currencies::HERO_COIN_AMOUNT * big + s.global_tree.more_scoll()));
+    else if (key == "hero") info = engine::tr("NEW_HERO");
+    else if (key == "ruby")
+        info = plus("RUBY", Util::add_color_and_bold(plain(s.currencies.award_ruby_amount(1))));
+    else if (key == "relic") info = engine::tr("CHOOSE_A_RELIC");
+    else if (key == "touch_damage") {
+        info = fill("%s +%s\n%s", {engine::tr("BASE_SWIPE_DAMAGE"), shown(C::TOUCH_DAMAGE_SCALE),
+                                   engine::translations().tr_format("SCALE_SWIPE_DAMAGE",
+                                                                    {shown(Difficulty::TOUCH_DAMAGE_BOOST)})});
+        if (const double power = s.global_tree.swipe_power(); power > 0.0)
+            info += "\n" + engine::translations().tr_format("ALL_SKILL_POWER_M", {shown(power + 1.0)});
+    } else {
+        info = std::string(key);
+    }
+    ChoiceRecord card;
+    card.info = std::move(info);
+    card.texture = picture(key);
+    card.extra = {{"key", std::string(key)}, {"count", 0}};
+    return card;
+}
+
+int WaveReward::big_scale() { return C::BIG + (svc().global_tree.bigger_big_wave_reward() ? 1 : 0); }
+
+std::vector<std::pair<std::string, int>> WaveReward::weight_check(int rounds) {
+    const Util::WeightedTable table = weights(WaveRewardState::from_services());
+    std::vector<std::pair<std::string, int>> counts;
+    for (const auto& [key, row] : table.items()) counts.emplace_back(key, 0);
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<std::string> drawn;
+        for (int i = 0; i < OFFERED && drawn.size() < table.size(); ++i) drawn.push_back(Util::random(table, drawn));
+        for (const std::string& key : drawn)
+            for (auto& [k, n] : counts)
+                if (k == key) ++n;
+    }
+    std::string report = "wave reward draws:";
+    for (const auto& [k, n] : counts) report += " " + k + "=" + std::to_string(n);
+    svc().test.p(report);
+    return counts;
+}
+
+}  // namespace game
