@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace game {
 
 class WishPool;
+class Mob;
 
 // The castle: the wall with its hero places. When it enters the tree it registers itself with
 // the hub, which reads its edges and heroes for the fighters' bounds and the reward screens.
@@ -39,6 +41,13 @@ public:
 
     // The castle's own hit area: what a monster that goes for the castle locks on at its start.
     engine::Weak<HitRange> hurt_area;
+
+    // Armour pips: each absorbs one whole hit.
+    int armor = 0;
+    virtual void add_armor(int v) { armor += v; }
+    // Puts a summoned minion on the field, beside the castle for the player's side and at the
+    // monster spot for the enemy's, in the side's group and with the side's seek area.
+    virtual Mob* add_mob(std::unique_ptr<Mob> mob, std::string_view side);
 
     // The castle's running effects (burns and curses of enemy hits, the castle effects of casts).
     engine::Node2D& attach_holder() const { return *attach_holder_; }
