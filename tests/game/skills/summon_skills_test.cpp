@@ -203,6 +203,20 @@ TEST_F(SummonTest, DebuffStrikesOnlyThePlayersSide) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(SummonTest, ManaBurnFindsHeroesByClassNotByName) {
+    Character* impostor = fighter("player", {200, 300});
+    impostor->set_name("HeroLookalike");
+    impostor->add_to_group("player");
+    start(impostor);
+    impostor->status->set_mp(50.0);
+    Character* beast = fighter("enemy", {700, 300});
+    auto* d = beast->make_child<TestDebuff>();
+    d->start(*beast);
+    d->add_boost("remove_mp_and_ammo", 1, true);
+    d->wave();
+    EXPECT_DOUBLE_EQ(impostor->status->mp(), 50.0);
+}
+
 TEST_F(SummonTest, DebuffNetsOnlyFightersStillStanding) {
     Character* up = fighter("player", {200, 300});
     Character* down = fighter("player", {250, 300});
