@@ -289,8 +289,12 @@ TEST_F(SummonTest, EveryRowCastsInAHeadlessBattle) {
             const Character* c = w.get();
             damage += c && c->status ? c->status->max_hp_r() - c->status->hp() : 100.0;
         }
-        if (dynamic_cast<BaseBulletSkill*>(s)) EXPECT_GT(damage, 0.0);
-        if (dynamic_cast<SummonSkill*>(s)) EXPECT_GT(most_minions, 0u);
+        if (dynamic_cast<BaseBulletSkill*>(s)) {
+            EXPECT_GT(damage, 0.0);
+        }
+        if (dynamic_cast<SummonSkill*>(s)) {
+            EXPECT_GT(most_minions, 0u);
+        }
         for (const auto& w : watched)
             if (Character* c = w.get()) c->queue_free();
         caster->queue_free();
