@@ -6,7 +6,8 @@
 // The peer BM_FieldFrame steps the same field without a skill: "ratio" against it is the cost of
 // the casts. Goal: a frame under 16.7 ms (counter frame_over_budget below 1). The counter
 // strikes_per_bullet is the most strikes one bullet made in one frame; it must stay at 20 or
-// below (an area's strike-all is spread over frames).
+// below (an area's strike-all is spread over frames); bullets_on_field is the most bullets out
+// at once.
 // Run: build/release/bench --benchmark_filter='BossRing|BeastFire|FieldFrame'
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,7 @@ struct Battle {
     game::Skill* skill = nullptr;
     double clock = 0.0;
     int most = 0;
+    std::size_t bullets = 0;  // most bullets on the field at once
 
     explicit Battle(const char* key) {
         auto* misc = tree.root()->make_child<engine::Node2D>("Misc");
@@ -90,6 +92,7 @@ struct Battle {
         tree.step(1.0 / 60.0);
         clock -= 2.0 / 60.0;
         for (const auto& [bullet, n] : Body::strikes) most = std::max(most, n);
+        bullets = std::max(bullets, services.global.misc_holder.get()->child_count());
     }
 };
 
@@ -99,6 +102,7 @@ void frames(benchmark::State& state, const char* key) {
     battle.most = 0;
     for (auto _ : state) battle.frame();
     state.counters["strikes_per_bullet"] = battle.most;
+    state.counters["bullets_on_field"] = static_cast<double>(battle.bullets);
     state.counters["frame_over_budget"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * (1.0 / 60.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
