@@ -516,6 +516,14 @@ void Castle::add_mob(std::unique_ptr<Mob> mob, const Status* owner) {
     m->set_position(m->position() + m->y_offset);
 }
 
+Mob* Castle::add_mob(std::unique_ptr<Mob> mob, std::string_view side) {
+    if (!mob) return nullptr;
+    Mob* m = mob.get();
+    m->type = std::string(side);
+    add_mob(std::move(mob), nullptr);
+    return m;
+}
+
 void Castle::end_summon() {
     std::vector<int> order;
     for (int i = 0; i < portal_count(); ++i) order.push_back(i);

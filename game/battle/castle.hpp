@@ -139,6 +139,8 @@ public:
     // field was cleared, or that is gone by then, is not placed.
     void add_monster(Monster* monster, int index = 0);
     void add_mob(std::unique_ptr<Mob> mob, const Status* owner);
+    // A summoned minion of the given side (the summoner's); returns it, or nullptr for none.
+    Mob* add_mob(std::unique_ptr<Mob> mob, std::string_view side);
     int portal_count() const { return static_cast<int>(portals_.size()); }
     Portal& portal(int i) const { return *portals_.at(static_cast<std::size_t>(i)); }
     // Closes the portals one after another, in random order.

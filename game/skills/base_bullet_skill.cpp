@@ -10,6 +10,7 @@
 #include "game/core/log.hpp"
 #include "game/services.hpp"
 #include "game/skills/bullet.hpp"
+#include "game/skills/bullet_scenes.hpp"
 #include "game/skills/bullets.hpp"
 #include "game/skills/skill_owner.hpp"
 
@@ -31,13 +32,22 @@ void BaseBulletSkill::register_bullet(std::string_view key, Pool::Scene scene) {
     svc().pool.register_pool(key, std::move(scene), spec ? spec->cap : 10, spec && spec->keep);
 }
 
-std::unique_ptr<Bullet> BaseBulletSkill::bullet_scene() {
-    const std::vector<std::string> list = scenes();
-    if (list.empty()) return nullptr;
+void BaseBulletSkill::register_bullet(std::string_view key, int cap, bool keep) {
+    if (!has_services()) return;
+    svc().pool.register_pool(key, [k = std::string(key)] { return BulletScenes::make(k); }, cap, keep);
+}
+
+std::string BaseBulletSkill::next_source(const std::vector<std::string>& list) {
+    if (list.empty()) return {};
     const int n = static_cast<int>(list.size());
     if (type == Type::ORDERED) next_index = (next_index + 1) % n;
     else next_index = static_cast<int>(engine::global_random().randi_range(0, n - 1));
-    const std::string& key = list[static_cast<std::size_t>(next_index)];
+    return list[static_cast<std::size_t>(next_index)];
+}
+
+std::unique_ptr<Bullet> BaseBulletSkill::bullet_scene() {
+    const std::string key = next_source(scenes());
+    if (key.empty()) return nullptr;
     std::unique_ptr<Bullet> bullet = svc().pool.create_as<Bullet>(key);
     if (!bullet) return nullptr;
     bullet->recycle_key = key;

@@ -51,6 +51,11 @@ protected:
     Bullet* place(std::unique_ptr<Bullet> bullet, engine::Vec2 at);
     // Registers a bullet pool the first time a skill of the class is ready.
     static void register_bullet(std::string_view key, Pool::Scene scene);
+    // Registers the key's shipped scene with the class's cap and keep flag; the first class of
+    // the program to register a key fixes both.
+    static void register_bullet(std::string_view key, int cap, bool keep);
+    // The next key of the list, in turn or at random by `type`; the index is the one bullets use.
+    std::string next_source(const std::vector<std::string>& list);
 
 private:
     std::unique_ptr<Bullet> bullet_scene();

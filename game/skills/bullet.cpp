@@ -24,6 +24,7 @@
 #include "game/services.hpp"
 #include "game/skills/attach_effect.hpp"
 #include "game/skills/buff_replacer.hpp"
+#include "game/skills/bullet_scenes.hpp"
 #include "game/skills/bullets.hpp"
 #include "game/skills/effects.hpp"
 
@@ -35,21 +36,15 @@ bool has(const List& list, std::string_view key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
-// Until the explosion kind gives its pool a scene, an explosion is a plain bullet that ends with
-// its life timer.
-constexpr double kStandInExplosionLife = 0.5;
-
 const std::shared_ptr<const AttachEffects>& no_effects() {
     static const auto empty = std::make_shared<const AttachEffects>();
     return empty;
 }
 
+// The pool service registers the key before the bullet kinds exist; the explosion's scene is
+// given here, where they do.
 void give_explosion_scene(Pool& pool) {
-    pool.set_scene(Bullets::EXPLOSION, [] {
-        auto e = std::make_unique<Bullet>("Explosion");
-        e->set_free_time(kStandInExplosionLife);
-        return e;
-    });
+    pool.set_scene(Bullets::EXPLOSION, [] { return BulletScenes::make(Bullets::EXPLOSION); });
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ AttributeWrite Laser::set_attribute(std::string_view key, const SkillAttributeVa
 void Laser::ready() {
     BulletSkill::ready();
     add_to_global = false;
-    // The beam kind's own behaviour comes with the beam bullets; until then the key holds a
-    // plain bullet.
-    register_bullet(Bullets::LASER, [] { return std::make_unique<Bullet>("LaserBullet"); });
+    register_bullet(Bullets::LASER, 20, false);
 }
 
 std::vector<std::string> Laser::scenes() const { return {std::string(Bullets::LASER)}; }

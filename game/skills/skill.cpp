@@ -54,11 +54,16 @@ void Skill::ready() {
 
 const SkillBoosts& Skill::trait_table() const { return table_ ? *table_ : svc().skill_boosts; }
 
-void Skill::init(const SkillAttributes& attributes) {
+std::vector<std::string> Skill::init(const SkillAttributes& attributes) {
+    std::vector<std::string> unknown;
     for (const SkillAttribute& a : attributes) {
-        if (set_attribute(a.key, a.value) == AttributeWrite::WrongType)
+        const AttributeWrite w = set_attribute(a.key, a.value);
+        if (w == AttributeWrite::WrongType)
             log::warning("skill \"" + skill_name + "\": attribute \"" + a.key + "\" has the wrong type; left out");
+        else if (w == AttributeWrite::Unknown)
+            unknown.push_back(a.key);
     }
+    return unknown;
 }
 
 AttributeWrite Skill::set_attribute(std::string_view key, const SkillAttributeValue& value) {

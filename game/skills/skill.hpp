@@ -87,8 +87,8 @@ public:
     engine::Signal<std::string> show_message;
 
     // Writes each attribute onto the field of that name, in order. Keys that name no field of
-    // the class are ignored; a value of the wrong type is left out with a warning.
-    void init(const SkillAttributes& attributes);
+    // the class are ignored and returned; a value of the wrong type is left out with a warning.
+    std::vector<std::string> init(const SkillAttributes& attributes);
     // Binds the skill to its fighter.
     virtual void start(SkillOwner& owner);
     SkillOwner* parent() const { return parent_; }

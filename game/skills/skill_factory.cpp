@@ -7,6 +7,7 @@
 #include "game/core/test.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_boosts.hpp"
+#include "game/skills/skill_classes.hpp"
 #include "game/skills/skill_owner.hpp"
 #include "game/skills/trait_keys.hpp"
 
@@ -435,8 +436,11 @@ std::vector<std::string> unknown_skill_names(std::span<const std::string> names)
 }
 
 SkillClassRegistry& classes() {
-    // The concrete skill classes register here as they are written.
-    static SkillClassRegistry registry;
+    static SkillClassRegistry registry = [] {
+        SkillClassRegistry r;
+        SkillClasses::register_all(r);
+        return r;
+    }();
     return registry;
 }
 

@@ -85,19 +85,22 @@ TEST_F(ShippedScenes, EveryMonsterAndBossWithTheAttacksItsSkillsPlay) {
 }
 
 TEST_F(ShippedScenes, EveryBulletPoolKeyWithItsKindAndAnimations) {
-    // Pool key -> the kind its configuring skill relies on ("" leaves it to the scene).
+    // Pool key -> the kind (or the family of kinds) its placing skill relies on.
     const std::vector<std::pair<std::string, std::string>> keys = {
-        {"Bullet", "NormalBullet"}, {"Ranged Bullet", ""}, {"Normal Aoe Bullet", "NormalBullet"},
-        {"Ice Bullet", "IceBullet"}, {"Fire Bullet", "FireBullet"}, {"Bat Bullet", "BatBullet"}, {"Gun Bullet", ""},
-        {"Dice Bullet", "DiceBullet"}, {"Dark Explosion", ""}, {"Explosion", ""}, {"Lighting", "LinkBullet"},
-        {"Time Bullet", "TimeBullet"}, {"Black Hole Bullet", "BlackHoleBullet"}, {"Wind Bullet", "WindBullet"},
-        {"Wind Bullet 2", ""}, {"Earth Bullet", "EarthBullet"}, {"Water Bullet", "AreaBullet"},
-        {"Hammer Bullet", ""}, {"Bell Bullet", ""}, {"Dark Ball Bullet", ""}, {"Dragon Laser Bullet", ""},
-        {"Dragon Slash Bullet", ""}, {"Net Bullet", ""}, {"Banana Bullet", ""}, {"Turtle Strike Bullet", ""},
-        {"Turtle Slow Bullet", "AreaBullet"}, {"Beast Fire Bullet", "AreaBullet"}, {"Coin Bag Bullet", ""},
-        {"Laser Bullet", ""}, {"Cyclops Stone", ""}, {"Cyclops Laser Bullet", ""}, {"Rabbit Bullet", ""},
-        {"Rabbit Laser", ""}, {"Imp Bullet", ""}, {"Fox Bullet", ""}, {"Car Bullet", ""}, {"Golem Bullet", ""},
-        {"Boss Area Bullet", ""}, {"Fake Bullet", "FakeBullet"}, {"Bomb", "FakeBullet"}, {"Gift Box", "FakeBullet"},
+        {"Bullet", "NormalBullet"}, {"Ranged Bullet", "SingleBullet"}, {"Normal Aoe Bullet", "NormalBullet"},
+        {"Ice Bullet", "IceBullet"}, {"Fire Bullet", "FireBullet"}, {"Bat Bullet", "BatBullet"},
+        {"Gun Bullet", "SingleBullet"}, {"Dice Bullet", "DiceBullet"}, {"Dark Explosion", "AreaBullet"},
+        {"Explosion", "AreaBullet"}, {"Lighting", "LinkBullet"}, {"Time Bullet", "TimeBullet"},
+        {"Black Hole Bullet", "BlackHoleBullet"}, {"Wind Bullet", "WindBullet"}, {"Wind Bullet 2", "SingleBullet"},
+        {"Earth Bullet", "EarthBullet"}, {"Water Bullet", "AreaBullet"}, {"Hammer Bullet", "AreaBullet"},
+        {"Bell Bullet", "AreaBullet"}, {"Dark Ball Bullet", "SingleBullet"}, {"Dragon Laser Bullet", "LaserBullet"},
+        {"Dragon Slash Bullet", "SingleBullet"}, {"Net Bullet", "SingleBullet"}, {"Banana Bullet", "AreaBullet"},
+        {"Turtle Strike Bullet", "AreaBullet"}, {"Turtle Slow Bullet", "AreaBullet"},
+        {"Beast Fire Bullet", "AreaBullet"}, {"Coin Bag Bullet", "SingleBullet"}, {"Laser Bullet", "LaserBullet"},
+        {"Cyclops Stone", "SingleBullet"}, {"Cyclops Laser Bullet", "LaserBullet"}, {"Rabbit Bullet", "SingleBullet"},
+        {"Rabbit Laser", "LaserBullet"}, {"Imp Bullet", "SingleBullet"}, {"Fox Bullet", "SingleBullet"},
+        {"Car Bullet", "SingleBullet"}, {"Golem Bullet", "SingleBullet"}, {"Boss Area Bullet", "SingleBullet"},
+        {"Fake Bullet", "FakeBullet"}, {"Bomb", "FakeBullet"}, {"Gift Box", "FakeBullet"},
         {"Gift Candy", "FakeBullet"}, {"Gift Candy Bar", "FakeBullet"}, {"Spear", "FakeBullet"},
     };
     // What each kind plays, by the class its root carries.
@@ -112,6 +115,8 @@ TEST_F(ShippedScenes, EveryBulletPoolKeyWithItsKindAndAnimations) {
             EXPECT_TRUE(b->kind == "FakeBullet" || b->kind == "Bomb") << key << ": " << b->kind;
         } else if (kind == "AreaBullet") {
             EXPECT_TRUE(areas.contains(b->kind)) << key << ": " << b->kind;
+        } else if (kind == "SingleBullet") {
+            EXPECT_TRUE(flying.contains(b->kind)) << key << ": " << b->kind;
         } else if (!kind.empty()) {
             EXPECT_EQ(b->kind, kind) << key;
         }

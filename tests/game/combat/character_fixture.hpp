@@ -13,6 +13,7 @@
 #include "game/combat/hit_range.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/global.hpp"
+#include "game/skills/normal_attack.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_factory.hpp"
 #include "tests/fakes/fake_castle.hpp"
@@ -66,7 +67,11 @@ protected:
         f->add_frame("die", 1, {0, 0, 40, 40});
         frames = f;
     }
-    ~CharacterTest() override { SkillFactory::classes().remove("NormalAttack"); }
+    // The game's plain attack comes back for the tests that follow in the same run.
+    ~CharacterTest() override {
+        SkillFactory::classes().remove("NormalAttack");
+        SkillFactory::classes().add<NormalAttack>("NormalAttack");
+    }
 
     Character* fighter(const char* side, engine::Vec2 at, double damage = 10.0, double hp = 100.0) {
         auto* c = tree.root()->make_child<Character>();

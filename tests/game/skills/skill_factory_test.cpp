@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "game/combat/status.hpp"
+#include "game/skills/cyclops_stone.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_factory.hpp"
 #include "tests/game/skills/skills_fixture.hpp"
@@ -12,11 +14,13 @@ namespace {
 
 using skills_test::StubFighter;
 
-// Registers the base class under the given class names for one test and takes them out again.
+// Registers the base class under the given class names that have no class yet, for one test,
+// and takes those out again; the game's own classes stay.
 class ScopedClasses {
 public:
-    explicit ScopedClasses(std::set<std::string> names) : names_(std::move(names)) {
-        for (const auto& n : names_) SkillFactory::classes().add<Skill>(n);
+    explicit ScopedClasses(std::set<std::string> names) {
+        for (const auto& n : names)
+            if (SkillFactory::classes().add<Skill>(n)) names_.insert(n);
     }
     ~ScopedClasses() {
         for (const auto& n : names_) SkillFactory::classes().remove(n);
@@ -93,7 +97,10 @@ TEST_F(SkillFactoryTest, MissingRowOrClassBuildsNothing) {
     ScopedClasses classes({"NormalAttack"});
     const std::size_t before = fighter->child_count();
     EXPECT_EQ(SkillFactory::build("no_such_skill", *fighter), nullptr);
-    EXPECT_EQ(SkillFactory::build("cyclops_stone", *fighter), nullptr);  // CyclopsStone not registered
+    // A row whose class is not registered: the class is taken out for the check.
+    ASSERT_TRUE(SkillFactory::classes().remove("CyclopsStone"));
+    EXPECT_EQ(SkillFactory::build("cyclops_stone", *fighter), nullptr);
+    SkillFactory::classes().add<CyclopsStone>("CyclopsStone");
     EXPECT_EQ(fighter->child_count(), before);
     EXPECT_NE(SkillFactory::build("normal_attack", *fighter), nullptr);
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/skills/bullet_skill.hpp"
+
+namespace game {
+
+// The spider's net.
+class NetShot : public BulletSkill {
+public:
+    std::vector<std::string> scenes() const override;
+
+protected:
+    void ready() override;
+};
+
+}  // namespace game
