@@ -146,7 +146,7 @@ DictionaryPop::DictionaryPop(std::string name) : Pop(std::move(name)) {
     list_scroll_->set_custom_minimum_size({240.0f, 440.0f});
     list_ = list_scroll_->make_child<engine::VBoxContainer>("Entries");
     list_->set_h_size_flags(engine::kSizeExpandFill);
-    list_separation_ = static_cast<float>(list_->theme_constant("separation"));
+    list_->add_theme_constant_override("separation", static_cast<int>(list_separation_));
     auto* right = body->make_child<engine::VBoxContainer>("Right");
     right->set_custom_minimum_size({560.0f, 0.0f});
     stage_ = right->make_child<engine::Control>("Stage");
