@@ -10,6 +10,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "game/battle/monster_manager.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/core/currencies.hpp"
 #include "game/progression/building_boosts.hpp"
@@ -22,6 +23,7 @@
 #include "game/progression/relics.hpp"
 #include "game/progression/relics_pop.hpp"
 #include "game/progression/research_pop.hpp"
+#include "game/progression/global_tree_holder.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/popup_layer.hpp"
@@ -41,7 +43,8 @@ std::string named(const std::string& png, const char* screen) {
 // One screen over the town: `fill` sets the game's state and adds the screen to the popup layer;
 // `open` opens it once the layer is in the tree.
 bool render(platform::Platform& plat, const std::string& png, std::string& error,
-            const std::function<game::Pop*(game::PopupLayer&)>& fill, const std::function<void(game::Pop&)>& open) {
+            const std::function<game::Pop*(game::PopupLayer&)>& fill, const std::function<void(game::Pop&)>& open,
+            const std::function<void(game::Pop&)>& after = {}) {
     engine::SceneTree tree;
     game::Services services(tree);
     tree.root()->make_child<GalleryBackdrop>(GalleryBackdrop::town());
@@ -52,8 +55,28 @@ bool render(platform::Platform& plat, const std::string& png, std::string& error
     hud->add(std::move(owned));
     tree.step(1.0 / 60.0);
     open(*pop);
-    tree.run_for(1.6);
+    tree.run_for(0.6);
+    if (after) after(*pop);
+    tree.run_for(1.0);
     return render_png(plat, tree, png, error);
+}
+
+// The shipped relic tables may still be empty: a set made from the relic and material pictures.
+void demo_relics(game::Services& s) {
+    if (!s.relics.all_relics().empty()) return;
+    const char* relics[] = {"apple", "bell", "crown", "crystal_ball", "feather", "fire_gem",
+                            "hourglass", "pendant", "potion", "ring", "rune_stone", "skull"};
+    const char* materials[] = {"bone", "claw", "crystal", "ember", "fang", "goo", "ice", "leaf", "mushroom", "ore", "scale", "tooth"};
+    const char* tiers[] = {"NORMAL", "RARE", "EPIC", "LEGENDARY"};
+    game::Json r = game::Json::object(), m = game::Json::object(), recipes = game::Json::object(), slime = game::Json::array();
+    for (int i = 0; i < 12; ++i) {
+        m[materials[i]] = {{"tier", tiers[i % 3]}, {"index", i}, {"icon", std::string("material_") + materials[i]}, {"weight", 1.0}};
+        slime.push_back(materials[i]);
+        r[relics[i]] = {{"tier", tiers[i % 4]}, {"index", i}, {"icon", std::string("relic_") + relics[i]}, {"max", 1.0}, {"fire", 0.05}};
+        recipes[relics[i]] = {{materials[i], 3.0}, {materials[(i + 5) % 12], 2.0}};
+    }
+    s.monster_manager.monster_configs["slime"] = {{"materials", slime}, {"boss", false}, {"difficulty", 0.0}};
+    (void)s.relics.set_tables(r, m, recipes);
 }
 
 void town_levels(game::Services& s) {
@@ -87,16 +110,19 @@ bool write_progression_gallery(const std::string& png, std::string& error) {
                    [&](game::PopupLayer& l) {
                        game::Services& s = game::svc();
                        s.currencies.modify_as_test("paper", 900);
+                       s.global_tree.append_learned("swipe_1");
                        return add(l.make_child<game::ResearchPop>("Research"));
                    },
-                   [](game::Pop& p) { p.pop(); });
+                   [](game::Pop& p) { p.pop(); },
+                   [](game::Pop& p) { static_cast<game::ResearchPop&>(p).view()->show_default("currency_1"); });
     ok = ok && render(
                    *plat, named(png, "relics"), error,
                    [&](game::PopupLayer& l) {
                        game::Services& s = game::svc();
                        s.global_tree.set_row("relics", {1.0, 0.0});
                        s.relics.intro_read = true;
-                       s.relics.add_all_material(6);
+                       demo_relics(s);
+                       s.relics.add_all_material(4);
                        int n = 0;
                        for (const auto& r : s.relics.all_relics())
                            if (n++ % 3 == 0) s.relics.relics[r.key] = 1;
@@ -107,6 +133,7 @@ bool write_progression_gallery(const std::string& png, std::string& error) {
                        r.pop();
                        const auto& all = game::svc().relics.all_relics();
                        if (!all.empty()) game::svc().relics.pin_relic(all.front().key);
+                       if (all.size() > 4) r.select_item(game::Relics::TYPE::RELIC, all[4].key);
                    });
     ok = ok && render(
                    *plat, named(png, "heroes"), error,

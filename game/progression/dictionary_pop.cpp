@@ -143,7 +143,7 @@ DictionaryPop::DictionaryPop(std::string name) : Pop(std::move(name)) {
     body->set_v_size_flags(engine::kSizeExpandFill);
     body->add_theme_constant_override("separation", 14);
     list_scroll_ = body->make_child<engine::ScrollContainer>("List");
-    list_scroll_->set_custom_minimum_size({240.0f, 440.0f});
+    list_scroll_->set_custom_minimum_size({240.0f, 420.0f});
     list_ = list_scroll_->make_child<engine::VBoxContainer>("Entries");
     list_->set_h_size_flags(engine::kSizeExpandFill);
     list_->add_theme_constant_override("separation", static_cast<int>(list_separation_));

@@ -58,7 +58,7 @@ HeroPopup::HeroPopup(std::string name) : Pop(std::move(name)) {
     left->set_focus_mode(engine::FocusMode::None);
     left->pressed.connect(this, [this] { browse_step(-1); });
     portrait_ = head->make_child<CutTextureRect>("Portrait");
-    portrait_->set_custom_minimum_size({96.0f, 96.0f});
+    portrait_->set_custom_minimum_size({80.0f, 80.0f});
     portrait_->clickable = true;
     portrait_->gui_input_signal.connect(this, [this](const engine::InputEvent& ev) {
         const auto* b = ev.as<engine::MouseButtonEvent>();
@@ -108,7 +108,7 @@ HeroPopup::HeroPopup(std::string name) : Pop(std::move(name)) {
     }
 
     auto* pages = content()->make_child<engine::Control>("Pages");
-    pages->set_custom_minimum_size({900.0f, 400.0f});
+    pages->set_custom_minimum_size({880.0f, 320.0f});
     pages->set_v_size_flags(engine::kSizeExpandFill);
     pages->set_mouse_filter(engine::MouseFilter::Ignore);
     stats_ = pages->make_child<engine::RichTextLabel>("", "Stats");

@@ -73,7 +73,7 @@ HeroesPopup::HeroesPopup(std::string name) : Pop(std::move(name)) {
     recycler_->pressed.connect(this, [this] { open_recycler.emit(); });
 
     roster_scroll_ = content()->make_child<TouchScrollContainer>("Roster");
-    roster_scroll_->set_custom_minimum_size({860.0f, 400.0f});
+    roster_scroll_->set_custom_minimum_size({860.0f, 320.0f});
     roster_scroll_->set_v_size_flags(engine::kSizeExpandFill);
     roster_ = roster_scroll_->make_child<engine::GridContainer>(7, "Grid");
     roster_->add_theme_constant_override("h_separation", 8);

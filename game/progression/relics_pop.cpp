@@ -61,7 +61,7 @@ RelicsPop::RelicsPop(std::string name) : Pop(std::move(name)) {
     body->add_theme_constant_override("separation", 14);
     body->set_v_size_flags(engine::kSizeExpandFill);
     auto* scroll = body->make_child<engine::ScrollContainer>("Grids");
-    scroll->set_custom_minimum_size({640.0f, 420.0f});
+    scroll->set_custom_minimum_size({640.0f, 400.0f});
     auto* grids = scroll->make_child<engine::VBoxContainer>("List");
     heading(grids, "RELICS");
     relic_grid_ = grids->make_child<BagItems>("Relics");
@@ -70,8 +70,12 @@ RelicsPop::RelicsPop(std::string name) : Pop(std::move(name)) {
     for (BagItems* g : {relic_grid_, material_grid_})
         g->item_clicked.connect(this, [this](Relics::TYPE t, const std::string& k, bool d) { select_item(t, k, d); });
 
-    auto* right = body->make_child<engine::VBoxContainer>("Right");
-    right->set_custom_minimum_size({300.0f, 0.0f});
+    // The panel's place is kept while nothing is selected, so the popup keeps its size.
+    auto* side = body->make_child<engine::Control>("Side");
+    side->set_custom_minimum_size({300.0f, 0.0f});
+    side->set_mouse_filter(engine::MouseFilter::Ignore);
+    auto* right = side->make_child<engine::VBoxContainer>("Right");
+    right->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     right_ = right;
     preview_ = right->make_child<engine::TextureRect>(0, "Preview");
     preview_->set_custom_minimum_size({96.0f, 96.0f});

@@ -28,10 +28,14 @@ ResearchPop::ResearchPop(std::string name) : Pop(std::move(name)) {
     title_label()->set_text("RESEARCH");
     auto* row = content()->make_child<engine::HBoxContainer>("Body");
     row->add_theme_constant_override("separation", 12);
-    view_ = row->make_child<GlobalTreeHolder>("Tree");
-    view_->set_custom_minimum_size({640.0f, 440.0f});
-    view_->set_h_size_flags(engine::kSizeExpandFill);
-    view_->set_v_size_flags(engine::kSizeExpandFill);
+    // The view is hidden until the first refresh; its place is kept so the popup keeps its size.
+    auto* stage = row->make_child<engine::Control>("Stage");
+    stage->set_custom_minimum_size({620.0f, 420.0f});
+    stage->set_h_size_flags(engine::kSizeExpandFill);
+    stage->set_v_size_flags(engine::kSizeExpandFill);
+    stage->set_mouse_filter(engine::MouseFilter::Ignore);
+    view_ = stage->make_child<GlobalTreeHolder>("Tree");
+    view_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     view_->can_scale = true;
     view_->moveable = false;
     view_->set_visible(false);
@@ -39,7 +43,12 @@ ResearchPop::ResearchPop(std::string name) : Pop(std::move(name)) {
     view_->hide_node_info.connect(this, [this] { hide_node_info(); });
     // The panel stands beside the tree, so the whole view is empty space.
     view_->resized.connect(this, [this] { view_->resize_button(0.0f); });
-    info_ = row->make_child<NodeInfo>("NodeInfo");
+    // The panel's place is kept while it is hidden, so the popup keeps its size.
+    auto* side = row->make_child<engine::Control>("Side");
+    side->set_custom_minimum_size({300.0f, 0.0f});
+    side->set_mouse_filter(engine::MouseFilter::Ignore);
+    info_ = side->make_child<NodeInfo>("NodeInfo");
+    info_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     info_->set_visible(false);
     info_->learn.connect(this, [this] { learn_pressed(); });
     confirm_ = make_child<ConfirmPop>("Confirm");
