@@ -75,7 +75,9 @@ HeroesPopup::HeroesPopup(std::string name) : Pop(std::move(name)) {
     roster_scroll_ = content()->make_child<TouchScrollContainer>("Roster");
     roster_scroll_->set_custom_minimum_size({860.0f, 320.0f});
     roster_scroll_->set_v_size_flags(engine::kSizeExpandFill);
-    roster_ = roster_scroll_->make_child<engine::GridContainer>(7, "Grid");
+    // The popup keeps its width whatever the tiles' names ask for.
+    roster_scroll_->set_horizontal_mode(engine::ScrollContainer::ScrollMode::Auto);
+    roster_ = roster_scroll_->make_child<engine::GridContainer>(6, "Grid");
     roster_->add_theme_constant_override("h_separation", 8);
     roster_->add_theme_constant_override("v_separation", 8);
 
