@@ -55,7 +55,8 @@ struct View {
         holder->set_size({1080.0f, 576.0f});
         holder->set_boosts(services.global_tree.tree(), &layout);
         holder->init_learned({"n0"}, [](std::string_view) { return true; });
-        tree.run_for(0.3, 1.0 / 60.0);
+        holder->move_on_start({0.0f, 0.0f}, 1.0);  // zoomed in: the view shows part of the tree
+        tree.run_for(1.2, 1.0 / 60.0);             // the fade-in
         frame();
     }
     ~View() { engine::message_queue().clear(); }
