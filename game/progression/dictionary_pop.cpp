@@ -115,8 +115,37 @@ std::string picture_of(std::string_view scene, std::string_view key) {
 
 }  // namespace
 
+namespace {
+
+// The monster catalogue's four lists, in the codex's order.
+std::vector<DictionaryPop::EnemyEntry> catalogue_entries() {
+    std::vector<DictionaryPop::EnemyEntry> out;
+    for (const Monsters::Catalogue* list :
+         {&Monsters::MONSTERS(), &Monsters::RARE_MONSTERS(), &Monsters::BOSSES(), &Monsters::RARE_BOSSES()})
+        for (const Monsters::Entry& m : *list) {
+            DictionaryPop::EnemyEntry e;
+            e.key = std::string(m.key);
+            e.show_name = std::string(m.show_name);
+            e.description = std::string(m.description);
+            e.scene = std::string(m.scene);
+            e.range = m.range;
+            e.heal_from_attack = m.heal_from_attack;
+            e.elements = m.elements;
+            e.element_resistance = m.element_resistance;
+            for (const auto& [b, _] : m.buffs) e.buffs.emplace_back(b);
+            for (std::string_view i : m.immune) e.immune.emplace_back(i);
+            for (const Monsters::Skin& k : m.skins)
+                e.skins.push_back({std::string(k.name), std::string(k.scene), static_cast<double>(k.price)});
+            // A kind listed twice (a boss that is also a rare monster) has one entry.
+            if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.key == e.key; })) out.push_back(std::move(e));
+        }
+    return out;
+}
+
+}  // namespace
+
 std::function<std::vector<DictionaryPop::EnemyEntry>()>& DictionaryPop::enemy_source() {
-    static std::function<std::vector<EnemyEntry>()> source;
+    static std::function<std::vector<EnemyEntry>()> source = catalogue_entries;
     return source;
 }
 

@@ -56,8 +56,8 @@ public:
         std::vector<std::string> immune;  // status effect keys
         std::vector<Skin> skins;
     };
-    // Where the monster entries come from (the monster catalogue, in its order: normal, rare,
-    // bosses, rare bosses). None: the enemy tab is empty.
+    // Where the monster entries come from: the monster catalogue, in its order (normal, rare,
+    // bosses, rare bosses); tests give their own. None: the enemy tab is empty.
     static std::function<std::vector<EnemyEntry>()>& enemy_source();
 
     explicit DictionaryPop(std::string name = "DictionaryPop");

@@ -33,19 +33,28 @@ using game::svc;
 
 constexpr double FRAME = 1.0 / 60.0;
 
+DictionaryPop::EnemyEntry entry(const char* key, const char* name = "", const char* description = "") {
+    DictionaryPop::EnemyEntry e;
+    e.key = key;
+    e.show_name = name;
+    e.description = description;
+    e.scene = key;
+    return e;
+}
+
 // Three monsters (the slime with one bought-or-not look), one relic and one material, and the
 // shipped trait table.
 class DictionaryPopTest : public game::fakes::ServicesTest {
 protected:
     DictionaryPopTest() {
         DictionaryPop::enemy_source() = [] {
-            DictionaryPop::EnemyEntry slime{"slime", "SLIME", "SLIME_DESP", "slime"};
+            DictionaryPop::EnemyEntry slime = entry("slime", "SLIME", "SLIME_DESP");
             slime.elements = {E::Water};
             slime.element_resistance = {{E::Fire, 0.5}, {E::Water, 0.0}, {E::Wind, -0.2}};
             slime.buffs = {"revive"};
             slime.skins = {{"gold", "slime_gold", 50.0}};
-            DictionaryPop::EnemyEntry king{"king", "KING", "", "king"};
-            DictionaryPop::EnemyEntry ghost{"ghost", "GHOST", "", "ghost"};
+            DictionaryPop::EnemyEntry king = entry("king", "KING");
+            DictionaryPop::EnemyEntry ghost = entry("ghost", "GHOST");
             return std::vector<DictionaryPop::EnemyEntry>{slime, king, ghost};
         };
         svc().monster_manager.monster_configs =
@@ -66,7 +75,8 @@ protected:
         canvas->add(std::move(owned));
         tree.step(FRAME);
     }
-    ~DictionaryPopTest() override { DictionaryPop::enemy_source() = nullptr; }
+    ~DictionaryPopTest() override { DictionaryPop::enemy_source() = previous; }
+    std::function<std::vector<DictionaryPop::EnemyEntry>()> previous = DictionaryPop::enemy_source();
     MagicDictionary& book() { return svc().magic_dictionary; }
     void open() {
         codex->pop();
@@ -102,10 +112,10 @@ TEST_F(DictionaryPopTest, AMonsterTextSplitsResistancesAndCountsKillsUpToTheNext
     EXPECT_NE(text().find("LOOT_RANDOM_CURRENCY"), std::string::npos);
 
     for (int i = 60; i < 20000; ++i) book().count(MagicDictionary::ENEMIES, "slime");
-    EXPECT_NE(codex->monster_text({"slime"}).find("RECORD_PROGRESS (10000/10000)"), std::string::npos);
+    EXPECT_NE(codex->monster_text(entry("slime")).find("RECORD_PROGRESS (10000/10000)"), std::string::npos);
     // Without the relic research: no record and no loot, the currency line stays.
     svc().global_tree.set_row("relics", {0.0, 0.0});
-    const std::string plain = codex->monster_text({"slime"});
+    const std::string plain = codex->monster_text(entry("slime"));
     EXPECT_EQ(plain.find("RECORD_PROGRESS"), std::string::npos);
     EXPECT_NE(plain.find("LOOT_RANDOM_CURRENCY"), std::string::npos);
 }
