@@ -1,5 +1,7 @@
 #include "app/hud_gallery.hpp"
 
+#include "app/gallery_backdrop.hpp"
+
 #ifdef TOLVANE_HAS_PLATFORM
 
 #include "engine/core/scene_tree.hpp"
@@ -24,29 +26,6 @@
 
 namespace app {
 
-namespace {
-
-// Grass with a road and the castle at the left, where the battle is fought.
-class Battlefield : public engine::Control {
-public:
-    Battlefield() : engine::Control("Battlefield") {
-        set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-        set_mouse_filter(engine::MouseFilter::Ignore);
-    }
-
-protected:
-    void draw_control() override {
-        engine::TextureTable& t = engine::textures();
-        const engine::TextureId grass = t.load("art/town/grass.png"), dirt = t.load("art/town/dirt.png");
-        for (float y = 0; y < size().y; y += 64)
-            for (float x = 0; x < size().x; x += 64)
-                draw_texture_rect_region(y >= 256 && y < 384 ? dirt : grass, {{x, y}, {64, 64}}, {{0, 0}, {64, 64}});
-        draw_texture_rect_region(t.load("art/battlefield/castle.png"), {{-60, 200}, {256, 256}}, {{0, 0}, {256, 256}});
-    }
-};
-
-}  // namespace
-
 bool write_hud_gallery(const std::string& png, std::string& error) {
     platform::PlatformOptions o;
     o.window = false;
@@ -58,7 +37,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
 
     engine::SceneTree tree;
     game::Services services(tree);
-    tree.root()->make_child<Battlefield>();
+    tree.root()->make_child<GalleryBackdrop>(GalleryBackdrop::battlefield());
     auto* layer = tree.root()->make_child<engine::CanvasLayer>("Hud");
     layer->set_layer(10);
     auto* ui = layer->make_child<game::UI>();
@@ -94,12 +73,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     ui->next_speed(true, -1);  // the pause step, with the damage panel
     tree.run_for(0.6);
 
-    platform::FrameCallbacks frame;
-    frame.step = [&](double dt) { tree.step(dt); };
-    engine::CanvasCollector collector;
-    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
-    plat->run_offscreen(frame, 2);
-    return plat->save_png(png, error);
+    return render_png(*plat, tree, png, error);
 }
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "app/battle_gallery.hpp"
 #include "app/hud_gallery.hpp"
 #include "app/popup_gallery.hpp"
+#include "app/progression_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
 #endif
@@ -43,6 +44,8 @@ void print_help() {
         "                        FILE with -confirm before its extension (PNG)\n"
         "  --gallery-hud FILE    write the battle HUD, paused with its damage panel, to FILE (PNG)\n"
         "  --gallery-battle FILE write the battle scene with monsters at the portals to FILE (PNG)\n"
+        "  --gallery-progression FILE  write the building, research, relic, roster, hero and codex\n"
+        "                        screens to FILE with -building, -research, ... before its extension (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }
@@ -59,6 +62,7 @@ struct Options {
     std::string gallery_popups;
     std::string gallery_hud;
     std::string gallery_battle;
+    std::string gallery_progression;
     bool trait_report = false;
 };
 
@@ -99,6 +103,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             const char* v = value("a file name");
             if (!v) return 2;
             o.gallery_battle = v;
+        } else if (!std::strcmp(a, "--gallery-progression")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.gallery_progression = v;
         } else if (!std::strcmp(a, "--gallery-popups")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -113,13 +121,13 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         }
     }
     const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty() +
-                       !o.gallery_hud.empty() + !o.gallery_battle.empty();
+                       !o.gallery_hud.empty() + !o.gallery_battle.empty() + !o.gallery_progression.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
         return 2;
     }
     if (images > 1) {
-        std::fprintf(stderr, "tolvane: --screenshot, --gallery-ui, --gallery, --gallery-popups and --gallery-hud are one at a time; give one\n");
+        std::fprintf(stderr, "tolvane: --screenshot and the --gallery options are one at a time; give one\n");
         return 2;
     }
     return std::nullopt;
@@ -257,6 +265,12 @@ int main(int argc, char** argv) {
     if (!o.gallery_battle.empty()) {
         std::string error;
         if (app::write_battle_gallery(o.gallery_battle, error)) return 0;
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.gallery_progression.empty()) {
+        std::string error;
+        if (app::write_progression_gallery(o.gallery_progression, error)) return 0;
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }

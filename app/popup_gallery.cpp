@@ -1,5 +1,7 @@
 #include "app/popup_gallery.hpp"
 
+#include "app/gallery_backdrop.hpp"
+
 #ifdef TOLVANE_HAS_PLATFORM
 
 #include <memory>
@@ -24,29 +26,6 @@ namespace app {
 
 namespace {
 
-// A patch of town behind the popups: grass, a path, the castle and a few trees, so the
-// backdrop's blur has something to blur.
-class TownBackdrop : public engine::Control {
-public:
-    TownBackdrop() : engine::Control("Town") {
-        set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
-        set_mouse_filter(engine::MouseFilter::Ignore);
-    }
-
-protected:
-    void draw_control() override {
-        engine::TextureTable& t = engine::textures();
-        const engine::TextureId grass = t.load("art/town/grass.png"), dirt = t.load("art/town/dirt.png");
-        for (float y = 0; y < size().y; y += 64)
-            for (float x = 0; x < size().x; x += 64)
-                draw_texture_rect_region(y >= 320 && y < 384 ? dirt : grass, {{x, y}, {64, 64}}, {{0, 0}, {64, 64}});
-        draw_texture_rect_region(t.load("art/battlefield/castle.png"), {{20, 120}, {256, 256}}, {{0, 0}, {256, 256}});
-        const engine::TextureId pine = t.load("art/town/tree_pine.png"), birch = t.load("art/town/tree_birch.png");
-        for (float x : {420.0f, 610.0f, 830.0f, 960.0f})
-            draw_texture_rect_region(x > 700 ? birch : pine, {{x, 150}, {96, 96}}, {{0, 0}, {96, 96}});
-    }
-};
-
 game::ChoiceRecord reward(std::string_view picture, std::string info) {
     game::ChoiceRecord r;
     r.texture = engine::textures().load(picture);
@@ -64,7 +43,7 @@ bool render(const std::string& png, bool choices, std::string& error) {
 
     engine::SceneTree tree;
     game::Services services(tree);
-    tree.root()->make_child<TownBackdrop>();
+    tree.root()->make_child<GalleryBackdrop>(GalleryBackdrop::town());
     auto* hud = tree.root()->make_child<engine::CanvasLayer>("Hud");
     hud->set_layer(10);
     auto owned = std::make_unique<game::PopupLayer>();
@@ -89,12 +68,7 @@ bool render(const std::string& png, bool choices, std::string& error) {
     }
     tree.run_for(1.0);  // the slide-in or the opening, then a still frame
 
-    platform::FrameCallbacks frame;
-    frame.step = [&](double dt) { tree.step(dt); };
-    engine::CanvasCollector collector;
-    frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
-    plat->run_offscreen(frame, 2);
-    return plat->save_png(png, error);
+    return render_png(*plat, tree, png, error);
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ public:
     const Node* node(std::string_view name) const;
     // The stored research tree, once one was read.
     const TreeResource* tree() const { return tree_.get(); }
+    // The same, for the research view, which binds it to its layout.
+    TreeResource* tree() { return tree_.get(); }
     // The research keys the game reads; a load check names those the table lacks.
     static const std::vector<std::string_view>& read_keys();
     // Shipped-data checks: read keys without a row, tree nodes naming keys without a row or keys

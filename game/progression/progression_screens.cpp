@@ -1,0 +1,56 @@
+#include "game/progression/progression_screens.hpp"
+
+#include <string>
+
+#include "game/progression/bag_pop.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/progression/building_pop.hpp"
+#include "game/progression/dictionary_pop.hpp"
+#include "game/progression/hero_boosts.hpp"
+#include "game/progression/hero_popup.hpp"
+#include "game/progression/heroes_popup.hpp"
+#include "game/progression/recycler_pop.hpp"
+#include "game/progression/relics_pop.hpp"
+#include "game/progression/research_pop.hpp"
+#include "game/ui/popup_layer.hpp"
+#include "game/ui/ui.hpp"
+
+namespace game {
+
+ProgressionScreens ProgressionScreens::attach(UI& ui) {
+    PopupLayer& layer = *ui.popup_layer();
+    ProgressionScreens s;
+    s.building = layer.make_child<BuildingPop>("BuildingPop");
+    s.research = layer.make_child<ResearchPop>("ResearchPop");
+    s.relics = layer.make_child<RelicsPop>("RelicsPop");
+    s.bag = layer.make_child<BagPop>("BagPop");
+    s.heroes = layer.make_child<HeroesPopup>("HeroesPopup");
+    s.hero = layer.make_child<HeroPopup>("HeroPopup");
+    s.hero_boosts = layer.make_child<HeroBoosts>("HeroBoosts");
+    s.recycler = layer.make_child<RecyclerPop>("RecyclerPop");
+    s.codex = layer.make_child<DictionaryPop>("DictionaryPop");
+
+    ui.set_building_popup(s.building);
+    ui.set_extra_popup(BuildingBoosts::RESEARCH, s.research);
+    ui.set_extra_popup(BuildingBoosts::RELICS, s.relics);
+    ui.set_extra_popup(BuildingBoosts::HEROES, s.heroes);
+    ui.set_extra_popup(BuildingBoosts::MAGIC_DICTIONARY, s.codex);
+    ui.set_extra_popup("HERO", s.hero);
+
+    HeroPopup* hero = s.hero;
+    HeroesPopup* roster = s.heroes;
+    UI* hud = &ui;
+    // The HUD checks that the hero is owned and opens the screen; it is filled first.
+    roster->show_hero.connect(hero, [hero, hud](const std::string& key) {
+        hero->init(key);
+        hud->on_show_hero(key);
+    });
+    hero->hide_over.connect(roster, [roster] { roster->init(); });
+    HeroBoosts* traits = s.hero_boosts;
+    hero->ban_boosts.connect(traits, [traits](const std::string& key) { traits->ban_boosts(key); });
+    RecyclerPop* recycler = s.recycler;
+    roster->open_recycler.connect(recycler, [recycler] { recycler->pop(); });
+    return s;
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace game {
+
+class BagPop;
+class BuildingPop;
+class DictionaryPop;
+class HeroBoosts;
+class HeroPopup;
+class HeroesPopup;
+class RecyclerPop;
+class RelicsPop;
+class ResearchPop;
+class UI;
+
+// The progression screens in the HUD's popup layer, joined to the HUD's doors (the buildings'
+// extra buttons, the hero screen) and to each other (roster -> hero screen -> trait ban list,
+// roster -> recycler). Built once with the HUD.
+struct ProgressionScreens {
+    BuildingPop* building = nullptr;
+    ResearchPop* research = nullptr;
+    RelicsPop* relics = nullptr;
+    BagPop* bag = nullptr;
+    HeroesPopup* heroes = nullptr;
+    HeroPopup* hero = nullptr;
+    HeroBoosts* hero_boosts = nullptr;
+    RecyclerPop* recycler = nullptr;
+    DictionaryPop* codex = nullptr;
+
+    static ProgressionScreens attach(UI& ui);
+};
+
+}  // namespace game
