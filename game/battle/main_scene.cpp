@@ -9,6 +9,7 @@
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/progression/progression_screens.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -22,6 +23,7 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* battle = root->make_child<Game>();
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
     auto* ui = hud->make_child<UI>();
+    (void)ProgressionScreens::attach(*ui);
     root->make_child<Main>(*battle, *ui);
     return root;
 }
