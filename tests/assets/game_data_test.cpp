@@ -140,17 +140,19 @@ TEST_F(GameDataTest, RelicCostsRiseWithTierAndStayCraftable) {
 }
 
 TEST_F(GameDataTest, ShippedRelicsCraftAndApply) {
-    // Craft every relic once through the real store and apply them all: each boost lands on the
-    // player's side.
+    // Every relic crafted once and taken for the run: each one's boosts land on the player's side.
     svc().saves.s(GlobalTree::SAVE_KEY, Json{{"learned", {"relics"}}});
     svc().saves.load_all_signal.emit();
-    relics().max_all();
-    for (const Relics::RelicRow& r : relics().all_relics()) relics().relics[r.key] = 1;
-    const std::string whetstone = relics().all_relics().front().key;
-    const double before = svc().all_boosts.value(game::Boosts::DAMAGE_SCALE);
-    relics().pin_relic(whetstone);
-    relics().apply_relics();
-    EXPECT_GT(svc().all_boosts.value(game::Boosts::DAMAGE_SCALE), before);
+    relics().add_all_material(100000);
+    const game::AllBoosts::Values before = svc().all_boosts.boosts();
+    for (const Relics::RelicRow& r : relics().all_relics()) {
+        ASSERT_TRUE(relics().can_craft(r.key)) << r.key;
+        ASSERT_TRUE(relics().craft(r.key)) << r.key;
+        relics().add_relic(r.key);
+    }
+    for (const Relics::RelicRow& r : relics().all_relics())
+        for (const auto& [key, v] : r.boosts)
+            EXPECT_NE(svc().all_boosts.boosts()[key], before[key]) << r.key << " " << game::Boosts::key_text(key);
     // With the shipped texts every item reads as words: no key shows through, no place is
     // left unfilled.
     ASSERT_GE(game::Files::load_translations(engine::translations()), 4);
@@ -159,11 +161,11 @@ TEST_F(GameDataTest, ShippedRelicsCraftAndApply) {
         EXPECT_EQ(text.find("{name}"), std::string::npos) << what << ": " << text;
         EXPECT_FALSE(std::regex_search(text, std::regex("[A-Z]{2,}_[A-Z_]+"))) << what << ": " << text;
     };
-    for (const Relics::RelicRow& r : relics().all_relics()) readable(relics().relic_info(r.key, true, true), r.key);
-    for (const Relics::MaterialRow& m : relics().all_materials()) {
-        readable(relics().material_info(m.key, false), m.key);
-        readable(relics().craft_materials_info(relics().all_relics().back().key), "recipe");
+    for (const Relics::RelicRow& r : relics().all_relics()) {
+        readable(relics().relic_info(r.key, true, true), r.key);
+        readable(relics().craft_materials_info(r.key, "", true), r.key + " recipe");
     }
+    for (const Relics::MaterialRow& m : relics().all_materials()) readable(relics().material_info(m.key, false), m.key);
     engine::translations().clear();
 }
 
