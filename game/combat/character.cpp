@@ -731,9 +731,6 @@ engine::Task Character::cast(Skill* s, HitRange* target, bool super) {
 
 void Character::switch_element(const std::string& key) {
     if (to_replace_sprites_.empty()) return;
-    Status* s = status.get();
-    if (auto old = to_replace_sprites_.find(sprite_key_); old != to_replace_sprites_.end() && s)
-        s->element_resistance[Elements::index(old->second.element)] -= 1.0;
     std::string next = key;
     if (next.empty()) {
         std::vector<std::string> others;
@@ -745,11 +742,16 @@ void Character::switch_element(const std::string& key) {
     }
     auto it = to_replace_sprites_.find(next);
     if (it == to_replace_sprites_.end()) {
+        // Checked before the old set's resistance is taken away, so a bad key costs nothing.
         log::warning("Character " + character_key + ": no sprite set \"" + next + "\"");
         return;
     }
+    if (Status* s = status.get()) {
+        if (auto old = to_replace_sprites_.find(sprite_key_); old != to_replace_sprites_.end())
+            s->element_resistance[Elements::index(old->second.element)] -= 1.0;
+        s->element_resistance[Elements::index(it->second.element)] += 1.0;
+    }
     sprite_key_ = next;
-    if (s) s->element_resistance[Elements::index(it->second.element)] += 1.0;
     // The re-skinned set has default speeds and loops; its casts are made to end like any other.
     if (auto f = skin_frames_.find(next); f != skin_frames_.end() && f->second) set_frames(f->second);
 }

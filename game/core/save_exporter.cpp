@@ -6,6 +6,7 @@
 
 #include "engine/io/base64.hpp"
 #include "engine/io/compression.hpp"
+#include "engine/io/crypto.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/paths.hpp"
 #include "engine/i18n/text_format.hpp"
@@ -33,7 +34,11 @@ std::string SaveExporter::export_text(const std::filesystem::path& slot_file) {
     if (slot_file.empty() || !engine::file_exists(slot_file)) return {};
     auto bytes = engine::read_bytes(slot_file);
     if (!bytes) return {};
-    auto packed = engine::zlib_compress(*bytes);
+    // An encrypted save does not shrink: deflate would spend most of an export looking for
+    // repeats that are not there, so its bytes are stored in the stream as they are. Either way
+    // the text is a zlib stream the importer inflates.
+    const int level = engine::looks_encrypted(*bytes) ? 0 : -1;
+    auto packed = engine::zlib_compress(*bytes, level);
     if (!packed) return {};
     if (has_services()) svc().test.p("compress ", bytes->size(), " ", packed->size());
     return engine::base64_encode(*packed);

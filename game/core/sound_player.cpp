@@ -209,14 +209,46 @@ void SoundPlayer::retire_finished() {
     }
 }
 
+std::uint32_t SoundPlayer::KeyIndex::find(std::string_view key, std::size_t hash) const {
+    if (slots_.empty()) return NONE;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.id == NONE) return NONE;
+        if (s.hash == hash && s.length == key.size() && arena_.compare(s.offset, s.length, key) == 0) return s.id;
+    }
+}
+
+void SoundPlayer::KeyIndex::insert(std::string_view key, std::size_t hash, std::uint32_t id) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].id != NONE) i = (i + 1) & mask;
+    slots_[i] = Slot{hash, id, static_cast<std::uint32_t>(key.size()), arena_.size()};
+    arena_.append(key);
+    ++used_;
+}
+
+void SoundPlayer::KeyIndex::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.id == NONE) continue;
+        std::size_t i = s.hash & mask;
+        while (slots_[i].id != NONE) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
 std::uint32_t SoundPlayer::effect_id(std::string_view key) {
-    auto it = effect_ids_.find(key);
-    if (it != effect_ids_.end()) return it->second;
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    if (std::uint32_t id = effect_ids_.find(key, hash); id != KeyIndex::NONE) return id;
     const auto id = static_cast<std::uint32_t>(effects_.size());
     effects_.push_back(Effect{std::string(key), {}, false});
     waiting_in_.push_back(0);
     silent_.push_back(0);
-    effect_ids_.emplace(std::string(key), id);
+    effect_ids_.insert(key, hash, id);
     return id;
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,9 +112,25 @@ private:
         Source source;
         bool resolved = false;
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // Key to effect id, open addressing over one flat array. A storm of requests over thousands
+    // of keys touches a slot and the key's bytes in one arena, nothing else.
+    class KeyIndex {
+    public:
+        static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+        std::uint32_t find(std::string_view key, std::size_t hash) const;
+        void insert(std::string_view key, std::size_t hash, std::uint32_t id);
+
+    private:
+        struct Slot {
+            std::size_t hash = 0;
+            std::uint32_t id = NONE;
+            std::uint32_t length = 0;
+            std::size_t offset = 0;
+        };
+        void grow();
+        std::vector<Slot> slots_;
+        std::string arena_;
+        std::size_t used_ = 0;
     };
 
     std::uint32_t effect_id(std::string_view key);
@@ -143,7 +158,7 @@ private:
     // it waits in, and whether it is known to have no sound.
     std::vector<std::uint64_t> waiting_in_;
     std::vector<std::uint8_t> silent_;
-    std::unordered_map<std::string, std::uint32_t, KeyHash, std::equal_to<>> effect_ids_;
+    KeyIndex effect_ids_;
     engine::VoiceId scene_voice_ = 0;
 
     double music_db_ = 0.0;

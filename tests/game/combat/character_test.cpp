@@ -613,6 +613,11 @@ TEST_F(CharacterTest, SwitchElementAlwaysTakesTheOtherSet) {
     EXPECT_EQ(b->sprite_key(), "fire");
     EXPECT_DOUBLE_EQ(b->status->element_resistance[fire], 1.0);
     EXPECT_DOUBLE_EQ(b->status->element_resistance[water], 0.0);
+    // A set the boss does not wear changes nothing, the worn set's resistance included.
+    b->switch_element("ice");
+    EXPECT_EQ(b->sprite_key(), "fire");
+    EXPECT_DOUBLE_EQ(b->status->element_resistance[fire], 1.0);
+    ASSERT_EQ(log.warnings().size(), 1u);
     ASSERT_TRUE(b->sprite().sprite_frames());
     EXPECT_FALSE(b->sprite().sprite_frames()->loops("attack"));  // casts still end
     EXPECT_EQ(svc().characters.all_frames().size(), 2u);

@@ -328,6 +328,27 @@ TEST_F(MonsterTest, SplitGuards) {
     EXPECT_TRUE(q->dying);
 }
 
+TEST_F(MonsterTest, ASplitWaitsWhileItsFieldIsOutOfTheTree) {
+    // A field taken out mid-split (a scene change) holds the split; back in, the copies land
+    // in that field and the wave still counts them.
+    auto* field = tree.root()->make_child<engine::Node>("Field");
+    Monster* m = monster({{"split", 2.0}});
+    field->add_child(tree.root()->remove_child(m));
+    m->init_and_start();
+    m->status->set_hp(10.0);
+    ASSERT_TRUE(m->splitting);
+    std::unique_ptr<engine::Node> away = tree.root()->remove_child(field);
+    seconds(1.0);
+    EXPECT_EQ(away->children().size(), 1u);  // no copies yet
+    field = tree.root()->add_child(std::move(away));
+    seconds(0.7);
+    std::size_t landed = 0;
+    for (const auto& c : field->children())
+        if (auto* k = dynamic_cast<Monster*>(c.get()); k && k->splitted) ++landed;
+    EXPECT_EQ(landed, 2u);
+    EXPECT_EQ(svc().monster_manager.left(), 2);
+}
+
 // ---- Death ---------------------------------------------------------------------------------
 
 TEST_F(MonsterTest, ReviveLevels) {

@@ -336,6 +336,23 @@ TEST(SaveExporter, FileNameUsesLocalDateAndUtcSecondOfDay) {
     EXPECT_EQ(game::SaveExporter::file_name(1798761601), "tolvane_2027-01-01_1.txt");
 }
 
+TEST_F(SavesTest, ExportDeflatesAPlainSlotAndStoresAnEncryptedOne) {
+    // A plain developer copy shrinks; an encrypted slot cannot and comes back whole all the same.
+    std::string plain = R"({"author":")" + saves.settings().author + R"(","pad":")" + std::string(4000, 'x') + "\"}\n";
+    write_plain("s_5", plain);
+    const std::string deflated = saves.exporter.export_save(5, false);
+    EXPECT_LT(deflated.size(), plain.size() / 4);
+    ASSERT_EQ(saves.import_into_slot(deflated, 4), game::SaveExporter::ImportResult::Ok);
+    EXPECT_EQ(read("s_4")["pad"], std::string(4000, 'x'));
+
+    saves.s("Probe", {{"gold", 9}});
+    ASSERT_TRUE(saves.save_all());
+    const std::string stored = saves.exporter.export_save(0, false);
+    ASSERT_EQ(saves.import_into_slot(stored, 3), game::SaveExporter::ImportResult::Ok);
+    EXPECT_EQ(read("s_3")["Probe"]["gold"], 9.0);
+    took("EXPORT_HINT_2");
+}
+
 TEST_F(SavesTest, ExportOfAMissingSlotIsEmpty) {
     EXPECT_EQ(saves.exporter.export_save(6, false), "");
     took("EXPORT_HINT_2");
