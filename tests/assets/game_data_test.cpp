@@ -462,3 +462,45 @@ TEST_F(GameDataTest, NoKeyHasTwoDifferentTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The places a text leaves for the code to fill: printf directives and named {places}.
+std::multiset<std::string> places_of(const std::string& text) {
+    std::multiset<std::string> out;
+    static const std::regex place(R"(%%|%[-+ 0]*[0-9]*(?:\.[0-9]+)?[sdif]|\{[a-z_]+\})");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
+        if (it->str() != "%%") out.insert(it->str());
+    return out;
+}
+
+// A translated text that drops or adds a place breaks the line it is shown in (the formatter then
+// refuses the whole text).
+TEST_F(GameDataTest, EveryLocaleKeepsTheEnglishPlaces) {
+    engine::Translations t;
+    ASSERT_GE(game::Files::load_translations(t), 4);
+    const std::filesystem::path folder = engine::resource_path(game::Files::TRANSLATIONS);
+    int compared = 0;
+    for (std::string_view locale : game::Global::LOCALES) {
+        if (locale == "en") continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path());
+            std::string line;
+            std::getline(in, line);
+            while (std::getline(in, line)) {
+                const std::string key = line.substr(0, line.find(','));
+                if (key.empty()) continue;
+                t.set_locale("en");
+                const std::string en = t.tr(key);
+                t.set_locale(locale);
+                const std::string other = t.tr(key);
+                if (other == en) continue;  // no text of its own: the English one shows
+                ++compared;
+                EXPECT_EQ(places_of(other), places_of(en)) << locale << " " << key << ": " << other;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace
