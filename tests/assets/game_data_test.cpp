@@ -21,6 +21,7 @@
 #include "fakes/services_fixture.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/monster_manager.hpp"
+#include "game/battle/monsters.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
@@ -420,12 +421,22 @@ TEST_F(GameDataTest, EveryShownKeyHasAnEnglishText) {
                     need(svc().skill_boosts.boost_name(*super), "super attack of " + hero.key);
         }
     }
+    for (const auto* catalogue : {&game::Monsters::MONSTERS(), &game::Monsters::RARE_MONSTERS(), &game::Monsters::BOSSES(),
+                                  &game::Monsters::RARE_BOSSES()})
+        for (const game::Monsters::Entry& e : *catalogue) {
+            need(std::string(e.show_name), "monster " + std::string(e.key));
+            need(std::string(e.description), "monster " + std::string(e.key));
+        }
+    for (const game::Monsters::Special& sp : game::Monsters::MONSTER_SPECIALS) {
+        need(std::string(sp.show_name), "monster special " + std::string(sp.key));
+        need(std::string(sp.description), "monster special " + std::string(sp.key));
+    }
     for (const std::string& key : keys_in_code()) need(key, "code");
     std::vector<std::string> missing;
     for (const auto& [key, who] : needed)
         if (!t.has(key)) missing.push_back(key + " (" + who + ")");
     EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text, first: " << missing.front();
-    for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 400); ++i) ADD_FAILURE() << missing[i];
+    for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 400); ++i) ADD_FAILURE() << "MISSING " << missing[i];
 
     // A research text takes at most one amount, and only where the popup fills one in.
     for (const std::string& key : tree().row_keys()) {
