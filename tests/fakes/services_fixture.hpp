@@ -1,14 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/message_queue.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -92,24 +88,6 @@ protected:
     engine::SceneTree tree;
 
 private:
-    // Saving services write the user data folder; a test must neither read what another test (or a
-    // player) left there nor leave anything behind. (A test that needs the folder itself makes its
-    // own temporary one on top.)
-    struct OwnDataFolder {
-        OwnDataFolder() {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "tolvane-services-XXXXXX").string();
-            if (::mkdtemp(tmpl.data())) root = tmpl;
-            ::setenv("TOLVANE_DATA_DIR", root.c_str(), 1);
-            ::setenv("TOLVANE_DOCUMENTS_DIR", root.c_str(), 1);
-        }
-        ~OwnDataFolder() {
-            ::unsetenv("TOLVANE_DATA_DIR");
-            ::unsetenv("TOLVANE_DOCUMENTS_DIR");
-            std::error_code ec;
-            if (!root.empty()) std::filesystem::remove_all(root, ec);
-        }
-        std::filesystem::path root;
-    } data_folder_;
     std::unique_ptr<Services> services_;
 };
 
