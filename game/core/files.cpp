@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/i18n/translations.hpp"
 #include "engine/io/crypto.hpp"
 #include "engine/io/csv.hpp"
 #include "engine/io/error_report.hpp"
@@ -165,6 +166,26 @@ Json load_csv(std::string_view type, const std::vector<std::string>& split) {
     Json out = build_table(rows, split, &skipped);
     for (int n : skipped) Errors::log_error_message(rel + ": data row " + std::to_string(n) + " has no key");
     return out;
+}
+
+int load_translations(engine::Translations& into) {
+    const std::filesystem::path folder = engine::resource_path(TRANSLATIONS);
+    auto names = engine::list_folder(folder);
+    if (!names) {
+        log_error(names.error());
+        return 0;
+    }
+    // The folder's names come sorted: later tables replace what earlier ones gave, so the order
+    // must not depend on the file system.
+    std::vector<std::string> tables;
+    for (const std::string& name : *names)
+        if (name.size() > 4 && name.ends_with(".csv")) tables.push_back(name);
+    int read = 0;
+    for (const std::string& name : tables) {
+        if (auto loaded = into.load_csv(folder / name); loaded) ++read;
+        else log_error(loaded.error());
+    }
+    return read;
 }
 
 bool save_string(const std::filesystem::path& file, std::string_view text) {

@@ -8,6 +8,10 @@
 
 #include "game/core/save_json.hpp"
 
+namespace engine {
+class Translations;
+}
+
 namespace game {
 
 // How reading a save file went. Missing and Unreadable are kept apart so that a damaged file is
@@ -63,6 +67,12 @@ void remove_leftovers();
 // Data tables: see data_table.hpp for the typing rules.
 Json load_csv(std::string_view type, const std::vector<std::string>& split = {});
 Json special_check(std::string_view value);
+
+// The translation tables: every ".csv" of this folder under the resource root, in name order.
+inline constexpr std::string_view TRANSLATIONS = "translations";
+// Loads them all into `into`; a table that does not read is logged and left out. Returns the
+// number of tables read.
+int load_translations(engine::Translations& into);
 
 // Plain text files at a full path (the export text): replaces the content, no line break added.
 [[nodiscard]] bool save_string(const std::filesystem::path& file, std::string_view text);
