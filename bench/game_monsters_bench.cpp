@@ -20,6 +20,7 @@
 #include "engine/core/message_queue.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
+#include "engine/resources/scene_registry.hpp"
 #include "engine/resources/sprite_frames.hpp"
 #include "engine/util/random.hpp"
 #include "game/battle/castle.hpp"
@@ -124,7 +125,8 @@ BENCHMARK(BM_MonstersStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_MonsterWave(benchmark::State& state) {
     Field field;
     game::Pool& pool = field.services.pool;
-    pool.register_pool("slime", [&field] { return field.body<game::Monster>(); }, 200);
+    // The kind's pool belongs to the wave composition; the art gives its scene.
+    engine::scenes().add("MonsterSlime", [&field] { return field.body<game::Monster>(); });
     engine::Random rng(11);
     std::vector<game::Monster*> wave;
     wave.reserve(120);
@@ -153,6 +155,7 @@ void BM_MonsterWave(benchmark::State& state) {
         allocations += bench::heap_allocations() - before;
         ++waves;
     }
+    engine::scenes().remove("MonsterSlime");
     state.counters["allocs/wave"] = waves ? static_cast<double>(allocations) / static_cast<double>(waves) : 0.0;
 }
 BENCHMARK(BM_MonsterWave)->Unit(benchmark::kMillisecond);

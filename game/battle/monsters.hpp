@@ -5,10 +5,77 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.hpp"
+#include "engine/math/vec2.hpp"
+#include "game/combat/elements.hpp"
+
 namespace game {
 
 // Catalogues of the monster kinds and their specials.
 namespace Monsters {
+
+// One skill of a kind's list. A negative weight joins only once the wave's extra skill weight
+// lifts it to 1 or more; a skill above the current difficulty index is left out.
+struct SkillSlot {
+    std::string_view key{};
+    double weight = 1.0;
+    std::string_view attack = "attack0";  // the animation played when casting
+    engine::Vec2 position{};              // cast point relative to the sprite; zero: its centre
+    int difficulty = 0;
+};
+
+struct Skin {
+    std::string_view name{};
+    std::string_view scene{};
+    int price = 0;  // rubies
+};
+
+// Everything about a kind that is not tuned per kind in the "monster" table. A field left out
+// holds what the factory uses when the entry lacks it.
+struct Entry {
+    std::string_view key{};
+    std::string_view show_name{};    // translation key of the kind's name
+    std::string_view description{};  // codex text
+    bool always_show = false;      // debug builds: the kind always wins the kind choice
+    std::string_view scene{};
+    std::vector<SkillSlot> skill{};
+    double instant_death_resistance = 0.0;
+    double knock_back_resistance = 0.0;  // these three scale with the difficulty
+    double speed_nerf_resistance = 0.0;
+    double control_resistance = 0.0;
+    double percent_damage_resistance = 0.0;
+    double taunt_resistance = 0.0;
+    int focus_on_castle = 0;
+    bool ranged = false;
+    double range = 600.0;
+    bool heal_from_attack = false;
+    std::vector<std::pair<Elements::E, double>> element_resistance{};
+    std::vector<Elements::E> elements{};                          // of its attacks; empty: Normal
+    std::vector<std::pair<std::string_view, double>> buffs{};     // talents: special key -> level
+    std::vector<std::string_view> immune{};                       // effect keys
+    std::vector<Skin> skins{};
+    double show_time = 1.0;  // bosses: the share of the wave out before the reveal
+    engine::Color skill_tint = engine::colors::kWhite;
+    bool use_bullet = false;
+    std::string_view sin{};  // sin bosses: the badge key of the ascension layer
+    int ascension = 0;     // sin bosses: the timeline from which the splash may show it
+    engine::Color tint = engine::colors::kWhite;
+    bool floating = false;
+    bool locked = false;        // the splash parade skips it
+    bool hide_in_logo = false;  // the same
+};
+
+using Catalogue = std::vector<Entry>;  // in catalogue order
+
+// The sixteen normal kinds, the loot goblin, the six wave bosses and the nine sin bosses.
+const Catalogue& MONSTERS();
+const Catalogue& RARE_MONSTERS();
+const Catalogue& BOSSES();
+const Catalogue& RARE_BOSSES();
+// The entry of a key in one catalogue, or nullptr.
+const Entry* find(const Catalogue& catalogue, std::string_view key);
+// The entry of a key searched in the four catalogues in the order above, or nullptr.
+const Entry* find_entry(std::string_view key);
 
 // One special a monster may carry, with its level: a talent of its kind or a wave mutation.
 struct Special {

@@ -1442,7 +1442,7 @@ void Character::recycle_self() {
     }
     if (auto* copy = shadow_sprite_.get()) copy->queue_free();
     shadow_sprite_ = nullptr;
-    if (can_recycle && !character_key.empty()) svc().pool.recycle(character_key, this);
+    if (can_recycle && !character_key.empty()) svc().pool.recycle(pool_key.empty() ? character_key : pool_key, this);
     else queue_free();
 }
 

@@ -105,6 +105,8 @@ public:
 
     // ---- Identity and data ---------------------------------------------------------------
     std::string character_key;
+    // The pool the character came from (a monster's skin has its own); empty: character_key's.
+    std::string pool_key;
     std::vector<SkillEntry> s_names{SkillEntry{"normal_attack"}};
     bool elite = false;
     bool has_reward = false;

@@ -53,7 +53,6 @@ void Monster::enter_tree() {
     if (entered_) return;
     entered_ = true;
     type = "enemy";
-    tween_alpha_duration = 1.0;
     const Difficulty& d = svc().difficulty;
     const double s = d.rampage_timer_scale(is_boss());
     rampage_interval_scaled = static_cast<int>(std::trunc(s * RAMPAGE_INTERVAL));

@@ -13,6 +13,10 @@ class Timer;
 
 namespace game {
 
+namespace Monsters {
+struct Entry;
+}
+
 // The enemy fighter. On top of the character it grows stronger the longer it lives (the
 // rampage), carries the specials its row and the wave give it (revive, split, regeneration,
 // toughness, aggression and timed effects it casts on itself), and pays the kill rewards.
@@ -42,6 +46,8 @@ public:
     std::vector<int> skill_elements;
     int from_id = 0;
     bool splitted = false;
+    // The kind's catalogue entry; none for a monster made outside the wave composition.
+    const Monsters::Entry* configs = nullptr;
 
     // ---- Own state -------------------------------------------------------------------------
     bool splitting = false;

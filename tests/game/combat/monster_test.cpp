@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/scene_registry.hpp"
 #include "engine/scene/animated_sprite_2d.hpp"
 #include "engine/time/timer.hpp"
 #include "game/combat/all_boosts.hpp"
@@ -35,9 +36,12 @@ protected:
     static constexpr const char* KIND = "slime";
 
     MonsterTest() {
-        svc().pool.register_pool(KIND, [this] { return make_body<Monster>(); }, 400);
+        // The kind's pool is the wave composition's; its scene is the art's, given here.
+        engine::scenes().add(SCENE, [this] { return make_body<Monster>(); });
         svc().difficulty.set_max_available_difficulty(9);
     }
+    ~MonsterTest() override { engine::scenes().remove(SCENE); }
+    static constexpr const char* SCENE = "MonsterSlime";
 
     template <class T>
     std::unique_ptr<T> make_body() {
