@@ -114,7 +114,9 @@ class Signal {
 public:
     using Function = std::function<void(Args...)>;
 
-    Signal() : state_(std::make_shared<State>()) {}
+    // The receiver list is made on the first connect: most signals of most nodes never have one,
+    // and a node is made of several signals.
+    Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -141,15 +143,17 @@ public:
 
     template <class T, class Base>
     bool is_connected(const T* receiver, void (Base::*method)(Args...)) const {
+        if (!state_) return false;
         auto key = detail::MethodKey::of(receiver, method);
         for (const auto& s : state_->slots)
             if (s.alive && s.key == key) return true;
         return false;
     }
-    bool is_connected(const Connection& c) const { return state_->has_id(c.id()); }
+    bool is_connected(const Connection& c) const { return state_ && state_->has_id(c.id()); }
 
     template <class T, class Base>
     void disconnect(const T* receiver, void (Base::*method)(Args...)) {
+        if (!state_) return;
         auto key = detail::MethodKey::of(receiver, method);
         for (auto& s : state_->slots)
             if (s.alive && s.key == key) state_->kill(s);
@@ -157,11 +161,13 @@ public:
     }
     void disconnect(Connection& c) { c.disconnect(); }
     void disconnect_all() {
+        if (!state_) return;
         for (auto& s : state_->slots) state_->kill(s);
         state_->compact();
     }
 
     std::size_t connection_count() const {
+        if (!state_) return 0;
         std::size_t n = 0;
         for (const auto& s : state_->slots)
             if (s.alive && (!s.bound || s.receiver.valid())) ++n;
@@ -169,6 +175,7 @@ public:
     }
 
     void emit(Args... args) const {
+        if (!state_) return;  // never connected: nobody to call
         std::shared_ptr<State> keep = state_;  // survives the signal's own destruction mid-emit
         State& st = *keep;
         ++st.emitting;
@@ -246,6 +253,7 @@ private:
         s.bound = bound;
         s.flags = flags;
         s.key = key;
+        if (!state_) state_ = std::make_shared<State>();
         state_->slots.push_back(std::move(s));
         return Connection(std::weak_ptr<detail::SignalStateBase>(state_), state_->slots.back().id);
     }

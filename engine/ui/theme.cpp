@@ -1,6 +1,7 @@
 #include "engine/ui/theme.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/resources/texture_table.hpp"
 
@@ -55,24 +56,33 @@ void Theme::set_type_variation(std::string_view variation, std::string_view base
 }
 
 std::string_view Theme::variation_base(std::string_view type) const {
-    auto it = variations_.find(std::string(type));
+    auto it = variations_.find(type);
     return it == variations_.end() ? std::string_view{} : std::string_view(it->second);
 }
 
-namespace {
+// Looked up many times a frame: the key is put together on the stack, not in a new string.
 template <class T>
-const T* find_in(const std::unordered_map<std::string, T>& table, const std::string& k) {
-    auto it = table.find(k);
+const T* Theme::find_in(const Table<T>& table, std::string_view type, std::string_view name) {
+    char buffer[128];
+    const std::size_t n = type.size() + name.size() + 1;
+    typename Table<T>::const_iterator it;
+    if (n <= sizeof buffer) {
+        std::memcpy(buffer, type.data(), type.size());
+        buffer[type.size()] = '/';
+        std::memcpy(buffer + type.size() + 1, name.data(), name.size());
+        it = table.find(std::string_view(buffer, n));
+    } else {
+        it = table.find(key(type, name));
+    }
     return it == table.end() ? nullptr : &it->second;
 }
-}  // namespace
 
-const Color* Theme::color(std::string_view type, std::string_view name) const { return find_in(colors_, key(type, name)); }
-const int* Theme::constant(std::string_view type, std::string_view name) const { return find_in(constants_, key(type, name)); }
-const FontId* Theme::font(std::string_view type, std::string_view name) const { return find_in(fonts_, key(type, name)); }
-const int* Theme::font_size(std::string_view type, std::string_view name) const { return find_in(font_sizes_, key(type, name)); }
+const Color* Theme::color(std::string_view type, std::string_view name) const { return find_in(colors_, type, name); }
+const int* Theme::constant(std::string_view type, std::string_view name) const { return find_in(constants_, type, name); }
+const FontId* Theme::font(std::string_view type, std::string_view name) const { return find_in(fonts_, type, name); }
+const int* Theme::font_size(std::string_view type, std::string_view name) const { return find_in(font_sizes_, type, name); }
 const StyleBox* Theme::stylebox(std::string_view type, std::string_view name) const {
-    return find_in(styleboxes_, key(type, name));
+    return find_in(styleboxes_, type, name);
 }
 
 void Theme::merge(const Theme& other) {

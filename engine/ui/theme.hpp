@@ -46,9 +46,15 @@ public:
     Signal<> changed;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     template <class T>
-    using Table = std::unordered_map<std::string, T>;
+    using Table = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
     static std::string key(std::string_view type, std::string_view name);
+    template <class T>
+    static const T* find_in(const Table<T>& table, std::string_view type, std::string_view name);
     void touch();
 
     Table<Color> colors_;

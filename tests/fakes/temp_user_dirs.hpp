@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -8,10 +9,10 @@
 namespace fakes {
 
 // Points the user data and documents folders at a fresh temporary folder for one test, and
-// removes it afterwards.
+// removes it afterwards, putting back the folders that were set before.
 class TempUserDirs {
 public:
-    TempUserDirs() {
+    TempUserDirs() : old_data_(env("TOLVANE_DATA_DIR")), old_docs_(env("TOLVANE_DOCUMENTS_DIR")) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
         root_ = ::mkdtemp(tmpl.data());
         data_ = root_ / "data";
@@ -24,8 +25,8 @@ public:
     ~TempUserDirs() {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
-        ::unsetenv("TOLVANE_DATA_DIR");
-        ::unsetenv("TOLVANE_DOCUMENTS_DIR");
+        restore("TOLVANE_DATA_DIR", old_data_);
+        restore("TOLVANE_DOCUMENTS_DIR", old_docs_);
     }
     TempUserDirs(const TempUserDirs&) = delete;
     TempUserDirs& operator=(const TempUserDirs&) = delete;
@@ -35,6 +36,16 @@ public:
     std::filesystem::path file(const std::string& name) const { return data_ / name; }
 
 private:
+    static std::optional<std::string> env(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+
+    std::optional<std::string> old_data_, old_docs_;
     std::filesystem::path root_, data_, docs_;
 };
 
