@@ -1,8 +1,8 @@
 // The start-up chain, the wave-reward draw and Upgrade All. Run a Release build on one core and
 // read the median of several repetitions:
 //   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON && cmake --build build/release --target bench
-//   build/release/bench --benchmark_filter='StartUp|WaveReward|UpgradeAll' --benchmark_repetitions=5 \
-//       --benchmark_report_aggregates_only
+//   build/release/bench --benchmark_filter='StartUp|WaveReward|UpgradeAll' --benchmark_repetitions=5
+//   (add --benchmark_report_aggregates_only for the medians alone)
 // Goals: 100,000 three-key draws of the reward table (weight_check) under 100 ms; Upgrade All
 // from nothing to every maximum under 0.5 ms a frame ("frames" counts them); a headless cold
 // start from launch to the daily clock's all_load_complete with a save whose every section is

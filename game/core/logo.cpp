@@ -13,7 +13,7 @@
 #include "engine/ui/texture_rect.hpp"
 #include "engine/ui/vignette.hpp"
 #include "engine/util/random.hpp"
-#include "game/battle/monster_manager.hpp"
+#include "game/battle/monsters.hpp"
 #include "game/combat/fighter_frames.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/mobs.hpp"
@@ -47,26 +47,13 @@ public:
     }
 };
 
-int config_int(const nlohmann::json& row, const char* column) {
-    auto it = row.find(column);
-    return it != row.end() && it->is_number() ? static_cast<int>(it->get<double>()) : 0;
-}
-
-bool config_flag(const nlohmann::json& row, const char* column) {
-    auto it = row.find(column);
-    if (it == row.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_string()) return it->get<std::string>() == "TRUE" || it->get<std::string>() == "true";
-    return it->is_number() && it->get<double>() != 0.0;
-}
-
 }  // namespace
 
 ParadeTables ParadeTables::from_services() {
     const Services& s = svc();
     const SceneDescriptions& scenes = FighterFrames::descriptions();
     ParadeTables out;
-    std::vector<ParadeEntry> minions, heroes, monsters, bosses;
+    std::vector<ParadeEntry> minions, heroes;
     for (const Mobs::Row& row : Mobs::MOBS()) {
         ParadeEntry e;
         e.key = std::string(row.key);
@@ -82,18 +69,22 @@ ParadeTables ParadeTables::from_services() {
         e.unlocked_hero = !s.heroes.locked(row.key);
         heroes.push_back(std::move(e));
     }
-    for (const auto& [key, scene] : scenes.monsters()) {
-        ParadeEntry e;
-        e.key = key;
-        e.scene = &scene;
-        if (auto it = s.monster_manager.monster_configs.find(key); it != s.monster_manager.monster_configs.end()) {
-            e.ascension = config_int(*it, "ascension");
-            e.locked = config_flag(*it, "locked");
-            e.hide_in_logo = config_flag(*it, "hide_in_logo");
+    out.tables = {std::move(minions), std::move(heroes)};
+    // The four monster catalogues: monsters, rare monsters, bosses, rare bosses.
+    for (const Monsters::Catalogue* catalogue :
+         {&Monsters::MONSTERS(), &Monsters::RARE_MONSTERS(), &Monsters::BOSSES(), &Monsters::RARE_BOSSES()}) {
+        std::vector<ParadeEntry> table;
+        for (const Monsters::Entry& m : *catalogue) {
+            ParadeEntry e;
+            e.key = std::string(m.key);
+            e.scene = scenes.monster(m.key);
+            e.ascension = m.ascension;
+            e.locked = m.locked;
+            e.hide_in_logo = m.hide_in_logo;
+            table.push_back(std::move(e));
         }
-        (key.starts_with("boss_") ? bosses : monsters).push_back(std::move(e));
+        out.tables.push_back(std::move(table));
     }
-    out.tables = {std::move(minions), std::move(heroes), std::move(monsters), std::move(bosses)};
     out.ascension = s.ascensions.ascension;
     out.new_world = s.ascensions.new_world > 0;
     return out;

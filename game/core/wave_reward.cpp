@@ -77,7 +77,8 @@ WaveRewardState WaveRewardState::from_services() {
     st.relic_wave = d.relic_wave();
     st.ruby_left = s.currencies.wave_ruby_left() > 0.0;
     st.ruby_research = tree.ruby_in_wave_reward();
-    st.scroll_roll = s.currencies.drop_hero_coin(false) > 0;
+    // Only a boss wave offers scrolls: the roll is drawn only then.
+    st.scroll_roll = st.boss_wave && s.currencies.drop_hero_coin(false) > 0;
     st.hero_maxed = d.hero_maxed();
     return st;
 }
@@ -202,13 +203,45 @@ int WaveReward::big_scale() { return C::BIG + (svc().global_tree.bigger_big_wave
 std::vector<std::pair<std::string, int>> WaveReward::weight_check(int rounds) {
     const Util::WeightedTable table = weights(WaveRewardState::from_services());
     std::vector<std::pair<std::string, int>> counts;
-    for (const auto& [key, row] : table.items()) counts.emplace_back(key, 0);
-    for (int r = 0; r < rounds; ++r) {
-        std::vector<std::string> drawn;
-        for (int i = 0; i < OFFERED && drawn.size() < table.size(); ++i) drawn.push_back(Util::random(table, drawn));
-        for (const std::string& key : drawn)
-            for (auto& [k, n] : counts)
-                if (k == key) ++n;
+    std::vector<double> weights;
+    for (const auto& [key, row] : table.items()) {
+        counts.emplace_back(key, 0);
+        // As the shared draw reads a row: no weight 1, a weight that is no number 0, negative 0.
+        double w = 1.0;
+        if (row.is_object() && row.contains("weight")) w = row["weight"].is_number() ? row["weight"].get<double>() : 0.0;
+        weights.push_back(w > 0.0 ? w : 0.0);
+    }
+    // The shared draw's rule on a plain list of weights (same generator calls, same picks as
+    // drawing from the table), so a developer run of 100000 offers stays quick.
+    engine::Random& rng = engine::global_random();
+    const std::size_t rows = weights.size();
+    std::vector<char> taken(rows, 0);
+    for (int r = 0; r < rounds && rows > 0; ++r) {
+        std::fill(taken.begin(), taken.end(), 0);
+        for (int i = 0; i < OFFERED && static_cast<std::size_t>(i) < rows; ++i) {
+            double total = 0.0;
+            for (std::size_t k = 0; k < rows; ++k)
+                if (!taken[k]) total += weights[k];
+            const double roll = rng.randf() * total;
+            double running = 0.0;
+            std::size_t pick = rows - 1;
+            for (std::size_t k = 0; k < rows; ++k) {
+                if (taken[k]) continue;
+                running += weights[k];
+                if (running > roll) {
+                    pick = k;
+                    break;
+                }
+            }
+            if (taken[pick])  // no weight left: the last row not taken, as the offer does
+                for (std::size_t k = rows; k-- > 0;)
+                    if (!taken[k]) {
+                        pick = k;
+                        break;
+                    }
+            taken[pick] = 1;
+            ++counts[pick].second;
+        }
     }
     std::string report = "wave reward draws:";
     for (const auto& [k, n] : counts) report += " " + k + "=" + std::to_string(n);

@@ -33,7 +33,7 @@ struct WaveRewardState {
     bool scroll_roll = false;      // a scroll drop roll succeeded
     bool hero_maxed = false;
 
-    // Rolls the scroll drop anew.
+    // Rolls the scroll drop anew on a boss wave.
     static WaveRewardState from_services();
 };
 

@@ -340,8 +340,9 @@ TEST_F(StartUpTest, ParadeAddsTwoPerTickAndAnOddOneEndsOnASingle) {
             tree.step(Logo::CHARACTER_D);
             per_tick.push_back(logo->added() - before);
         }
-        if (n == 5) EXPECT_EQ(per_tick, (std::vector<std::size_t>{2, 2, 1, 0, 0}));
-        if (n == 4) EXPECT_EQ(per_tick, (std::vector<std::size_t>{2, 2, 0, 0, 0}));
+        const std::map<std::size_t, std::vector<std::size_t>> expected = {
+            {5, {2, 2, 1, 0, 0}}, {4, {2, 2, 0, 0, 0}}, {0, {0, 0, 0, 0, 0}}};
+        EXPECT_EQ(per_tick, expected.at(n)) << n;
         EXPECT_TRUE(logo->parade_timer().is_stopped()) << n;
         EXPECT_EQ(logo->holder().child_count(), n);
         frames(120);

@@ -97,7 +97,9 @@ TEST(WaveRewardWeights, RowsFollowTheRunState) {
         WaveRewardState s = everything();
         c.change(s);
         const Util::WeightedTable t = WaveReward::weights(s);
-        if (!c.keys.empty()) EXPECT_EQ(keys_of(t), c.keys) << c.name;
+        if (!c.keys.empty()) {
+            EXPECT_EQ(keys_of(t), c.keys) << c.name;
+        }
         for (const auto& [k, w] : c.weights) EXPECT_NEAR(weight(t, k), w, 1e-12) << c.name << " " << k;
     }
 }
@@ -170,6 +172,25 @@ TEST_F(WaveRewardTest, ASeededDrawRepeats) {
     engine::global_random().set_seed(99);
     EXPECT_EQ(WaveReward::draw(t), first);
     ASSERT_EQ(first.size(), 3u);
+}
+
+TEST_F(WaveRewardTest, WeightCheckDrawsAsTheOfferDoes) {
+    svc().global_tree.set_row("big_wave_reward", {1.0, 0.0, false});
+    const Util::WeightedTable t = WaveReward::weights(WaveRewardState::from_services());
+    for (int seed = 0; seed < 40; ++seed) {
+        engine::global_random().set_seed(seed);
+        std::set<std::string> checked;
+        for (const auto& [key, n] : WaveReward::weight_check(1)) {
+            ASSERT_LE(n, 1) << key;
+            if (n == 1) checked.insert(key);
+        }
+        engine::global_random().set_seed(seed);
+        const auto drawn = WaveReward::draw(t);
+        EXPECT_EQ(checked, std::set<std::string>(drawn.begin(), drawn.end())) << "seed " << seed;
+    }
+    int total = 0;
+    for (const auto& [key, n] : WaveReward::weight_check(1000)) total += n;
+    EXPECT_EQ(total, 3000);
 }
 
 TEST_F(WaveRewardTest, CardTexts) {
