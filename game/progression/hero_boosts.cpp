@@ -17,6 +17,7 @@
 #include "game/core/util.hpp"
 #include "game/progression/hero_boost_item.hpp"
 #include "game/progression/screen_text.hpp"
+#include "game/core/global.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill.hpp"
 #include "game/skills/skill_boosts.hpp"
@@ -33,16 +34,8 @@ HeroBoosts::HeroBoosts(std::string name) : Pop(std::move(name)) {
     list_->set_h_size_flags(engine::kSizeExpandFill);
 }
 
-ChoiceRecord HeroBoosts::trait_card(const Hero* /*hero*/, std::string_view trait, bool /*show_next*/) {
-    // The trait's name and what it does, in the trait table's tier colour.
-    const SkillBoosts& traits = svc().skill_boosts;
-    ChoiceRecord card;
-    const SkillBoostRow* row = traits.row(trait);
-    card.info = "[b]" + Util::add_color(engine::tr(traits.boost_name(trait)), std::nullopt, traits.boost_color(trait)) +
-                "[/b]\n" + (row ? engine::tr(row->description) : std::string());
-    const std::string icon = traits.icon(trait);
-    if (!icon.empty()) card.texture = ScreenText::picture(icon);
-    return card;
+ChoiceRecord HeroBoosts::trait_card(const Hero* hero, std::string_view trait, bool show_next) {
+    return svc().global.boost_info(hero, trait, false, show_next);
 }
 
 std::vector<HeroBoostItem*> HeroBoosts::rows() const {

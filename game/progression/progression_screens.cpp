@@ -31,6 +31,7 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     s.codex = layer.make_child<DictionaryPop>("DictionaryPop");
 
     ui.set_building_popup(s.building);
+    s.building->level_up.connect(&ui, [hud = &ui](const std::string& key) { hud->on_building_level_up(key); });
     ui.set_extra_popup(BuildingBoosts::RESEARCH, s.research);
     ui.set_extra_popup(BuildingBoosts::RELICS, s.relics);
     ui.set_extra_popup(BuildingBoosts::HEROES, s.heroes);

@@ -105,39 +105,6 @@ std::string material_file(std::string_view key) {
     return "art/materials/material_" + name + ".png";
 }
 
-// The hub's gold purchases (one building's next level, and every building for Upgrade All) come
-// with the building purchases; until the hub has them, a level-up buys nothing and the upgrade-all
-// button buys the research side only.
-template <class Hub>
-void level_up_buildings(Hub& hub) {
-    if constexpr (requires { hub.level_up_buildings(); }) hub.level_up_buildings();
-}
-
-template <class Hub>
-void level_up_building(Hub& hub, std::string_view key) {
-    if constexpr (requires { hub.level_up_building(key); }) hub.level_up_building(key);
-}
-
-// The trait cards are the hub's (one record per trait key, with its level, texts and picture).
-// Until the hub makes them, a card carries the trait's key and its translated name.
-template <class Hub>
-std::vector<ChoiceRecord> boost_cards(Hub& hub, Hero& hero, const std::vector<std::string>& keys) {
-    if constexpr (requires { { hub.create_boost_choices(&hero, keys) } -> std::convertible_to<std::vector<ChoiceRecord>>; }) {
-        return hub.create_boost_choices(&hero, keys);
-    } else if constexpr (requires { { hub.create_boost_choices(hero, keys) } -> std::convertible_to<std::vector<ChoiceRecord>>; }) {
-        return hub.create_boost_choices(hero, keys);
-    } else {
-        std::vector<ChoiceRecord> cards;
-        for (const std::string& k : keys) {
-            ChoiceRecord c;
-            c.info = engine::tr(k);
-            c.extra["key"] = k;
-            cards.push_back(std::move(c));
-        }
-        return cards;
-    }
-}
-
 engine::Button* hud_button(engine::Node* parent, std::string name, std::string text) {
     auto* b = parent->make_child<engine::Button>(std::move(text), std::move(name));
     b->set_custom_minimum_size({96.0f, 40.0f});
@@ -882,7 +849,7 @@ void UI::show_choices(std::string_view hero_name, const std::vector<std::string>
 
 void UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
     if (!popup_layer_->showing().empty()) return;
-    show_choices(hero.character_name(), choices, boost_cards(svc().global, hero, choices));
+    show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
 }
 
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
@@ -1008,11 +975,11 @@ void UI::on_old_save() {
 
 void UI::on_upgrade_all_pressed() {
     // Gold for the buildings and paper for the research go side by side.
-    level_up_buildings(svc().global);
+    svc().global.level_up_buildings();
     svc().global_tree.upgrade_all();
 }
 
-void UI::on_building_level_up(std::string_view building) { level_up_building(svc().global, building); }
+void UI::on_building_level_up(std::string_view building) { svc().global.level_up_building(building); }
 
 void UI::on_bag_pressed() {
     if (Pop* p = extra_popup("BAG")) p->pop();

@@ -369,6 +369,8 @@ TEST_F(CastleTest, MonstersComeOutOfTheirPortalUnlessTheFieldWasClearedMeanwhile
     MonsterManager& mm = svc().monster_manager;
     Monster* m = mm.hold(monster_body());
     castle->add_monster(m, 2);
+    EXPECT_TRUE(castle->portal(2).opened());
+    tree.run_for(0.7);  // the portal opens, then the monster steps out
     EXPECT_EQ(m->parent(), &castle->monster_spot());
     EXPECT_TRUE(castle->portal(2).opened());
     EXPECT_NEAR(m->position().x, castle->portal(2).position().x, 1e-4f);
@@ -376,6 +378,7 @@ TEST_F(CastleTest, MonstersComeOutOfTheirPortalUnlessTheFieldWasClearedMeanwhile
     svc().all_boosts.change_boost(Boosts::CLOSE_PORTALS, AllBoosts::Change::Set, 1.0);
     Monster* closed = mm.hold(monster_body());
     castle->add_monster(closed, 1);
+    tree.run_for(0.1);
     EXPECT_EQ(castle->portal(0).summoned(), 1);
     EXPECT_EQ(castle->portal(1).summoned(), 0);
 

@@ -14,6 +14,11 @@
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/game.hpp"
+#include "game/battle/monsters.hpp"
+#include "game/combat/boss.hpp"
+#include "game/combat/boss_angel_pride.hpp"
+#include "game/combat/boss_dragon.hpp"
+#include "game/combat/monster.hpp"
 #include "game/battle/portal.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
@@ -58,6 +63,31 @@ protected:
                     return std::unique_ptr<engine::Node>(std::move(h));
                 }))
                 scenes.push_back(row.scene);
+        // So are the monsters': each kind a fighter of its class with the same few frames.
+        auto framed = [](std::unique_ptr<Monster> m) {
+            auto f = std::make_shared<engine::SpriteFrames>();
+            for (const char* a : {"default", "idle", "move", "attack", "attack0", "attack1", "attack2", "die"}) {
+                f->add_animation(a, 10.0f, true);
+                f->add_frame(a, 1, {0, 0, 40, 40});
+            }
+            m->set_frames(f);
+            return std::unique_ptr<engine::Node>(std::move(m));
+        };
+        for (const Monsters::Catalogue* cat : {&Monsters::MONSTERS(), &Monsters::RARE_MONSTERS(), &Monsters::BOSSES(),
+                                               &Monsters::RARE_BOSSES()}) {
+            const bool boss = cat == &Monsters::BOSSES() || cat == &Monsters::RARE_BOSSES();
+            for (const Monsters::Entry& e : *cat) {
+                const std::string scene(e.scene), key(e.key);
+                if (scene.empty() || engine::scenes().has(scene)) continue;
+                engine::scenes().add(scene, [framed, scene, key, boss]() -> std::unique_ptr<engine::Node> {
+                    if (key == "boss_pride") return framed(std::make_unique<BossAngelPride>());
+                    if (key == "boss_dragon") return framed(std::make_unique<BossDragon>());
+                    if (boss) return framed(std::make_unique<Boss>(scene));
+                    return framed(std::make_unique<Monster>(scene));
+                });
+                scenes.push_back(scene);
+            }
+        }
     }
     ~GameTest() override {
         for (const std::string& c : stand_ins) SkillFactory::classes().remove(c);

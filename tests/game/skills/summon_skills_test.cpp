@@ -75,15 +75,16 @@ TEST_F(SummonTest, MinionsTakeTheirLanesInShuffledOrder) {
     std::vector<Mob*> made = minions();
     ASSERT_EQ(made.size(), 3u);
     std::sort(made.begin(), made.end(), [](Mob* a, Mob* b) { return a->position().y < b->position().y; });
+    const engine::Vec2 spawn = svc().global.castle->mob_spot().global_position() + made[0]->y_offset;
     for (int lane = -1; lane <= 1; ++lane) {
         const engine::Vec2 p = made[static_cast<std::size_t>(lane + 1)]->global_position();
-        // The castle's spawn point (100, 288), the lane of 536 / 4 = 134 px, a drop below 50 px
-        // and a shift within 20 px.
-        const float drop = p.y - 288.0f - 134.0f * static_cast<float>(lane);
+        // The castle's spawn point for the player's minions, the lane of 536 / 4 = 134 px, a drop
+        // below 50 px and a shift within 20 px.
+        const float drop = p.y - spawn.y - 134.0f * static_cast<float>(lane);
         EXPECT_GE(drop, 0.0f) << lane;
         EXPECT_LT(drop, 50.0f) << lane;
         // Within 20 px of the spawn point, and what it walked since.
-        EXPECT_NEAR(p.x, 100.0f, 20.0f + 0.2f * static_cast<float>(made[0]->speed));
+        EXPECT_NEAR(p.x, spawn.x, 20.0f + 0.2f * static_cast<float>(made[0]->speed));
         EXPECT_EQ(made[static_cast<std::size_t>(lane + 1)]->type, "player");
     }
 }
