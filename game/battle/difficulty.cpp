@@ -361,9 +361,13 @@ int Difficulty::calculate_high_score() {
     return score;
 }
 
-void Difficulty::upload_score() {
+int Difficulty::score_to_upload() const {
     // A debug build sends a token score but keeps the player's own: the high score is saved.
-    const int score = svc().global.debug_build ? 10 : high_score;
+    return svc().global.debug_build ? 10 : high_score;
+}
+
+void Difficulty::upload_score() {
+    const int score = score_to_upload();
     if (score > 0) svc().leaderboards.upload_score(score);
 }
 

@@ -194,6 +194,8 @@ public:
     // The run's score; raises the high score.
     int calculate_high_score();
     void upload_score();
+    // What upload_score sends (nothing is sent for 0).
+    int score_to_upload() const;
     // Hero-offer refreshes back to the stored value.
     void reload_extra();
     int start_wave() const;

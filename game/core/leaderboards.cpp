@@ -31,6 +31,22 @@ void Leaderboards::upload_score(std::int64_t score) {
     svc().steam_global.upload_score(score, leaderboard_handles[std::string(SCORE_BOARD)]);
 }
 
+void Leaderboards::upload_then_download(std::int64_t score) {
+    if (!initialized) return;
+    if (score <= 0) {
+        download_scores();
+        return;
+    }
+    // A second call while one waits starts over: its upload answers for both.
+    upload_.cancel();
+    upload_ = engine::run(this, [this, score]() -> engine::Task {
+        SteamGlobal& store = svc().steam_global;
+        store.upload_score(score, leaderboard_handles[std::string(SCORE_BOARD)]);
+        co_await store.leaderboard_uploaded;
+        download_scores();
+    });
+}
+
 void Leaderboards::download_scores() {
     if (!svc().global.is_steam() || !leaderboard_handles.contains(SCORE_BOARD)) return;
     if (downloading_) {

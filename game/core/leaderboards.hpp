@@ -38,6 +38,10 @@ public:
     void init_leaderboard();
     // Dropped before the board is known.
     void upload_score(std::int64_t score);
+    // Uploads `score` (nothing for a score of 0 or less) and downloads once the store has
+    // answered the upload, so the lists shown next hold the new best score. Nothing before the
+    // board is known.
+    void upload_then_download(std::int64_t score);
     // Store build with a known board only. A call while a download runs is served right after it,
     // so each result lands in its own list.
     void download_scores();
@@ -51,6 +55,7 @@ private:
     engine::Task run_downloads();
 
     engine::TaskHandle lookup_;
+    engine::TaskHandle upload_;
     bool downloading_ = false;
     bool download_again_ = false;
     bool started_once_ = false;

@@ -164,7 +164,10 @@ LocalStoreClient::Board* LocalStoreClient::board(std::uint64_t handle) {
 }
 
 void LocalStoreClient::upload_leaderboard_score(std::int64_t score, bool keep_best, std::uint64_t handle) {
-    Board* b = started_ ? board(handle) : nullptr;
+    if (!started_) return;
+    Board* b = board(handle);
+    // The answer comes like a real client's, also for a board that does not exist.
+    answers_.push_back([this, handle, ok = b != nullptr] { leaderboard_score_uploaded.emit(ok ? 1 : 0, handle); });
     if (!b) return;
     auto it = std::find_if(b->rows.begin(), b->rows.end(), [&](const Row& r) { return r.user == user_id_; });
     if (it == b->rows.end()) {

@@ -62,6 +62,8 @@ void SteamGlobal::start(std::unique_ptr<StoreClient> client) {
     connections_.emplace_back(client_->leaderboard_find_result.connect(this, &SteamGlobal::on_leaderboard_find_result));
     connections_.emplace_back(
         client_->leaderboard_scores_downloaded.connect(this, &SteamGlobal::on_leaderboard_scores_downloaded));
+    connections_.emplace_back(
+        client_->leaderboard_score_uploaded.connect(this, &SteamGlobal::on_leaderboard_score_uploaded));
     client_->request_current_stats();
     set_process(true);
 }
@@ -124,6 +126,11 @@ void SteamGlobal::on_leaderboard_find_result(std::uint64_t handle, int found) {
     }
     leaderboard_handle = handle;
     leaderboard_handled.emit();
+}
+
+void SteamGlobal::on_leaderboard_score_uploaded(int success, std::uint64_t /*handle*/) {
+    if (success != 1) log::print("the score upload failed");
+    leaderboard_uploaded.emit();
 }
 
 void SteamGlobal::on_leaderboard_scores_downloaded(const std::string& /*message*/, std::uint64_t /*handle*/,

@@ -43,6 +43,8 @@ public:
     engine::Signal<> stats_ready;
     engine::Signal<> leaderboard_handled;
     engine::Signal<> leaderboard_downloaded;
+    // An upload was answered (whether or not the score reached the board).
+    engine::Signal<> leaderboard_uploaded;
 
     bool check_achievement(std::string_view key) const;
     void gain_achievement(std::string_view key);
@@ -62,6 +64,7 @@ protected:
 private:
     void on_current_stats_received(std::uint64_t game, int result, std::uint64_t user);
     void on_leaderboard_find_result(std::uint64_t handle, int found);
+    void on_leaderboard_score_uploaded(int success, std::uint64_t handle);
     void on_leaderboard_scores_downloaded(const std::string& message, std::uint64_t handle,
                                           const std::vector<StoreClient::Entry>& entries);
     void drop_client();

@@ -51,6 +51,7 @@ public:
 
     // Answers with leaderboard_find_result.
     virtual void find_leaderboard(std::string_view name) = 0;
+    // Answers with leaderboard_score_uploaded.
     virtual void upload_leaderboard_score(std::int64_t score, bool keep_best, std::uint64_t handle) = 0;
     // Both answer with leaderboard_scores_downloaded.
     virtual void download_leaderboard_entries(int start, int end, int kind, std::uint64_t handle) = 0;
@@ -64,6 +65,8 @@ public:
     engine::Signal<std::uint64_t, int, std::uint64_t> current_stats_received;
     // (handle, found: 1 when the board exists)
     engine::Signal<std::uint64_t, int> leaderboard_find_result;
+    // (success: 1 when the score reached the board, handle)
+    engine::Signal<int, std::uint64_t> leaderboard_score_uploaded;
     // (message, handle, entries)
     engine::Signal<const std::string&, std::uint64_t, const std::vector<Entry>&> leaderboard_scores_downloaded;
 };

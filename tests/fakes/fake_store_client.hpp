@@ -24,6 +24,7 @@ public:
     InitResult init_result{0, "ok"};
     int stats_result = kResultOk;
     bool board_found = true;
+    bool upload_ok = true;
     std::uint64_t board_handle = 77;
     std::map<std::string, bool, std::less<>> unlocked;  // what get_achievement answers
     std::vector<Entry> global_entries;
@@ -77,6 +78,7 @@ public:
     void upload_leaderboard_score(std::int64_t score, bool keep_best, std::uint64_t handle) override {
         log("upload_leaderboard_score", keep_best ? "keep_best" : "replace", double(score));
         last_handle = handle;
+        answers.push_back([this, handle] { leaderboard_score_uploaded.emit(upload_ok ? 1 : 0, handle); });
     }
     void download_leaderboard_entries(int start, int end, int kind, std::uint64_t handle) override {
         log("download_leaderboard_entries", std::to_string(start) + "-" + std::to_string(end) + "/" + std::to_string(kind),
