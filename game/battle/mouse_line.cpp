@@ -30,6 +30,9 @@ Bullet* make_bullet(engine::Node& parent, const char* name, Status* status) {
     b->init(status);
     // The swipe's areas look for enemies; nothing needs to find them.
     if (HitArea* area = b->hit_area()) area->set_monitorable(false);
+    // They live as long as the swipe itself: the field clears and the bullet cancels that end
+    // every bullet in flight must pass them by.
+    b->remove_from_group(std::string(Bullet::GROUP));
     return b;
 }
 

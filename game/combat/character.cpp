@@ -1114,10 +1114,12 @@ void Character::compute_clamp() {
 
 void Character::clamp_position() {
     if (window_resized && need_clamp_x) compute_clamp();
-    engine::Vec2 p = position();
+    // The bounds are the field's: monsters and minions stand under the monster spot, far from
+    // the field's origin, so it is the global position that is held inside them.
+    engine::Vec2 p = global_position();
     p.x = std::clamp(p.x, std::min(clamp_x.x, clamp_x.y), std::max(clamp_x.x, clamp_x.y));
     p.y = std::clamp(p.y, std::min(clamp_y.x, clamp_y.y), std::max(clamp_y.x, clamp_y.y));
-    set_position(p);
+    set_global_position(p);
 }
 
 void Character::physics_process(double delta) {
@@ -1175,14 +1177,15 @@ void Character::move_step(double delta) {
         const auto step = static_cast<float>(delta * current_speed());
         shift += engine::Vec2{dir.x * step, dir.y * step};
         if (y_speed != 0.0 && (!t || target_locked)) {
-            float y = position().y + static_cast<float>(delta * y_speed * move_speed_scale_);
+            const engine::Vec2 at = global_position();
+            float y = at.y + static_cast<float>(delta * y_speed * move_speed_scale_);
             const float lo = std::min(clamp_y.x, clamp_y.y);
             const float hi = std::max(clamp_y.x, clamp_y.y);
             if (y < lo || y > hi) {
                 y = std::clamp(y, lo, hi);
                 y_speed = -y_speed;
             }
-            set_position({position().x, y});
+            set_global_position({at.x, y});
         }
         clamp_refresh_timer_ += delta;
         while (clamp_refresh_timer_ >= CLAMP_CHECK_INTERVAL) {
@@ -1371,7 +1374,7 @@ void Character::teleport_x(double distance) {
 
 void Character::teleport_y() {
     const double y = engine::global_random().randf_range(FIELD_TOP + height, FIELD_BOTTOM);
-    set_position({position().x, static_cast<float>(y)});
+    set_global_position({global_position().x, static_cast<float>(y)});
     clamp_position();
 }
 

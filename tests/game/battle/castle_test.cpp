@@ -92,9 +92,11 @@ protected:
         }
         return f;
     }
-    // An unstarted monster ready for the field: frames, a body and a stat block.
+    // An unstarted monster ready for the field: frames, a body and a stat block. It goes back
+    // to the slime's pool like a slime would.
     std::unique_ptr<Monster> monster_body() {
         auto m = std::make_unique<Monster>();
+        m->character_key = "slime";
         m->set_frames(frames());
         m->set_hit_shape(engine::Shape2D::circle(15.0f));
         m->moveable = false;
@@ -386,6 +388,27 @@ TEST_F(CastleTest, MonstersComeOutOfTheirPortalUnlessTheFieldWasClearedMeanwhile
     Monster* late = mm.hold(monster_body());
     castle->add_monster(late, 0);
     EXPECT_EQ(late->parent(), nullptr);
+    mm.stop_game();
+    end_frame();
+}
+
+// Monsters stand under the monster spot, far from the field's origin: the field's bounds hold
+// where they are on the field, so one from the upper portal walks on at its own height.
+TEST_F(CastleTest, AMonsterFromTheUpperPortalWalksToTheWallAtItsHeight) {
+    MonsterManager& mm = svc().monster_manager;
+    std::unique_ptr<Monster> body = monster_body();
+    body->moveable = true;
+    Monster* m = mm.hold(std::move(body));
+    castle->add_monster(m, 2);
+    tree.run_for(0.7);
+    ASSERT_EQ(m->parent(), &castle->monster_spot());
+    const engine::Vec2 out = m->global_position();
+    // Within the spread around the portal that monsters step out in.
+    EXPECT_NEAR(out.y, castle->portal(2).global_position().y + m->y_offset.y, 100.0f);
+    tree.run_for(2.0);
+    const engine::Vec2 later = m->global_position();
+    EXPECT_LT(later.x, out.x - 10.0f);  // on its way to the wall
+    EXPECT_NEAR(later.y, out.y, 1.0f);
     mm.stop_game();
     end_frame();
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/resources/sprite_frames.hpp"
 #include "engine/time/task.hpp"
@@ -45,6 +48,10 @@ constexpr const char* kClasses[] = {"IceShot", "HammerAreaSkill", "BoostSkill", 
 class GameTest : public fakes::ServicesTest {
 protected:
     GameTest() {
+        // The notices of a wave (a boss appears, ...) are the shipped texts.
+        EXPECT_TRUE(engine::translations()
+                        .load_csv(std::filesystem::path(TOLVANE_SOURCE_DIR) / "assets/translations/hud.csv")
+                        .ok());
         for (const char* c : kClasses)
             if (!SkillFactory::classes().contains(c) && SkillFactory::classes().add<Skill>(c)) stand_ins.push_back(c);
         game = tree.root()->make_child<Game>();
@@ -90,6 +97,7 @@ protected:
         }
     }
     ~GameTest() override {
+        engine::translations().clear();
         for (const std::string& c : stand_ins) SkillFactory::classes().remove(c);
         for (const std::string& s : scenes) engine::scenes().remove(s);
     }
@@ -199,7 +207,10 @@ TEST_F(GameTest, ABossOnlyWaveClosesThePortalsAtItsFirstSummon) {
     ASSERT_EQ(d().monster_count(), 0);
     engine::start(game, game->start_new_wave());
     EXPECT_EQ(game->monster_count(), 0);
-    for (int i = 0; i < game->castle().portal_count(); ++i) EXPECT_FALSE(game->castle().portal(i).opened());
+    EXPECT_TRUE(game->timer().is_stopped());
+    // The portals close one after another, each with its closing animation.
+    for (int i = 0; i < 5 * 60; ++i) tree.step(kFrame);
+    for (int i = 0; i < game->castle().portal_count(); ++i) EXPECT_FALSE(game->castle().portal(i).opened()) << i;
     EXPECT_TRUE(game->timer().is_stopped());
 }
 

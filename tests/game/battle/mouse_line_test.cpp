@@ -116,6 +116,22 @@ TEST_F(MouseLineTest, AClickHitsTheEnemyUnderThePointerOnlyDuringAnUnpausedBattl
     EXPECT_NEAR(foe->status.get()->hp(), 98.0, 1e-9);
 }
 
+// The field clears at a wave's end and the bullet-cancelling roar end every bullet in flight;
+// the swipe's own bullets are not in flight and must come through both.
+TEST_F(MouseLineTest, TheSwipeOutlivesTheBulletsInFlightBeingCleared) {
+    Character* foe = enemy({500.0f, 300.0f});
+    std::vector<engine::Weak<engine::Node>> in_flight;
+    for (engine::Node* n : tree.nodes_in_group(Bullet::GROUP)) in_flight.emplace_back(n);
+    for (const auto& w : in_flight)
+        if (engine::Node* n = w.get()) n->queue_free();
+    seconds(kFrame);
+    line().touch({500.0f, 300.0f}, false);
+    seconds(2 * kFrame);
+    line().click();
+    seconds(kFrame);
+    EXPECT_NEAR(foe->status.get()->hp(), 98.0, 1e-9);
+}
+
 TEST_F(MouseLineTest, ClicksCloseTogetherShareOneFlagWindow) {
     line().click();
     seconds(0.05);
