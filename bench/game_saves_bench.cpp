@@ -71,7 +71,10 @@ void BM_LoadAll1MB(benchmark::State& state) {
     BenchDirs dirs;
     game::Saves saves;
     fill(saves);
-    saves.save_all();
+    if (!saves.save_all()) {
+        state.SkipWithError("the save could not be written");
+        return;
+    }
     for (auto _ : state) {
         game::Saves fresh;
         fresh.load_all();
@@ -84,7 +87,10 @@ void BM_ExportSlot1MB(benchmark::State& state) {
     BenchDirs dirs;
     game::Saves saves;
     fill(saves);
-    saves.save_all();
+    if (!saves.save_all()) {
+        state.SkipWithError("the save could not be written");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(saves.exporter.export_save(0, false));
 }
 BENCHMARK(BM_ExportSlot1MB)->Unit(benchmark::kMillisecond);

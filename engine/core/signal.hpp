@@ -13,6 +13,7 @@
 
 #include "engine/core/message_queue.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/memory/small_blocks.hpp"
 
 namespace engine {
 
@@ -219,7 +220,7 @@ private:
     };
 
     struct State : detail::SignalStateBase {
-        std::deque<Slot> slots;
+        std::deque<Slot, SmallAllocator<Slot>> slots;
         int emitting = 0;
         bool dirty = false;
 
@@ -253,7 +254,9 @@ private:
         s.bound = bound;
         s.flags = flags;
         s.key = key;
-        if (!state_) state_ = std::make_shared<State>();
+        // Signals of pooled and short-lived objects connect all through play: their slots live in
+        // recycled blocks.
+        if (!state_) state_ = std::allocate_shared<State>(SmallAllocator<State>{});
         state_->slots.push_back(std::move(s));
         return Connection(std::weak_ptr<detail::SignalStateBase>(state_), state_->slots.back().id);
     }

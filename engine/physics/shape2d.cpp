@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/memory/small_blocks.hpp"
 #include "engine/physics/detail/world_shape.hpp"
 
 namespace engine {
@@ -12,26 +13,26 @@ float non_negative(float v) { return std::max(0.0f, v); }
 }  // namespace
 
 std::shared_ptr<Shape2D> Shape2D::circle(float radius) {
-    auto s = std::make_shared<Shape2D>(Key{}, ShapeKind::Circle);
+    auto s = std::allocate_shared<Shape2D>(SmallAllocator<Shape2D>{}, Key{}, ShapeKind::Circle);
     s->set_radius(radius);
     return s;
 }
 
 std::shared_ptr<Shape2D> Shape2D::rectangle(Vec2 half_extents) {
-    auto s = std::make_shared<Shape2D>(Key{}, ShapeKind::Rectangle);
+    auto s = std::allocate_shared<Shape2D>(SmallAllocator<Shape2D>{}, Key{}, ShapeKind::Rectangle);
     s->set_half_extents(half_extents);
     return s;
 }
 
 std::shared_ptr<Shape2D> Shape2D::capsule(float radius, float height) {
-    auto s = std::make_shared<Shape2D>(Key{}, ShapeKind::Capsule);
+    auto s = std::allocate_shared<Shape2D>(SmallAllocator<Shape2D>{}, Key{}, ShapeKind::Capsule);
     s->set_radius(radius);
     s->set_height(height);
     return s;
 }
 
 std::shared_ptr<Shape2D> Shape2D::segment(Vec2 a, Vec2 b) {
-    auto s = std::make_shared<Shape2D>(Key{}, ShapeKind::Segment);
+    auto s = std::allocate_shared<Shape2D>(SmallAllocator<Shape2D>{}, Key{}, ShapeKind::Segment);
     s->set_points(a, b);
     return s;
 }

@@ -89,7 +89,8 @@ private:
         TaskRegistry& r = get();
         auto it = r.by_slot_.find(stale.slot);
         if (it == r.by_slot_.end()) return;
-        const std::vector<TaskId> ids = it->second;  // destroying a frame may free more nodes
+        // A copy: destroying a frame may free more nodes.
+        const std::vector<TaskId, SmallAllocator<TaskId>> ids = it->second;
         for (TaskId id : ids) {
             auto e = r.entries_.find(id);
             if (e != r.entries_.end() && e->second.owner == stale) r.cancel(id);
@@ -110,8 +111,10 @@ private:
         handle.destroy();
     }
 
-    std::unordered_map<TaskId, Entry> entries_;
-    std::unordered_map<std::uint32_t, std::vector<TaskId>> by_slot_;
+    template <class K, class V>
+    using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, SmallAllocator<std::pair<const K, V>>>;
+    Map<TaskId, Entry> entries_;
+    Map<std::uint32_t, std::vector<TaskId, SmallAllocator<TaskId>>> by_slot_;
     TaskId next_id_ = 0;
 };
 

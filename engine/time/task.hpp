@@ -12,6 +12,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/signal.hpp"
+#include "engine/memory/small_blocks.hpp"
 
 namespace engine {
 
@@ -64,7 +65,8 @@ bool add_physics_wait(const Waker& waker);
 
 class [[nodiscard]] Task {
 public:
-    struct promise_type {
+    // Frames come from the recycled small blocks: waits start and end all through play.
+    struct promise_type : SmallBlockNew {
         TaskId root = 0;
         ObjectRef owner;
         std::coroutine_handle<> continuation;  // the task awaiting this one, if any

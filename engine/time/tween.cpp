@@ -199,7 +199,7 @@ void Tween::run(double delta) {
 
 std::shared_ptr<Tween> create_tween(Node* node) {
     SceneTree* tree = node ? node->tree() : nullptr;
-    auto tween = std::make_shared<Tween>(node, tree ? tree->frame_count() : 0);
+    auto tween = std::allocate_shared<Tween>(SmallAllocator<Tween>{}, node, tree ? tree->frame_count() : 0);
     if (!tree) {
         log_error("tween", "create_tween: node " + (node ? "'" + node->name() + "'" : std::string("(null)")) +
                                " is not inside a scene tree; the tween will not run");

@@ -11,6 +11,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/vec2.hpp"
+#include "engine/memory/small_blocks.hpp"
 #include "engine/time/easing.hpp"
 
 namespace engine {
@@ -41,7 +42,7 @@ T tween_add(const T& a, const T& b) {
 
 // One member of a tween's step. Tweeners are owned by their tween; the references that the
 // tween_* calls return are for configuring them right away.
-class Tweener {
+class Tweener : public SmallBlockNew {
 public:
     virtual ~Tweener() = default;
 
@@ -227,7 +228,9 @@ public:
 
 private:
     friend class detail::TweenServer;
-    using Step = std::vector<std::unique_ptr<Tweener>>;
+    // Tweens come and go all through play (every bar that moves makes one): their steps live
+    // in recycled blocks.
+    using Step = std::vector<std::unique_ptr<Tweener>, SmallAllocator<std::unique_ptr<Tweener>>>;
 
     template <class T>
     T& add_tweener(std::unique_ptr<T> tweener) {
@@ -243,7 +246,7 @@ private:
 
     Weak<Node> bound_;
     std::uint64_t created_frame_;
-    std::vector<Step> steps_;
+    std::vector<Step, SmallAllocator<Step>> steps_;
     std::size_t current_ = 0;
     bool step_started_ = false;
     double loop_time_ = 0.0;

@@ -136,9 +136,16 @@ void Monster::start_timed_special(const std::string& key, double v) {
     const double cycle = std::min(1.0 + (v - 1.0) / 5.0, 2.5);
     const double period = row->cd / cycle;
     if (period > 0.0) {
-        auto* timer = make_child<engine::Timer>("BuffTimer");
+        // A pooled monster keeps its timers between lives: only the first life makes them.
+        engine::Timer* timer = nullptr;
+        if (!spare_timers_.empty()) {
+            timer = spare_timers_.back();
+            spare_timers_.pop_back();
+        } else {
+            timer = make_child<engine::Timer>("BuffTimer");
+        }
         timer->set_wait_time(period);
-        timer->timeout.connect(this, [this, key] { apply_special_effect(key, 1.0); });
+        timer->timeout.connect(this, [this, row] { apply_special_effect(std::string(row->key), 1.0); });
         timer->start();
         buff_timers.push_back(timer);
     } else {
@@ -395,7 +402,12 @@ void Monster::recycle() {
     split_ratio = 0.0;
     additional_taunt_resistance = 0.0;
     dying_double_chance = 0.0;
-    for (engine::Timer* t : buff_timers) t->detach().reset();
+    for (engine::Timer* t : buff_timers) {
+        t->stop();
+        t->timeout.disconnect_all();
+        t->set_paused(false);
+        spare_timers_.push_back(t);
+    }
     buff_timers.clear();
     buffs.clear();
     set_visible(true);

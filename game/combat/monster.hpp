@@ -112,6 +112,8 @@ private:
     void loot();
 
     bool entered_ = false;
+    // Timers of earlier lives, stopped and unconnected, for the timed specials of the next.
+    std::vector<engine::Timer*> spare_timers_;
 };
 
 }  // namespace game
