@@ -45,6 +45,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 GameOver::GameOver(std::string name) : Pop(std::move(name)) {
     accept_cancel = false;
+    set_process(true);  // the countdown text
     score_ = content()->make_child<engine::Label>("", "Score");
     time_ = content()->make_child<engine::Label>("", "Time");
 
