@@ -473,6 +473,8 @@ engine::CheckBox* Settings::check_box(std::string_view key) const {
 void Settings::pop() {
     Pop::pop();
     init();
+    // A retreat means something only while a battle runs.
+    retreat_->set_visible(svc().global.in_battle);
     const std::string& locale = svc().global.locale.get();
     int index = -1;
     for (std::size_t i = 0; i < LANGUAGE.size(); ++i)
