@@ -66,6 +66,29 @@ void SdlOs::set_fullscreen(bool on) {
     else Os::set_fullscreen(on);
 }
 
+bool SdlOs::window_maximized() const { return window_ ? window_->maximized() : Os::window_maximized(); }
+
+void SdlOs::maximize_window() {
+    if (window_) window_->maximize();
+    else Os::maximize_window();
+}
+
+void SdlOs::restore_window() {
+    if (window_) window_->restore();
+    else Os::restore_window();
+}
+
+void SdlOs::center_window() {
+    if (window_) window_->center();
+}
+
+int SdlOs::window_screen() const { return window_ ? window_->screen() : Os::window_screen(); }
+
+void SdlOs::set_window_screen(int screen) {
+    if (window_) window_->set_screen(screen);
+    else Os::set_window_screen(screen);
+}
+
 bool SdlOs::always_on_top() const { return window_ ? window_->always_on_top() : Os::always_on_top(); }
 
 void SdlOs::set_always_on_top(bool on) {

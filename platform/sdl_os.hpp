@@ -30,6 +30,12 @@ public:
     void set_window_size(engine::Vec2i size) override;  // clamped to the screen
     bool fullscreen() const override;
     void set_fullscreen(bool on) override;
+    bool window_maximized() const override;
+    void maximize_window() override;
+    void restore_window() override;
+    void center_window() override;
+    int window_screen() const override;
+    void set_window_screen(int screen) override;
     bool always_on_top() const override;
     void set_always_on_top(bool on) override;
     bool window_focused() const override;

@@ -74,6 +74,24 @@ void Window::set_size(engine::Vec2i size) {
 
 void Window::set_fullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
+bool Window::maximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+void Window::maximize() { SDL_MaximizeWindow(window_); }
+
+void Window::restore() { SDL_RestoreWindow(window_); }
+
+void Window::center() {
+    const int screen = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+}
+
+int Window::screen() const { return std::max(0, SDL_GetWindowDisplayIndex(window_)); }
+
+void Window::set_screen(int screen) {
+    if (screen < 0 || screen >= SDL_GetNumVideoDisplays() || screen == this->screen()) return;
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(screen), SDL_WINDOWPOS_CENTERED_DISPLAY(screen));
+}
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::set_always_on_top(bool on) { SDL_SetWindowAlwaysOnTop(window_, on ? SDL_TRUE : SDL_FALSE); }

@@ -46,6 +46,14 @@ public:
     void set_fullscreen(bool on);
     bool fullscreen() const;
     void toggle_fullscreen() { set_fullscreen(!fullscreen()); }
+    bool maximized() const;
+    void maximize();
+    void restore();
+    // In the middle of the screen it is on.
+    void center();
+    // The display the window is on; moving to a display that does not exist does nothing.
+    int screen() const;
+    void set_screen(int screen);
     void set_always_on_top(bool on);
     bool always_on_top() const;
     bool focused() const;

@@ -36,6 +36,17 @@ public:
     virtual void set_window_size(Vec2i size) { window_size_ = size; }
     virtual bool fullscreen() const { return fullscreen_; }
     virtual void set_fullscreen(bool on) { fullscreen_ = on; }
+    // Maximised to the screen's usable area (a window that is not full screen).
+    virtual bool window_maximized() const { return maximized_; }
+    virtual void maximize_window() { maximized_ = true; }
+    // Back from maximised to its own size.
+    virtual void restore_window() { maximized_ = false; }
+    // Puts the window in the middle of the screen it is on.
+    virtual void center_window() {}
+    // The screen (display) the window is on, and moving it to another; an index past the
+    // screens there are is ignored.
+    virtual int window_screen() const { return screen_; }
+    virtual void set_window_screen(int screen) { screen_ = screen; }
     virtual bool always_on_top() const { return always_on_top_; }
     virtual void set_always_on_top(bool on) { always_on_top_ = on; }
     virtual bool window_focused() const { return true; }
@@ -73,6 +84,8 @@ protected:
     std::string cursor_;
     Vec2i window_size_{1080, 576};
     bool fullscreen_ = false;
+    bool maximized_ = false;
+    int screen_ = 0;
     bool always_on_top_ = false;
     std::optional<SafeArea> safe_area_;
 };

@@ -9,7 +9,12 @@
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/status.hpp"
+#include "game/progression/hero_boosts.hpp"
 #include "game/progression/progression_screens.hpp"
+#include "game/ui/game_over.hpp"
+#include "game/ui/shell_screens.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -23,7 +28,12 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* battle = root->make_child<Game>();
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
     auto* ui = hud->make_child<UI>();
-    (void)ProgressionScreens::attach(*ui);
+    ProgressionScreens progression = ProgressionScreens::attach(*ui);
+    ShellScreens shell = ShellScreens::attach(*ui);
+    HeroBoosts* traits = progression.hero_boosts;
+    shell.game_over->show_boosts.connect(traits, [traits](Hero* hero) {
+        if (hero) traits->show_info(*hero);
+    });
     root->make_child<Main>(*battle, *ui);
     return root;
 }

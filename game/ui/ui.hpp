@@ -173,6 +173,8 @@ public:
     void on_debug_clear_stats();
     // The screen opened by a building's extra button (by BuildingBoosts' key) once it exists.
     void set_extra_popup(std::string_view key, Pop* popup);
+    // The screen registered under `key`, or null.
+    Pop* extra_popup(std::string_view key) const;
     void set_building_popup(Pop* popup);
 
     // ---- Signals to the run controller ----------------------------------------------------------
@@ -263,7 +265,6 @@ private:
     void fold_run_info();
     void on_team_changed();
     engine::Task play_dialogue(DialogueScript lines);
-    Pop* extra_popup(std::string_view key) const;
     void show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index);
 

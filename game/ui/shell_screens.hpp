@@ -1,0 +1,26 @@
+#pragma once
+
+namespace game {
+
+class GameMode;
+class GameOver;
+class Settings;
+class UI;
+
+// The shell's own screens in the HUD's popup layer: settings, run setup and run summary, joined
+// to the HUD's buttons and relays (the settings button, the run-setup button, the summary the
+// run controller asks for and its two endings). Built once with the HUD.
+struct ShellScreens {
+    Settings* settings = nullptr;
+    GameMode* game_mode = nullptr;
+    GameOver* game_over = nullptr;
+
+    // The keys under which the HUD finds the screens the settings lead to.
+    static constexpr const char* SAVES = "SAVES";
+    static constexpr const char* CREDITS = "CREDITS";
+    static constexpr const char* CHANGE_LOG = "CHANGE_LOG";
+
+    static ShellScreens attach(UI& ui);
+};
+
+}  // namespace game
