@@ -168,7 +168,9 @@ TEST_F(SettingsTest, AStoredWindowIndexIsClampedAndAppliedOncePerProgramRun) {
         Settings* s = make_settings();
         run(0.2);
         EXPECT_EQ(engine::os().fullscreen(), c.fullscreen) << c.stored;
-        if (!c.fullscreen) EXPECT_EQ(engine::os().window_size(), c.size) << c.stored;
+        if (!c.fullscreen) {
+            EXPECT_EQ(engine::os().window_size(), c.size) << c.stored;
+        }
         const int clamped = std::clamp(c.stored, 0, 4);
         EXPECT_EQ(svc().saves.data()["settings"]["window_size"], clamped);
         EXPECT_EQ(s->window_menu()->selected(), clamped);
