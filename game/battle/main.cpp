@@ -93,7 +93,7 @@ Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scen
     title_overlay_->set_visible(false);
     skip_ = title_overlay_->make_child<engine::Button>(engine::tr("SKIP"), "Skip");
     (void)skip_->pressed.connect(this, [this] { on_skip_pressed(); });
-    hint_ = title_overlay_->make_child<engine::Label>("Hint");
+    hint_ = title_overlay_->make_child<engine::Label>(std::string(), "Hint");
 }
 
 Main::~Main() = default;

@@ -51,7 +51,7 @@ Hero::Hero() : Character("Hero") {
     hand_->set_visible(false);
     hint_ = make_child<engine::Node2D>("Hint");
     hint_->set_visible(false);
-    name_label_ = make_child<engine::Label>("NameLabel");
+    name_label_ = make_child<engine::Label>(std::string(), "NameLabel");
     click_area_ = make_child<Clickable>("ClickArea");
     click_area_->set_sprite(&sprite());
     links_.emplace_back(click_area_->click.connect([this] { on_click(); }));

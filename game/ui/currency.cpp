@@ -19,10 +19,10 @@ Currency::Currency(std::string name) : engine::HBoxContainer(std::move(name)) {
     icon_->set_expand(true);
     icon_->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);
     icon_->set_mouse_filter(engine::MouseFilter::Ignore);
-    amount_ = make_child<engine::Label>("Amount");
+    amount_ = make_child<engine::Label>(std::string(), "Amount");
     amount_->set_custom_minimum_size({56.0f, 0.0f});
     amount_->set_vertical_alignment(engine::VAlign::Center);
-    diff_label_ = make_child<engine::Label>("Diff");
+    diff_label_ = make_child<engine::Label>(std::string(), "Diff");
     diff_label_->set_vertical_alignment(engine::VAlign::Center);
     diff_label_->set_opacity(0.0f);
     tooltip_ = make_child<ToolTipButton>("?", "ToolTip");

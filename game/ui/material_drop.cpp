@@ -20,7 +20,7 @@ MaterialDrop::MaterialDrop(std::string name) : engine::Control(std::move(name)) 
     icon_->set_custom_minimum_size({32.0f, 32.0f});
     icon_->set_expand(true);
     icon_->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);
-    count_ = row_->make_child<engine::Label>("Count");
+    count_ = row_->make_child<engine::Label>(std::string(), "Count");
     count_->set_vertical_alignment(engine::VAlign::Center);
     set_opacity(0.0f);
 }

@@ -18,7 +18,7 @@ Notification::Notification(std::string name) : engine::Control(std::move(name)) 
     panel_ = box_->make_child<engine::Panel>("Panel");
     panel_->set_mouse_filter(engine::MouseFilter::Ignore);
     panel_->set_size({WIDTH, HEIGHT});
-    label_ = box_->make_child<engine::Label>("Label");
+    label_ = box_->make_child<engine::Label>(std::string(), "Label");
     label_->set_size({WIDTH, HEIGHT});
     label_->set_horizontal_alignment(engine::HAlign::Center);
     label_->set_vertical_alignment(engine::VAlign::Center);

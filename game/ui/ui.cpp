@@ -145,7 +145,7 @@ void UI::build() {
     top_row->set_size({528.0f, 68.0f});
     auto* bars = top_row->make_child<engine::VBoxContainer>("Bars");
     bars->set_h_size_flags(engine::kSizeExpandFill);
-    wave_label_ = bars->make_child<engine::Label>("Wave");
+    wave_label_ = bars->make_child<engine::Label>(std::string(), "Wave");
     wave_bar_ = bars->make_child<Segment>("WaveBar");
     wave_bar_->set_custom_minimum_size({300.0f, 10.0f});
     wave_time_bar_ = bars->make_child<Segment>("WaveTimeBar");
@@ -154,7 +154,7 @@ void UI::build() {
     hp_bar_ = hp_row->make_child<Segment>("HpBar");
     hp_bar_->set_custom_minimum_size({240.0f, 14.0f});
     hp_bar_->set_h_size_flags(engine::kSizeExpandFill);
-    hp_label_ = hp_row->make_child<engine::Label>("Hp");
+    hp_label_ = hp_row->make_child<engine::Label>(std::string(), "Hp");
     hp_label_->set_custom_minimum_size({56.0f, 0.0f});
     hp_label_->set_text("0");
 
@@ -166,7 +166,7 @@ void UI::build() {
     speed_button_ = speed_col->make_child<engine::TextureButton>("SpeedButton");
     speed_button_->set_texture_normal(t.load(SPEED_NORMAL));
     speed_button_->pressed.connect([this] { next_speed(true, 1); });
-    speed_label_ = speed_col->make_child<engine::Label>("SpeedLabel");
+    speed_label_ = speed_col->make_child<engine::Label>(std::string(), "SpeedLabel");
     speed_label_->set_horizontal_alignment(engine::HAlign::Center);
     auto* right = hud_button(speed_box_, "Right", ">");
     right->set_custom_minimum_size({32.0f, 40.0f});
@@ -209,7 +209,7 @@ void UI::build() {
     town->set_size({150.0f, 200.0f});
     town->set_alignment(engine::BoxContainer::Alignment::End);
     run_setup_panel_ = town->make_child<engine::VBoxContainer>("RunSetup");
-    mode_label_ = run_setup_panel_->make_child<engine::Label>("Mode");
+    mode_label_ = run_setup_panel_->make_child<engine::Label>(std::string(), "Mode");
     mode_label_->set_horizontal_alignment(engine::HAlign::Center);
     run_setup_button_ = hud_button(run_setup_panel_, "RunSetupButton", engine::tr("GAME_MODE"));
     battle_button_ = hud_button(town, "BattleButton", engine::tr("START"));
@@ -237,8 +237,8 @@ void UI::build() {
     run_info_ = main_part_->make_child<engine::VBoxContainer>("RunInfo");
     run_info_->set_position({16.0f, 180.0f});
     run_info_->set_mouse_filter(engine::MouseFilter::Ignore);
-    score_label_ = run_info_->make_child<engine::Label>("Score");
-    goal_label_ = run_info_->make_child<engine::Label>("Goal");
+    score_label_ = run_info_->make_child<engine::Label>(std::string(), "Score");
+    goal_label_ = run_info_->make_child<engine::Label>(std::string(), "Goal");
     run_info_->set_scale({1.0f, 0.0f});
     run_info_button_ = hud_button(main_part_, "RunInfoButton", engine::tr("RUN_INFO"));
     run_info_button_->set_position({224.0f, 130.0f});
@@ -268,7 +268,7 @@ void UI::build() {
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
     auto* load = hud_button(backup_box_, "Load", "Load");
     load->pressed.connect([this] { open_backup_dialog(false); });
-    backup_label_ = backup_box_->make_child<engine::Label>("BackName");
+    backup_label_ = backup_box_->make_child<engine::Label>(std::string(), "BackName");
     backup_box_->add_to_group("debug");
 
     // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
@@ -323,7 +323,7 @@ void UI::build() {
     loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
     loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
     loading_icon_->set_expand(true);
-    saving_->make_child<engine::Label>("SavingLabel")->set_text(engine::tr("SAVING"));
+    saving_->make_child<engine::Label>(std::string(), "SavingLabel")->set_text(engine::tr("SAVING"));
     saving_->hide();
 
     // The popup layer with the popups the run controller asks for; the toasts sit over it.
