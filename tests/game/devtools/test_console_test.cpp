@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -328,6 +329,48 @@ TEST_F(TestConsoleTest, BoxesAndMenusSetTheirSwitches) {
 
     console->hero_count()->set_value(8);
     EXPECT_EQ(t.max_hero_count, 8);
+}
+
+// Where the switches set from the console take effect, each only while test mode is on.
+TEST_F(TestConsoleTest, SwitchesReachTheirReaders) {
+    console->run_command("hero 1");  // every hero unlocked, so the roster does not cap the hero count
+    Difficulty& d = svc().difficulty;
+    Global& hub = svc().global;
+    game::Test& t = svc().test;
+    const double castle_before = [&] {
+        t.set_test(false);
+        const double hp = hub.castle_hp();
+        t.set_test(true);
+        return hp;
+    }();
+    console->on_castle_hp_changed("250");
+    console->default_boss()->item_selected.emit(1);
+    console->default_monster()->item_selected.emit(1);
+    console->check("AllMode")->set_pressed(true);
+    console->hero_count()->set_value(7);
+    console->add_start_level()->set_text("9");
+    console->on_start_level_changed("9");
+    console->check("EnemyBuff")->set_pressed(true);
+    console->mutation_boxes()[0]->set_pressed(true);
+    const std::string mutation(Monsters::MONSTER_SPECIALS[0].key);
+
+    struct Reader {
+        const char* what;
+        std::function<bool()> applied;
+    };
+    const Reader readers[] = {
+        {"castle_hp", [&] { return hub.castle_hp() == 250.0; }},
+        {"default_boss", [&] { return t.test_boss("drawn") == console->boss_keys()[0]; }},
+        {"default_monster", [&] { return t.test_monster("drawn") == console->monster_keys()[0]; }},
+        {"unlock_all_mode", [&] { return d.show(Difficulty::INFINITE) && d.max_difficulty() > d.max_available_difficulty() + 1; }},
+        {"max_hero_count", [&] { return d.max_hero_count() == 7; }},
+        {"start_level", [&] { return t.additional_start_level() == 9; }},
+        {"buffs", [&] { return d.buff_buffs({}).contains(mutation); }},
+    };
+    for (const Reader& r : readers) EXPECT_TRUE(r.applied()) << r.what << " while testing";
+    t.set_test(false);
+    for (const Reader& r : readers) EXPECT_FALSE(r.applied()) << r.what << " outside test mode";
+    EXPECT_EQ(hub.castle_hp(), castle_before);
 }
 
 }  // namespace
