@@ -7,6 +7,7 @@
 #include "game/core/global.hpp"
 #include "game/core/scene_loader.hpp"
 #include "game/devtools/analysis.hpp"
+#include "game/devtools/gallery.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -22,7 +23,9 @@ void TestScenes::register_scenes() {
         });
     };
     if (!r.has(ANALYSIS)) r.add(std::string(ANALYSIS), [] { return std::make_unique<Analysis>(); });
+    if (!r.has(GALLERY)) r.add(std::string(GALLERY), [] { return std::make_unique<Gallery>(); });
     loader(ANALYSIS_LOADER, ANALYSIS);
+    loader(GALLERY_LOADER, GALLERY);
 }
 
 bool TestScenes::open(std::string_view loader) {

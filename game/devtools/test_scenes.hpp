@@ -8,6 +8,8 @@ namespace game {
 struct TestScenes {
     static constexpr std::string_view ANALYSIS = "Analysis";
     static constexpr std::string_view ANALYSIS_LOADER = "AnalysisLoader";
+    static constexpr std::string_view GALLERY = "Gallery";
+    static constexpr std::string_view GALLERY_LOADER = "GalleryLoader";
 
     // Registers the scenes and their loaders once; later calls do nothing.
     static void register_scenes();

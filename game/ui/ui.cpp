@@ -300,6 +300,9 @@ void UI::build() {
     dev_button("Next BGM", [] {
         if (svc().global.debug()) svc().sound_player.play_next_bgm();
     });
+    dev_button("Gallery", [] {
+        (void)TestScenes::open(TestScenes::GALLERY_LOADER);
+    });
     dev_button("Analysis", [] {
         (void)TestScenes::open(TestScenes::ANALYSIS_LOADER);
     });
