@@ -171,6 +171,14 @@ void Analysis::ready() {
         monster_hp_ = d.monster_hp_factor;
         kept_ = true;
     }
+    // The number boxes start at the model's factors.
+    auto shown = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", v);
+        return std::string(b);
+    };
+    get_node_as<engine::LineEdit>("Rows/Top/Count")->set_text(shown(monster_count_));
+    get_node_as<engine::LineEdit>("Rows/Top/HP")->set_text(shown(monster_hp_));
     auto* modes = get_node_as<engine::GridContainer>("Rows/Modes");
     for (const auto& [key, on] : origin_modes_) {
         auto* box = modes->make_child<engine::CheckBox>(key);

@@ -1,5 +1,6 @@
 #include "game/devtools/gallery.hpp"
 
+#include "engine/input/input_event.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/camera_2d.hpp"
 #include "engine/scene/canvas_layer.hpp"
@@ -49,6 +50,25 @@ std::vector<std::string> keys_of(Gallery::Group g) {
     return keys;
 }
 
+// The empty screen behind the buttons: a finger dragged over it moves the camera.
+class DragArea : public engine::Control {
+public:
+    explicit DragArea(Gallery& gallery) : engine::Control("DragArea"), gallery_(gallery) {
+        set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
+    }
+
+protected:
+    void gui_input(const engine::InputEvent& ev) override {
+        if (const auto* d = ev.as<engine::DragEvent>()) {
+            gallery_.drag(d->relative);
+            accept_event();
+        }
+    }
+
+private:
+    Gallery& gallery_;
+};
+
 }  // namespace
 
 Gallery::Gallery(std::string name) : engine::Node2D(std::move(name)) {
@@ -56,6 +76,7 @@ Gallery::Gallery(std::string name) : engine::Node2D(std::move(name)) {
     camera_ = make_child<engine::Camera2D>("Camera");
     ui_ = make_child<engine::CanvasLayer>("UI");
     ui_->set_layer(5);
+    ui_->add(std::make_unique<DragArea>(*this));
     auto* bar = ui_->make_child<engine::HBoxContainer>("Buttons");
     bar->set_position({8.0f, 8.0f});
     auto button = [this, bar](std::string_view text, auto action) {
