@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <build_info.hpp>
+
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/button.hpp"
 #include "game/core/global.hpp"
@@ -15,6 +17,7 @@ namespace {
 class HudConsoleTest : public fakes::PopupTest {
 protected:
     void SetUp() override {
+        if (!build_info::kDebugBuild) GTEST_SKIP() << "the console exists only in debug builds";
         auto* canvas = tree.root()->make_child<engine::CanvasLayer>("Hud");
         ui = canvas->make_child<UI>();
         end_frame();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <build_info.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -81,6 +83,7 @@ TEST(ConsoleCommand, KeysTitleCased) {
 class TestConsoleTest : public fakes::ServicesTest {
 protected:
     void SetUp() override {
+        if (!build_info::kDebugBuild) GTEST_SKIP() << "the console exists only in debug builds";
         debug_display_on();
         svc().test.set_test(true);
         console = tree.root()->make_child<TestConsole>();
