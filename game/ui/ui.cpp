@@ -48,6 +48,7 @@
 #include "game/progression/dialogue.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "game/devtools/printer.hpp"
 #include "game/devtools/test_console.hpp"
 #include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
@@ -306,6 +307,13 @@ void UI::build() {
     dev_button("Analysis", [] {
         (void)TestScenes::open(TestScenes::ANALYSIS_LOADER);
     });
+
+    // The on-screen log of debug builds, shown with the rest of the debug display.
+    if (svc().global.debug_build) {
+        auto* printer = main_part_->make_child<Printer>("Printer");
+        printer->set_position({880.0f, 140.0f});
+        printer->add_to_group("debug");
+    }
 
     // The developer console: shown exactly while test mode is on, which only a debug build allows.
     test_console_ = main_part_->make_child<TestConsole>("TestConsole");

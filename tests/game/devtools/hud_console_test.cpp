@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "game/core/global.hpp"
 #include "game/core/test.hpp"
+#include "game/devtools/printer.hpp"
 #include "game/devtools/test_console.hpp"
 #include "game/progression/dialogue.hpp"
 #include "game/ui/ui.hpp"
@@ -48,6 +49,7 @@ TEST_F(HudConsoleTest, ConsoleShowsExactlyInTestModeAndPlaysAscensionDialogues) 
 
     ui->test_button()->pressed.emit();
     EXPECT_FALSE(svc().test.test());
+    EXPECT_NE(dynamic_cast<Printer*>(svc().test.printer.get()), nullptr) << "a debug build's HUD carries the log panel";
     EXPECT_FALSE(ui->test_console()->is_visible());
     log.prints();
 }
