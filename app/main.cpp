@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/art_tools.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -47,6 +48,13 @@ void print_help() {
         "  --gallery-progression FILE  write the building, research, relic, roster, hero and codex\n"
         "                        screens to FILE with -building, -research, ... before its extension (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
+        "  --icon-maker [--size N] [--banner] [--transparent-black] [--save-name icon|foreground|background]\n"
+        "               [--extra-name NAME] [--bg NORMAL|RARE|EPIC|LEGENDARY] [--out DIR]\n"
+        "                        write the game icon, a layer of it, the banner or an achievement picture\n"
+        "                        under DIR (default: the resources) as icons/game_icon_NAME.png,\n"
+        "                        icons/banner.png or achievements/NAME.png\n"
+        "  --cut-saver PICTURE OUT.png [--hframes H] [--vframes V] [--frame F]\n"
+        "                        write one cell of a sprite sheet of the resources as a PNG file\n"
         "  --help                list the options");
 }
 
@@ -239,8 +247,12 @@ int run_platform(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The art tools read their own options.
+    const bool icon_maker = argc > 1 && !std::strcmp(argv[1], "--icon-maker");
+    const bool cut_saver = argc > 1 && !std::strcmp(argv[1], "--cut-saver");
     Options o;
-    if (auto code = parse(argc, argv, o)) return *code;
+    if (!icon_maker && !cut_saver)
+        if (auto code = parse(argc, argv, o)) return *code;
     // Everything reads the resources: without them the game has no tables, a window no text, and
     // the trait report nothing to report on.
     if (!engine::is_resource_root_usable()) {
@@ -248,6 +260,8 @@ int main(int argc, char** argv) {
                      engine::resource_root_search().c_str());
         return 1;
     }
+    if (icon_maker) return app::icon_maker_main(argc - 2, argv + 2);
+    if (cut_saver) return app::cut_saver_main(argc - 2, argv + 2);
     if (o.trait_report) {
         const game::SkillBoosts traits;  // logs what its load check finds
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);

@@ -174,7 +174,7 @@ SDL_RWops* memory_writer(engine::Bytes& bytes) {
 
 }  // namespace
 
-bool Platform::save_png(const std::string& file, std::string& error) {
+bool Platform::save_png(const std::string& file, std::string& error, const PixelEdit& edit) {
     SDL_Surface* shot = target_;
     if (!shot) {
         int w = 0, h = 0;
@@ -185,6 +185,19 @@ bool Platform::save_png(const std::string& file, std::string& error) {
             if (shot) SDL_FreeSurface(shot);
             return false;
         }
+    }
+    if (edit) {
+        // The edit works on a copy: the frame itself stays as drawn.
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (shot != target_) SDL_FreeSurface(shot);
+        if (!copy || SDL_LockSurface(copy) != 0) {
+            error = std::string("cannot copy the frame's pixels: ") + SDL_GetError();
+            if (copy) SDL_FreeSurface(copy);
+            return false;
+        }
+        edit(static_cast<std::uint32_t*>(copy->pixels), copy->w, copy->h, copy->pitch / 4);
+        SDL_UnlockSurface(copy);
+        shot = copy;
     }
     // Encoded in memory, then written through the atomic write, which checks every step: a full
     // disk or a read-only target is an error, never a cut or empty picture reported as written.

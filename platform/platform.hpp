@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,8 +53,10 @@ public:
     void run_offscreen(FrameCallbacks& frame, long frames);
     // Draws `list` now and shows it (a window) or leaves it in the image (offscreen).
     void present(const engine::DrawList& list);
-    // The last drawn frame as a PNG file.
-    bool save_png(const std::string& file, std::string& error);
+    // The last drawn frame as a PNG file. `edit`, when given, may change a copy of the frame's
+    // ARGB8888 pixels (rows `stride` pixels apart) before it is encoded.
+    using PixelEdit = std::function<void(std::uint32_t* argb, int width, int height, int stride)>;
+    bool save_png(const std::string& file, std::string& error, const PixelEdit& edit = {});
 
 private:
     Platform() = default;

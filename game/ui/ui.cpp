@@ -48,6 +48,9 @@
 #include "game/progression/dialogue.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "game/devtools/printer.hpp"
+#include "game/devtools/test_console.hpp"
+#include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/choices.hpp"
@@ -298,6 +301,25 @@ void UI::build() {
     dev_button("Next BGM", [] {
         if (svc().global.debug()) svc().sound_player.play_next_bgm();
     });
+    dev_button("Gallery", [] {
+        (void)TestScenes::open(TestScenes::GALLERY_LOADER);
+    });
+    dev_button("Analysis", [] {
+        (void)TestScenes::open(TestScenes::ANALYSIS_LOADER);
+    });
+
+    // The on-screen log of debug builds, shown with the rest of the debug display.
+    if (svc().global.debug_build) {
+        auto* printer = main_part_->make_child<Printer>("Printer");
+        printer->set_position({880.0f, 140.0f});
+        printer->add_to_group("debug");
+    }
+
+    // The developer console: shown exactly while test mode is on, which only a debug build allows.
+    test_console_ = main_part_->make_child<TestConsole>("TestConsole");
+    test_console_->set_position({300.0f, 140.0f});
+    test_console_->set_visible(svc().test.test());
+    test_console_->show_ascension.connect(this, [this](int index) { show_ascension(index); });
 
     castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
     castle_icons_->set_position({16.0f, 470.0f});
@@ -449,6 +471,7 @@ void UI::connect_signals() {
     keep(test_switch.test_changed, [this] {
         refresh_run_setup();
         test_button_->set_text(svc().test.test() ? "Debug" : "Test");
+        test_console_->set_visible(svc().test.test());
     });
     keep(test_switch.start_wave_changed, [this] { refresh_mode_label(); });
     Saves& saves = svc().saves;

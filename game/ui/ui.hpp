@@ -45,6 +45,7 @@ class ScreenSaver;
 class Segment;
 class TeamWidget;
 class TermsPop;
+class TestConsole;
 class Vignette;
 class WeatherPanel;
 
@@ -239,6 +240,7 @@ public:
     engine::FileDialog* backup_dialog() const { return backup_dialog_; }
     engine::Label* backup_label() const { return backup_label_; }
     engine::Button* test_button() const { return test_button_; }
+    TestConsole* test_console() const { return test_console_; }
     engine::HBoxContainer* castle_icons() const { return castle_icons_; }
     bool wave_glowing() const;
 
@@ -307,6 +309,7 @@ private:
     TeamWidget* synergy_ = nullptr;
     engine::Button* bag_ = nullptr;
     engine::Button* test_button_ = nullptr;
+    TestConsole* test_console_ = nullptr;
     Dialogue* dialogue_ = nullptr;
     engine::Control* backup_box_ = nullptr;
     engine::Label* backup_label_ = nullptr;
