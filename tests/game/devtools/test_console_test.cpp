@@ -66,7 +66,7 @@ TEST(ConsoleCommand, BackupNamesStayInsideTheirFolder) {
     for (const char* ok : {"a", "save_1", "Run-2", "ABC_def-09"}) EXPECT_TRUE(ConsoleCommand::valid_name(ok)) << ok;
     const std::string longest(64, 'x');
     EXPECT_TRUE(ConsoleCommand::valid_name(longest));
-    for (const std::string bad : {std::string(), longest + "x", std::string("a/b"), std::string("a\\b"),
+    for (const std::string& bad : {std::string(), longest + "x", std::string("a/b"), std::string("a\\b"),
                                   std::string(".."), std::string("a.b"), std::string("a b"), std::string("/etc"),
                                   std::string("x\0y", 3), std::string("é")})
         EXPECT_FALSE(ConsoleCommand::valid_name(bad)) << bad;
