@@ -24,6 +24,9 @@ namespace {
 
 Bullet* make_bullet(engine::Node& parent, const char* name, Status* status) {
     auto* b = parent.make_child<Bullet>(name);
+    // The swipe's bullets live as long as the pointer; the wave-end clear of the field's bullets
+    // must not take them.
+    b->remove_from_group(std::string(Bullet::GROUP));
     b->elements = {Elements::E::Absolute};
     b->free_count = -1;
     b->set_type(Side::PLAYER);
