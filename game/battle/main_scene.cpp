@@ -6,9 +6,11 @@
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/control.hpp"
+#include "game/battle/fighter_scenes.hpp"
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/progression/building_pop.hpp"
 #include "game/progression/progression_screens.hpp"
 #include "game/ui/ui.hpp"
 
@@ -23,8 +25,16 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* battle = root->make_child<Game>();
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
     auto* ui = hud->make_child<UI>();
-    (void)ProgressionScreens::attach(*ui);
-    root->make_child<Main>(*battle, *ui);
+    const ProgressionScreens screens = ProgressionScreens::attach(*ui);
+    // The HUD's story dialogues and the building popup reach the run controller through its links.
+    Main::Links links;
+    links.game_start_dialogue = [ui] { return ui->show_game_start_dialogue(); };
+    links.confirm_ascension = [ui] { ui->confirm_ascension(); };
+    links.show_save_the_world = [ui] { ui->show_save_the_world(); };
+    links.show_building_popup = [building = screens.building](std::string_view name) {
+        building->show_building(name, true);
+    };
+    root->make_child<Main>(*battle, *ui, std::move(links));
     return root;
 }
 
@@ -33,6 +43,7 @@ std::unique_ptr<engine::Node> make_main_scene() {
 void register_main_scene() {
     engine::SceneRegistry& r = engine::scenes();
     if (!r.has(MainLoader::MAIN_SCENE)) r.add(std::string(MainLoader::MAIN_SCENE), make_main_scene);
+    (void)FighterScenes::register_all();
 }
 
 }  // namespace game

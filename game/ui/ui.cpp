@@ -166,7 +166,7 @@ void UI::build() {
     speed_button_ = speed_col->make_child<engine::TextureButton>("SpeedButton");
     speed_button_->set_texture_normal(t.load(SPEED_NORMAL));
     speed_button_->pressed.connect([this] { next_speed(true, 1); });
-    speed_label_ = speed_col->make_child<engine::Label>("SpeedLabel");
+    speed_label_ = speed_col->make_child<engine::Label>("", "SpeedLabel");
     speed_label_->set_horizontal_alignment(engine::HAlign::Center);
     auto* right = hud_button(speed_box_, "Right", ">");
     right->set_custom_minimum_size({32.0f, 40.0f});
