@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/i18n/translations.hpp"
+#include "engine/resources/scene_registry.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/castle.hpp"
@@ -36,8 +39,14 @@ constexpr double kFrame = 1.0 / 60.0;
 class HeadlessRunTest : public fakes::ServicesTest {
 protected:
     HeadlessRunTest() {
+        // The registry outlives the test: what this test adds goes again afterwards, so suites
+        // that register stand-in fighters of their own still get theirs.
+        translated = engine::translations().has("TITLE");
+        const std::vector<std::string> before = engine::scenes().names();
         register_main_scene();
         MainLoader::register_scenes();
+        const std::vector<std::string> after = engine::scenes().names();
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
         player = tree.root()->make_child<AutoPlayer>();
         (void)svc().global.back_to_main(false);
     }
@@ -47,6 +56,12 @@ protected:
         log.warnings();
         log.errors();
         fakes::ServicesTest::TearDown();
+    }
+    ~HeadlessRunTest() override {
+        links.clear();
+        for (const std::string& name : added) engine::scenes().remove(name);
+        // So are the texts the loader read.
+        if (!translated) engine::translations().clear();
     }
     Main* main() const { return dynamic_cast<Main*>(svc().global.main.get()); }
     Castle* castle() const { return svc().global.castle.get(); }
@@ -85,6 +100,8 @@ protected:
         ASSERT_TRUE(until([this] { return battle_running() && svc().monster_manager.summoned_count() > 0; }, 60.0));
     }
 
+    std::vector<std::string> added;
+    bool translated = false;
     AutoPlayer* player = nullptr;
     Main* hooked = nullptr;
     std::vector<engine::ScopedConnection> links;
