@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/battle/auto_player.hpp"
 #include "game/battle/main_scene.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
@@ -35,10 +37,12 @@ namespace {
 void print_help() {
     std::puts(
         "Usage: tolvane [options]\n"
-        "  --headless            run the game loop with no window and no audio\n"
+        "  --headless            play runs with no window, no audio and no input: the game picks\n"
+        "                        every card by itself; at the end it prints the wave reached,\n"
+        "                        the gold earned and the frames per second\n"
         "  --frames N            stop after N frames\n"
-        "  --screenshot FILE     draw the frames offscreen and write the last one to FILE (PNG);\n"
-        "                        with --frames N (default 1)\n"
+        "  --screenshot FILE     play N frames offscreen as --headless does and write the last\n"
+        "                        one to FILE (PNG); with --frames N (default 1)\n"
         "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
         "  --gallery FILE        write every sprite of assets/art/manifest.csv, labelled, to FILE (PNG)\n"
         "  --gallery-popups FILE write an open choice popup to FILE and an open confirmation to\n"
@@ -147,11 +151,14 @@ constexpr int kLoadFailed = 3;
 // The game from its first scene on: the services, then the loader chain.
 class Game {
 public:
-    Game() : services_(tree_) {
+    // autoplay: nobody is at the keys, so the game plays its own choices.
+    explicit Game(bool autoplay = false) : services_(tree_) {
         game::register_main_scene();
         game::MainLoader::register_scenes();
+        if (autoplay) auto_player_ = tree_.root()->make_child<game::AutoPlayer>();
         (void)services_.global.back_to_main(false);
     }
+    const game::AutoPlayer* auto_player() const { return auto_player_; }
 
     engine::SceneTree& tree() { return tree_; }
     game::Global& hub() { return services_.global; }
@@ -177,20 +184,37 @@ public:
 private:
     engine::SceneTree tree_;
     game::Services services_;
+    game::AutoPlayer* auto_player_ = nullptr;
 };
 
+// What a person checks first after a run without a window: that the game played.
+void print_summary(const game::AutoPlayer& player, long frames, double seconds) {
+    const double fps = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+    std::printf("frames %ld, wave reached %d (best %d), runs %d started, %d ended, cards %d, gold earned %.0f, "
+                "%.0f frames per second\n",
+                frames, player.wave(), player.best_wave(), player.runs_started(), player.runs_ended(),
+                player.cards_confirmed(), player.gold_earned(), fps);
+    std::fflush(stdout);
+}
+
 int run_headless(const Options& o) {
-    Game game;
-    for (long f = 0; o.frames < 0 || f < o.frames; ++f) {
+    Game game(true);
+    const auto start = std::chrono::steady_clock::now();
+    long f = 0;
+    int code = 0;
+    for (; o.frames < 0 || f < o.frames; ++f) {
         game.tree().step(1.0 / 60.0);
         engine::audio().update(1.0 / 60.0);
         if (game.load_failed()) {
             std::fprintf(stderr, "tolvane: the main scene could not be loaded\n");
-            return kLoadFailed;
+            code = kLoadFailed;
+            break;
         }
-        if (game.hub().exit_requested()) return 0;
+        if (game.hub().exit_requested()) break;
     }
-    return 0;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    print_summary(*game.auto_player(), f, took.count());
+    return code;
 }
 
 #ifdef TOLVANE_HAS_PLATFORM
@@ -223,7 +247,8 @@ int run_platform(const Options& o) {
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }
-    Game game;
+    // A screenshot has nobody at the keys either: the run plays its own choices.
+    Game game(!o.screenshot.empty());
     platform::FrameCallbacks frame;
     frame.input = [&](const engine::InputEvent& event) { game.input(event); };
     frame.step = [&](double dt) { game.tree().step(dt); };

@@ -8,6 +8,7 @@
 #include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/physics/shape2d.hpp"
+#include "engine/resources/scene_registry.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "engine/scene/sprite_2d.hpp"
 #include "engine/time/timer.hpp"
@@ -15,9 +16,12 @@
 #include "engine/util/random.hpp"
 #include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/grass_and_sand.hpp"
 #include "game/battle/hero_spots.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/portal.hpp"
+#include "game/battle/trees.hpp"
+#include "game/battle/wanderer.hpp"
 #include "game/battle/weather.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/combat/all_boosts.hpp"
@@ -47,6 +51,7 @@
 #include "game/core/test.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
+#include "game/progression/missions.hpp"
 #include "game/services.hpp"
 #include "game/skills/bullet.hpp"
 #include "game/skills/castle_effect.hpp"
@@ -93,6 +98,9 @@ Castle::Castle() : Hitable("Castle") {
     castle = true;
     height = 32.0f;
     hit_radius = 32.0f;
+    // The ground first: everything else stands on it.
+    ground_ = make_child<GrassAndSand>();
+    trees_ = make_child<Trees>();
     wall_ = make_child<engine::Node2D>("Wall");
     engine::TextureTable& art = engine::textures();
     auto* wall_sprite = wall_->make_child<engine::Sprite2D>("WallSprite");
@@ -195,6 +203,16 @@ void Castle::ready() {
     links_.emplace_back(sv.monster_manager.die.connect(this, [this](Status* s, double v) { monster_killed(s, v); }));
     links_.emplace_back(sv.monster_manager.boss_killed.connect(this, [this](Monster* m) { on_boss_killed(m); }));
     links_.emplace_back(sv.signals.swipe_all_signal.connect(this, [this] { show_swipe_all(); }));
+    links_.emplace_back(sv.building_boosts.level_changed.connect(
+        this, [this] { trees_->show_tree(svc().building_boosts.level(BuildingBoosts::CASTLE)); }));
+    trees_->show_tree(sv.building_boosts.level(BuildingBoosts::CASTLE));
+    links_.emplace_back(sv.heroes.init_heroes.connect(this, [this] { refresh_character(); }));
+    links_.emplace_back(sv.heroes.unlock_hero.connect(this, [this](const std::string& key) {
+        if (!wanderer(key)) add_wanderer(key);
+    }));
+    links_.emplace_back(sv.missions.mission_start.connect(this, [this](const Missions::Task& t) { on_mission(t.hero, true); }));
+    links_.emplace_back(
+        sv.missions.mission_complete.connect(this, [this](const Missions::Task& t) { on_mission(t.hero, false); }));
     refresh_position_array();
 }
 
@@ -420,6 +438,10 @@ void Castle::put_hero(std::unique_ptr<Hero> hero) {
     if (!hero) return;
     Hero* h = hero.get();
     hiding_wanderers.push_back(h->character_key);
+    if (Wanderer* w = wanderer(h->character_key)) {
+        if (Character* c = w->character()) c->bubble_show_text(engine::tr("COMING"), 0.5, false);
+        w->disappear();
+    }
     if (svc().global.in_battle) h->set_visible(false);
     h->seek_range = player_seek_;
     hero_spots_->add_hero(std::move(hero));
@@ -636,7 +658,122 @@ void Castle::change_color(double d, bool add_index, bool lose, bool force_change
     if (!losing) sv.all_boosts.emit_weather_changed();
 }
 
-void Castle::change_tile_map(int seed) { tile_seed_ = seed; }
+void Castle::change_tile_map(int seed) {
+    tile_seed_ = seed;
+    ground_->fill_noise(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+}
+
+// ---- Town ------------------------------------------------------------------------------------
+
+Wanderer* Castle::wanderer(std::string_view key) const {
+    for (const auto& [k, w] : wanderers_)
+        if (k == key) return w.get();
+    return nullptr;
+}
+
+std::vector<std::string> Castle::wanderer_keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [k, w] : wanderers_)
+        if (w.get()) keys.push_back(k);
+    return keys;
+}
+
+void Castle::clear_wanderers() {
+    ++wanderer_generation_;
+    for (const auto& [k, w] : wanderers_)
+        if (Wanderer* node = w.get()) node->queue_free();
+    wanderers_.clear();
+}
+
+void Castle::refresh_character() {
+    clear_wanderers();
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : svc().heroes.all_heroes())
+        if (svc().heroes.row(key)) keys.push_back(key);
+    engine::Random& rng = engine::global_random();
+    for (std::size_t i = keys.size(); i > 1; --i)
+        std::swap(keys[i - 1], keys[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(i) - 1))]);
+    engine::start(this, add_wanderers(std::move(keys), wanderer_generation_));
+}
+
+engine::Task Castle::add_wanderers(std::vector<std::string> keys, int generation) {
+    for (const std::string& key : keys) {
+        if (generation != wanderer_generation_) co_return;
+        if (!svc().heroes.unlocked(key)) break;
+        if (wanderer(key)) continue;
+        add_wanderer(key);
+        // Heroes stroll in one after another rather than all at once.
+        if (!svc().heroes.is_out(key)) co_await engine::wait(engine::global_random().randf_range(0.2, 0.6));
+    }
+    if (generation == wanderer_generation_) svc().missions.start_check();
+}
+
+void Castle::add_wanderer(const std::string& key) {
+    Services& sv = svc();
+    const Heroes::HeroRow* row = sv.heroes.row(key);
+    // A hero whose scene is not registered has no figure to walk about with.
+    if (!row || !ground_->is_inside_tree() || !engine::scenes().has(row->scene)) return;
+    std::unique_ptr<Hero> hero = engine::scenes().make_as<Hero>(row->scene);
+    if (!hero) return;
+    hero->mode = std::string(Hero::WANDERER);
+    hero->character_key = key;
+    hero->hero_name = sv.heroes.show_name(key);
+    hero->default_tint = row->modulate;
+    hero->show_bars = false;
+    hero->can_recycle = false;
+    hero->moveable = false;
+    hero->hurtable = false;
+    hero->s_names.clear();
+    Hero* h = hero.get();
+    auto* w = ground_->make_child<Wanderer>();
+    ground_->add(std::move(hero));
+    // Set-up that needs the figure's click area, made when it entered the tree.
+    h->set_can_abort_click(false);
+    h->set_handle_drag(true);
+    h->remove_from_group("mob");
+    h->remove_from_group("character");
+    h->show_hero_name();
+    h->play("idle");
+    (void)h->show_hero.connect(h, [this](const std::string& k) { show_hero.emit(k); });
+    engine::Weak<Wanderer> weak(w);
+    (void)h->drag_to.connect(h, [weak, h](engine::Vec2 p) {
+        if (Wanderer* wd = weak.get()) {
+            wd->do_action("move", wd->to_local(p));
+            const auto i = engine::global_random().randi_range(0, static_cast<std::int64_t>(C::HINTS.size()) - 1);
+            h->bubble_show_text(engine::tr(C::HINTS[static_cast<std::size_t>(i)]), 3.0, false);
+        }
+    });
+    w->add_character(h, ground_, sv.heroes.is_out(key));
+    if (std::find(hiding_wanderers.begin(), hiding_wanderers.end(), key) != hiding_wanderers.end()) w->disappear();
+    wanderers_.emplace_back(key, w);
+}
+
+void Castle::show_all_wanderers() {
+    hiding_wanderers.clear();
+    for (const auto& [k, w] : wanderers_)
+        if (Wanderer* node = w.get()) node->show_character();
+}
+
+void Castle::move_wanderers(bool out, const std::vector<std::string>& keys) {
+    Heroes& heroes = svc().heroes;
+    for (const std::string& key : keys) {
+        Wanderer* w = wanderer(key);
+        if (!w) continue;
+        if (Heroes::Record* r = heroes.record(key)) r->out = out;
+        w->move(out);
+        if (Character* c = w->character()) c->bubble_show_text(engine::tr("START_MISSION"), 1.0, false);
+    }
+}
+
+void Castle::on_mission(const std::string& hero, bool out) {
+    if (hero.empty()) return;
+    if (Heroes::Record* r = svc().heroes.record(hero)) r->out = out;
+    Wanderer* w = wanderer(hero);
+    if (!w) return;
+    w->move(out);
+    if (Character* c = w->character())
+        c->bubble_show_text(engine::tr(out ? "START_MISSION" : "MISSION_COMPLETED"), 1.0, false);
+}
 
 void Castle::show_swipe_all() {
     Services& sv = svc();

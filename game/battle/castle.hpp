@@ -20,6 +20,9 @@ class Tween;
 namespace game {
 
 class WishPool;
+class GrassAndSand;
+class Trees;
+class Wanderer;
 class SeekRange;
 class HitRange;
 class Hero;
@@ -165,7 +168,20 @@ public:
     void change_color(double d = 2.0, bool add_index = true, bool lose = false, bool force_change = false);
     void change_tile_map(int seed);
     int tile_seed() const { return tile_seed_; }
-    void show_all_wanderers() { hiding_wanderers.clear(); }
+    // ---- Town -----------------------------------------------------------------------------
+    // The ground under the town (with the wanderers' walking area) and its tree groups.
+    GrassAndSand& ground() const { return *ground_; }
+    Trees& trees() const { return *trees_; }
+    // The wanderer of an owned hero, nullptr when it has none.
+    Wanderer* wanderer(std::string_view key) const;
+    std::vector<std::string> wanderer_keys() const;
+    // Rebuilds the wanderers: one per owned hero, added one after another.
+    void refresh_character();
+    void clear_wanderers();
+    // The view is back in town: every wanderer shows its hero again.
+    void show_all_wanderers();
+    // Sends the wanderers of these heroes out of town or back.
+    void move_wanderers(bool out, const std::vector<std::string>& keys);
     engine::Timer& day_night_timer() const { return *day_night_timer_; }
     // The sweep across the field of the full-screen swipe.
     void show_swipe_all();
@@ -208,6 +224,9 @@ private:
     void remove_armor();
     engine::Task place_monster(engine::Weak<Monster> monster, int index);
     engine::Task close_portals(std::vector<int> order);
+    void add_wanderer(const std::string& key);
+    engine::Task add_wanderers(std::vector<std::string> keys, int generation);
+    void on_mission(const std::string& hero, bool out);
 
     engine::Node2D* attach_holder_ = nullptr;
     engine::Node2D* label_holder_ = nullptr;
@@ -233,6 +252,11 @@ private:
     bool fallen_ = false;
     bool hint_showing_ = false;
     int tile_seed_ = 0;
+    GrassAndSand* ground_ = nullptr;
+    Trees* trees_ = nullptr;
+    std::vector<std::pair<std::string, engine::Weak<Wanderer>>> wanderers_;
+    // Bumped by every rebuild, so an earlier rebuild still adding stops.
+    int wanderer_generation_ = 0;
     std::vector<engine::ScopedConnection> links_;
 };
 

@@ -349,6 +349,12 @@ void Game::change_color(double duration, bool add_index, bool lose, bool force_c
 void Game::stop_portals() { castle_->stop_portals(); }
 void Game::stop_check_traits() { castle_->stop_check_traits(); }
 void Game::change_day_night() { castle_->change_day_night(); }
+void Game::clear_wanderers() { castle_->clear_wanderers(); }
+
+void Game::refresh_character() { castle_->refresh_character(); }
+
+void Game::move_wanderers() { castle_->move_wanderers(svc().heroes.all_out, castle_->wanderer_keys()); }
+
 void Game::change_tile_map(std::int64_t seed) { castle_->change_tile_map(static_cast<int>(seed)); }
 
 void Game::set_castle_opacity(float a) {

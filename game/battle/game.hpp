@@ -89,10 +89,10 @@ public:
     void change_day_night() override;
     void change_tile_map(std::int64_t seed) override;
     void set_castle_opacity(float a) override;
-    // The town's wanderers do not walk on this castle yet: nothing to clear, move or refresh.
-    void clear_wanderers() override {}
-    void refresh_character() override {}
-    void move_wanderers() override {}
+    void clear_wanderers() override;
+    void refresh_character() override;
+    // Every owned hero's wanderer out of town or back, as the roster's "all out" flag says.
+    void move_wanderers() override;
 
 protected:
     void ready() override;

@@ -31,6 +31,9 @@ constexpr engine::Vec2i kWalkSize{58, 17};
 constexpr engine::Vec2 kStartMarker{-420.0f, 340.0f};
 constexpr engine::Vec2 kOutMarker{-1100.0f, 340.0f};
 constexpr engine::Color kBorder{0.18f, 0.42f, 0.13f, 1.0f};
+// Columns of plain grass painted past the generated region, under the battlefield's far side
+// (the portals), which the region does not reach: the view there is never bare.
+constexpr int kFieldColumns = 24;
 
 // The region's tiles, row by row; outside it a neighbour counts as no tile.
 using Grid = std::vector<int>;
@@ -124,6 +127,9 @@ void GrassAndSand::enter_tree() {
     tile_set_->set_tile(GRASS_INDEX, grass, {{0, 0}, {64, 64}});
     tile_set_->set_tile(DIRT_INDEX, dirt, {{0, 0}, {64, 64}});
     tiles_->set_tile_set(tile_set_);
+    if (!logo_)
+        for (int y = NOISE_START.y; y < NOISE_END.y; ++y)
+            for (int x = NOISE_END.x; x < NOISE_END.x + kFieldColumns; ++x) tiles_->set_cell({x, y}, GRASS_INDEX);
     if (!logo_ && has_services()) fill_noise(static_cast<std::uint64_t>(svc().times.seed_today()));
 }
 

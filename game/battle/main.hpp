@@ -121,6 +121,7 @@ public:
     engine::Control& game_holder() const { return *game_holder_; }
     engine::Node& misc_holder() const { return *misc_holder_; }
     Links& links() { return links_; }
+    UI& ui() const { return ui_; }
 
 protected:
     void ready() override;

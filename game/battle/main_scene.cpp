@@ -6,11 +6,13 @@
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/control.hpp"
+#include "game/battle/fighter_scenes.hpp"
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
-#include "game/core/main_loader.hpp"
 #include "game/combat/hero.hpp"
 #include "game/combat/status.hpp"
+#include "game/core/main_loader.hpp"
+#include "game/progression/building_pop.hpp"
 #include "game/progression/hero_boosts.hpp"
 #include "game/progression/progression_screens.hpp"
 #include "game/ui/game_over.hpp"
@@ -34,7 +36,15 @@ std::unique_ptr<engine::Node> make_main_scene() {
     shell.game_over->show_boosts.connect(traits, [traits](Hero* hero) {
         if (hero) traits->show_info(*hero);
     });
-    root->make_child<Main>(*battle, *ui);
+    // The HUD's story dialogues and the building popup reach the run controller through its links.
+    Main::Links links;
+    links.game_start_dialogue = [ui] { return ui->show_game_start_dialogue(); };
+    links.confirm_ascension = [ui] { ui->confirm_ascension(); };
+    links.show_save_the_world = [ui] { ui->show_save_the_world(); };
+    links.show_building_popup = [building = progression.building](std::string_view name) {
+        building->show_building(name, true);
+    };
+    root->make_child<Main>(*battle, *ui, std::move(links));
     return root;
 }
 
@@ -43,6 +53,7 @@ std::unique_ptr<engine::Node> make_main_scene() {
 void register_main_scene() {
     engine::SceneRegistry& r = engine::scenes();
     if (!r.has(MainLoader::MAIN_SCENE)) r.add(std::string(MainLoader::MAIN_SCENE), make_main_scene);
+    (void)FighterScenes::register_all();
 }
 
 }  // namespace game

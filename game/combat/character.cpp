@@ -1114,12 +1114,14 @@ void Character::compute_clamp() {
 
 void Character::clamp_position() {
     if (window_resized && need_clamp_x) compute_clamp();
-    // The bounds are the field's: monsters and minions stand under the monster spot, far from
-    // the field's origin, so it is the global position that is held inside them.
-    engine::Vec2 p = global_position();
+    // The bounds are the field's (the wall's edges on screen), while a fighter stands in a holder
+    // of its own (the castle's monster spot): clamping its local position would pin it far from
+    // the wall.
+    const engine::Vec2 was = global_position();
+    engine::Vec2 p = was;
     p.x = std::clamp(p.x, std::min(clamp_x.x, clamp_x.y), std::max(clamp_x.x, clamp_x.y));
     p.y = std::clamp(p.y, std::min(clamp_y.x, clamp_y.y), std::max(clamp_y.x, clamp_y.y));
-    set_global_position(p);
+    if (p.x != was.x || p.y != was.y) set_global_position(p);
 }
 
 void Character::physics_process(double delta) {

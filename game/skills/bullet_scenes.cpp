@@ -82,18 +82,6 @@ std::optional<engine::Vec2> wall_named(std::string_view text) {
     return std::nullopt;
 }
 
-std::shared_ptr<engine::Shape2D> shape_of(const SceneShape& s) {
-    switch (s.kind) {
-        case SceneShape::Kind::Circle: return engine::Shape2D::circle(static_cast<float>(s.radius));
-        case SceneShape::Kind::Rectangle:
-            return engine::Shape2D::rectangle({static_cast<float>(s.size_x / 2.0), static_cast<float>(s.size_y / 2.0)});
-        case SceneShape::Kind::Capsule:
-            return engine::Shape2D::capsule(static_cast<float>(s.radius), static_cast<float>(s.height + 2.0 * s.radius));
-        case SceneShape::Kind::None: break;
-    }
-    return nullptr;
-}
-
 // The sheet holds the animations' frames in a row, in the order of the animations; a frame
 // past its last cell reuses the cells from the first. Beams are cut by their frame count,
 // every other sheet into square cells.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/io/files.hpp"
+#include "engine/physics/shape2d.hpp"
 #include "engine/resources/resource_root.hpp"
 
 namespace game {
@@ -218,5 +219,17 @@ const FighterScene* SceneDescriptions::hero(std::string_view key) const { return
 const FighterScene* SceneDescriptions::minion(std::string_view key) const { return find_in(minions_, key); }
 const FighterScene* SceneDescriptions::monster(std::string_view key) const { return find_in(monsters_, key); }
 const BulletScene* SceneDescriptions::bullet(std::string_view key) const { return find_in(bullets_, key); }
+
+std::shared_ptr<engine::Shape2D> shape_of(const SceneShape& s) {
+    switch (s.kind) {
+        case SceneShape::Kind::Circle: return engine::Shape2D::circle(static_cast<float>(s.radius));
+        case SceneShape::Kind::Rectangle:
+            return engine::Shape2D::rectangle({static_cast<float>(s.size_x / 2.0), static_cast<float>(s.size_y / 2.0)});
+        case SceneShape::Kind::Capsule:
+            return engine::Shape2D::capsule(static_cast<float>(s.radius), static_cast<float>(s.height + 2.0 * s.radius));
+        case SceneShape::Kind::None: break;
+    }
+    return nullptr;
+}
 
 }  // namespace game

@@ -1,10 +1,15 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/core/save_json.hpp"
+
+namespace engine {
+class Shape2D;
+}
 
 namespace game {
 
@@ -29,6 +34,9 @@ struct SceneShape {
 
     bool empty() const;
 };
+
+// The collision shape a description gives; nullptr for none. A capsule's height counts its caps.
+std::shared_ptr<engine::Shape2D> shape_of(const SceneShape& s);
 
 using Animations = std::map<std::string, SceneAnimation, std::less<>>;
 

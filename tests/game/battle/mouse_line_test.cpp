@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "engine/resources/sprite_frames.hpp"
+#include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/mouse_line.hpp"
 #include "game/battle/mouse_tracker.hpp"
@@ -169,6 +170,22 @@ TEST_F(MouseLineTest, LessEffectHidesTheTrailButTheSwipeStillHits) {
     line().pointer_moved({200.0f, 100.0f});
     EXPECT_FLOAT_EQ(line().color().a, 0.0f);
     EXPECT_TRUE(line().swipe_bullet().working());
+}
+
+TEST_F(MouseLineTest, TheWaveEndClearTakesTheFieldsBulletsButNotTheSwipes) {
+    auto* castle = tree.root()->make_child<Castle>();
+    engine::Weak<Bullet> shot(tree.root()->make_child<Bullet>("Shot"));
+    seconds(kFrame);
+    castle->clear();
+    seconds(3 * kFrame);
+    EXPECT_EQ(shot.get(), nullptr);
+    // The swipe goes on working after the clear (its bullets were freed under it before).
+    line().pointer_moved({100.0f, 100.0f});
+    line().pointer_moved({200.0f, 100.0f});
+    seconds(3 * kFrame);
+    EXPECT_TRUE(line().swipe_bullet().is_inside_tree());
+    EXPECT_TRUE(line().click_bullet().is_inside_tree());
+    EXPECT_TRUE(line().fullscreen_bullet().is_inside_tree());
 }
 
 }  // namespace

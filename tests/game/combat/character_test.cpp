@@ -486,6 +486,25 @@ TEST_F(CharacterTest, FreedTargetIsDropped) {
 
 // ---- Movement -----------------------------------------------------------------------------------
 
+// The bounds are the field's, on screen: a fighter in a holder of its own (the castle's monster
+// spot) walks all the way to the wall and keeps its height.
+TEST_F(CharacterTest, BoundsHoldOnTheFieldForAFighterInAnOffsetHolder) {
+    auto* spot = tree.root()->make_child<engine::Node2D>("MonsterSpot");
+    spot->set_position({850.0f, 288.0f});
+    Character* m = fighter("enemy", {0, 0});
+    spot->add_child(m->detach());
+    m->set_position({100.0f, 0.0f});
+    start(m);
+    m->moveable = true;
+    m->direction = {-1.0f, 0.0f};
+    const float per_second = static_cast<float>(m->current_speed());
+    step(180);
+    EXPECT_NEAR(m->global_position().x, 950.0f - 3.0f * per_second, 2.0f);
+    EXPECT_FLOAT_EQ(m->global_position().y, 288.0f);
+    step(60 * 60);
+    EXPECT_NEAR(m->global_position().x, m->clamp_x.x, 0.5f);  // stopped at the wall's edge, not before
+}
+
 TEST_F(CharacterTest, BoundsAndSpeed) {
     Character* m = fighter("enemy", {600, 300});
     m->bar_margin_scale = 2.0;
