@@ -11,6 +11,7 @@
 #include "game/core/main_loader.hpp"
 #include "game/progression/progression_screens.hpp"
 #include "game/ui/ui.hpp"
+#include "game/wishpool/wish_pool_pop.hpp"
 
 namespace game {
 
@@ -24,6 +25,7 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
     auto* ui = hud->make_child<UI>();
     (void)ProgressionScreens::attach(*ui);
+    (void)WishPoolPop::attach(*ui);
     root->make_child<Main>(*battle, *ui);
     return root;
 }
