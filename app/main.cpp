@@ -44,8 +44,9 @@ void print_help() {
         "                        FILE with -confirm before its extension (PNG)\n"
         "  --gallery-hud FILE    write the battle HUD, paused with its damage panel, to FILE (PNG)\n"
         "  --gallery-battle FILE write the battle scene with monsters at the portals to FILE (PNG)\n"
-        "  --gallery-progression FILE  write the building, research, relic, roster, hero and codex\n"
-        "                        screens to FILE with -building, -research, ... before its extension (PNG)\n"
+        "  --gallery-progression FILE  write the building, research, relic, roster, hero, codex, task\n"
+        "                        board, shop and dice screens to FILE with -building, -research, ...\n"
+        "                        before its extension (PNG)\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --help                list the options");
 }

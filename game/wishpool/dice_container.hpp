@@ -18,7 +18,8 @@ class CutTextureRect;
 // its face, its value (face × the rarity's multiplier) and the operator joining it to the next die.
 class DiceContainer : public engine::HBoxContainer {
 public:
-    static constexpr std::string_view SHEET = "art/bullets/dice_bullet.png";
+    // White, so that the rarity colour tints it true.
+    static constexpr std::string_view SHEET = "art/bullets/dice_white.png";
     // The sheet: eight spinning cells on the first row, faces 1 to 6 on the second.
     static constexpr int SHEET_COLUMNS = 8;
     static constexpr int SHEET_ROWS = 2;
