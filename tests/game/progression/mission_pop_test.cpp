@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input_event.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/time/timer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
@@ -82,6 +84,13 @@ protected:
         tree.run_for(0.5, FRAME);
     }
     std::int64_t task_at(std::size_t i) const { return m.current_missions.at(i).index; }
+    void key(int code) {
+        engine::KeyEvent k;
+        k.keycode = code;
+        engine::Gui::of(tree).input({k});
+        k.pressed = false;
+        engine::Gui::of(tree).input({k});
+    }
 
     game::fakes::FakeClock clock;
     Missions& m = svc().missions;
@@ -244,15 +253,18 @@ TEST_F(MissionPopTest, SelectionFollowsTheBoardAndTheArrowKeysStopAtTheEnds) {
     open();
     ASSERT_EQ(pop->selected_index(), task_at(0));
     ASSERT_TRUE(pop->task_button(task_at(0))->is_pressed());
-    pop->move_selection(-1);  // at the top: nothing changes
+    key(engine::key::kUp);  // at the top: nothing changes
     EXPECT_EQ(pop->selected_index(), task_at(0));
-    pop->move_selection(1);
-    pop->move_selection(1);
+    key(engine::key::kDown);
+    key(engine::key::kDown);
     EXPECT_EQ(pop->selected_index(), task_at(2));
     EXPECT_TRUE(pop->task_button(task_at(2))->is_pressed());
     EXPECT_FALSE(pop->task_button(task_at(0))->is_pressed());
-    pop->move_selection(1);  // at the bottom
+    key(engine::key::kDown);  // at the bottom
     EXPECT_EQ(pop->selected_index(), task_at(2));
+    key(engine::key::kUp);
+    EXPECT_EQ(pop->selected_index(), task_at(1));
+    pop->move_selection(1);
 
     // The selected task is dropped at a new day: the first task of the new board is selected.
     const std::int64_t old = task_at(2);
