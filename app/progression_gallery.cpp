@@ -10,6 +10,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/button.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/core/currencies.hpp"
@@ -20,13 +21,18 @@
 #include "game/progression/hero_popup.hpp"
 #include "game/progression/heroes_popup.hpp"
 #include "game/progression/magic_dictionary.hpp"
+#include "game/progression/mission_pop.hpp"
+#include "game/progression/missions.hpp"
 #include "game/progression/relics.hpp"
 #include "game/progression/relics_pop.hpp"
 #include "game/progression/research_pop.hpp"
+#include "game/progression/shop.hpp"
 #include "game/progression/global_tree_holder.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/ui/popup_layer.hpp"
+#include "game/wishpool/wish_pool_incremental.hpp"
+#include "game/wishpool/wish_pool_pop.hpp"
 #include "platform/platform.hpp"
 
 namespace app {
@@ -92,7 +98,7 @@ bool write_progression_gallery(const std::string& png, std::string& error) {
     o.audio = false;
     auto plat = platform::Platform::start(o, error);
     if (!plat) return false;
-    for (const char* csv : {"popups.csv", "hud.csv", "traits.csv", "progression.csv"})
+    for (const char* csv : {"popups.csv", "hud.csv", "traits.csv", "progression.csv", "game.csv", "items.csv", "missions.csv", "dice.csv"})
         (void)engine::translations().load_csv(engine::resource_path(std::string("translations/") + csv));
 
     const auto add = [](auto* made) { return static_cast<game::Pop*>(made); };
@@ -172,6 +178,43 @@ bool write_progression_gallery(const std::string& png, std::string& error) {
                        auto& d = static_cast<game::DictionaryPop&>(p);
                        d.pop();
                        d.show_tab("Traits");
+                   });
+    ok = ok && render(
+                   *plat, named(png, "tasks"), error,
+                   [&](game::PopupLayer& l) {
+                       game::Services& s = game::svc();
+                       s.heroes.add_heroes(1);
+                       s.missions.refresh_missions();
+                       if (!s.missions.current_missions.empty() && !s.heroes.all_heroes().empty())
+                           (void)s.missions.start_mission(s.heroes.all_heroes().front().first, s.missions.current_missions.front().index);
+                       return add(l.make_child<game::MissionPop>());
+                   },
+                   [](game::Pop& p) {
+                       auto& m = static_cast<game::MissionPop&>(p);
+                       m.pop();
+                       const auto& board = game::svc().missions.current_missions;
+                       if (board.size() > 1) m.show_mission(board[1].index);
+                   });
+    ok = ok && render(
+                   *plat, named(png, "shop"), error,
+                   [&](game::PopupLayer& l) { return add(l.make_child<game::Shop>()); },
+                   [](game::Pop& p) { p.pop(); });
+    ok = ok && render(
+                   *plat, named(png, "dice"), error,
+                   [&](game::PopupLayer& l) {
+                       game::WishPoolIncremental& d = game::svc().wish_pool_incremental;
+                       d.dice_count_level = 3;
+                       d.rarity_level = 6;
+                       d.multiple_chance_level = 3;
+                       d.calculate();
+                       d.score = 12345.0;
+                       return add(l.make_child<game::WishPoolPop>());
+                   },
+                   [](game::Pop& p) {
+                       auto& w = static_cast<game::WishPoolPop&>(p);
+                       w.pop();
+                       w.upgrades_toggle()->set_pressed(true);
+                       w.roll();
                    });
     return ok;
 }

@@ -18,6 +18,7 @@
 #include "game/ui/game_over.hpp"
 #include "game/ui/shell_screens.hpp"
 #include "game/ui/ui.hpp"
+#include "game/wishpool/wish_pool_pop.hpp"
 
 namespace game {
 
@@ -32,6 +33,7 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* ui = hud->make_child<UI>();
     ProgressionScreens progression = ProgressionScreens::attach(*ui);
     ShellScreens shell = ShellScreens::attach(*ui);
+    (void)WishPoolPop::attach(*ui);
     HeroBoosts* traits = progression.hero_boosts;
     shell.game_over->show_boosts.connect(traits, [traits](Hero* hero) {
         if (hero) traits->show_info(*hero);

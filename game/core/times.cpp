@@ -51,10 +51,6 @@ std::string two(std::int64_t v) {
     return buf;
 }
 
-std::string hms(std::int64_t seconds) {
-    return two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-}
-
 // A saved whole number of seconds, or the fallback for anything that is not a number.
 std::int64_t seconds_of(const Json& v, std::int64_t fallback) {
     if (!v.is_number()) return fallback;
@@ -116,6 +112,10 @@ std::int64_t Times::seed_daily() const {
 }
 
 std::int64_t Times::day() const { return floor_div(last_refresh_time, A_DAY); }
+
+std::string Times::hms(std::int64_t seconds) {
+    return two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+}
 
 std::string Times::next_refresh() {
     const std::int64_t midnight = day() * A_DAY;

@@ -63,6 +63,8 @@ public:
     std::int64_t day() const;
     // The time left until the next day, "HH:MM:SS", or "D:HH:MM:SS" after the clock was set back.
     std::string next_refresh();
+    // Whole seconds as "HH:MM:SS" (hours past 99 take more digits).
+    static std::string hms(std::int64_t seconds);
     // Re-bases the clock after it was set back: the last reset becomes now.
     void save_time_again();
     // Checks at once when the timer is stopped.

@@ -293,13 +293,15 @@ void Missions::process(double) {
 
 bool Missions::check_missions() {
     const double t = now();
+    const auto finished = [t](const Task& task) { return !task.free() && task.end < t; };
+    // Most tests find nothing: the board is left exactly as it is then.
+    if (std::none_of(current_missions.begin(), current_missions.end(), finished)) return false;
     std::vector<Task> done;
     std::vector<Task> kept;
     for (Task& task : current_missions) {
-        if (!task.free() && task.end < t) done.push_back(std::move(task));
+        if (finished(task)) done.push_back(std::move(task));
         else kept.push_back(std::move(task));
     }
-    if (done.empty()) return false;
     current_missions = std::move(kept);
     for (const Task& task : done) {
         complete(task);

@@ -9,9 +9,11 @@
 #include "game/progression/hero_boosts.hpp"
 #include "game/progression/hero_popup.hpp"
 #include "game/progression/heroes_popup.hpp"
+#include "game/progression/mission_pop.hpp"
 #include "game/progression/recycler_pop.hpp"
 #include "game/progression/relics_pop.hpp"
 #include "game/progression/research_pop.hpp"
+#include "game/progression/shop.hpp"
 #include "game/ui/popup_layer.hpp"
 #include "game/ui/ui.hpp"
 
@@ -29,6 +31,8 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     s.hero_boosts = layer.make_child<HeroBoosts>("HeroBoosts");
     s.recycler = layer.make_child<RecyclerPop>("RecyclerPop");
     s.codex = layer.make_child<DictionaryPop>("DictionaryPop");
+    s.missions = layer.make_child<MissionPop>("MissionPop");
+    s.shop = layer.make_child<Shop>();
 
     ui.set_building_popup(s.building);
     s.building->level_up.connect(&ui, [hud = &ui](const std::string& key) { hud->on_building_level_up(key); });
@@ -37,6 +41,8 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     ui.set_extra_popup(BuildingBoosts::HEROES, s.heroes);
     ui.set_extra_popup(BuildingBoosts::MAGIC_DICTIONARY, s.codex);
     ui.set_extra_popup("HERO", s.hero);
+    ui.set_extra_popup(BuildingBoosts::MISSION, s.missions);
+    ui.set_extra_popup(BuildingBoosts::SHOP, s.shop);
 
     HeroPopup* hero = s.hero;
     HeroesPopup* roster = s.heroes;

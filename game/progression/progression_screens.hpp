@@ -8,9 +8,11 @@ class DictionaryPop;
 class HeroBoosts;
 class HeroPopup;
 class HeroesPopup;
+class MissionPop;
 class RecyclerPop;
 class RelicsPop;
 class ResearchPop;
+class Shop;
 class UI;
 
 // The progression screens in the HUD's popup layer, joined to the HUD's doors (the buildings'
@@ -26,6 +28,8 @@ struct ProgressionScreens {
     HeroBoosts* hero_boosts = nullptr;
     RecyclerPop* recycler = nullptr;
     DictionaryPop* codex = nullptr;
+    MissionPop* missions = nullptr;
+    Shop* shop = nullptr;
 
     static ProgressionScreens attach(UI& ui);
 };

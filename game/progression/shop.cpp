@@ -8,7 +8,9 @@
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/resources/texture_table.hpp"
 #include "engine/ui/rich_text_label.hpp"
+#include "engine/ui/texture_rect.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
@@ -20,7 +22,16 @@
 namespace game {
 
 Shop::Shop() : Pop("Shop") {
-    reward_label_ = content()->make_child<engine::Label>("", "Reward");
+    auto* reward = content()->make_child<engine::HBoxContainer>("Reward");
+    reward->set_alignment(engine::BoxContainer::Alignment::Center);
+    reward->add_theme_constant_override("separation", 8);
+    reward_icon_ = reward->make_child<engine::TextureRect>(0u, "Icon");
+    reward_icon_->set_custom_minimum_size({40.0f, 40.0f});
+    reward_icon_->set_expand(true);
+    reward_icon_->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);
+    reward_icon_->set_nearest_filter(true);
+    reward_label_ = reward->make_child<engine::Label>("", "Amount");
+    reward_label_->set_auto_translate(false);
     claim_button_ = content()->make_child<engine::Button>("", "Claim");
     claim_button_->set_custom_minimum_size({160.0f, 44.0f});
     claim_button_->set_focus_mode(engine::FocusMode::None);
@@ -70,6 +81,7 @@ void Shop::init_daily_reward() {
         if (r.key != daily_key) continue;
         const double amount = wallet.shop_amount(r.key, r.shop_amount);
         amount_text = engine::tr(r.show_name) + "\u00d7" + std::to_string(static_cast<long long>(std::trunc(amount)));
+        reward_icon_->set_texture(engine::textures().load(r.icon));
     }
     reward_label_->set_text(amount_text);
     claim_button_->set_text(claim_text);

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Label;
 class RichTextLabel;
+class TextureRect;
 }  // namespace engine
 
 namespace game {
@@ -48,9 +49,11 @@ public:
 
     engine::Button* claim_button() const { return claim_button_; }
     engine::Label* reward_label() const { return reward_label_; }
+    engine::TextureRect* reward_icon() const { return reward_icon_; }
 
 private:
     std::vector<std::string> clicks_;
+    engine::TextureRect* reward_icon_ = nullptr;
     engine::Label* reward_label_ = nullptr;
     engine::Button* claim_button_ = nullptr;
     engine::RichTextLabel* note_label_ = nullptr;

@@ -191,6 +191,22 @@ TEST_F(MissionsTest, TasksWhoseRowLeftTheTableAreDroppedWithALog) {
     EXPECT_EQ(m.task_of("Ice Rat"), nullptr);
 }
 
+// The board is tested every second; a test that finds nothing finished must not touch it.
+TEST_F(MissionsTest, ATestWithNothingFinishedLeavesTheBoardAsItWas) {
+    load(Json::object());
+    ASSERT_TRUE(m.start_mission("Ice Rat", m.current_missions[0].index));
+    const Json before = saved();
+    m.start_check();
+    for (int i = 0; i < 3; ++i) {
+        clock.now += 1.0;
+        tree.run_for(1.05);
+    }
+    EXPECT_FALSE(m.check_missions());
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(m.task_of("Ice Rat"), &m.current_missions[0]);
+    for (const auto& t : m.current_missions) EXPECT_FALSE(t.key.empty());
+}
+
 TEST_F(MissionsTest, ANewDayKeepsTasksUnderWayUncounted) {
     load(Json::object());
     const std::int64_t sent = m.current_missions[0].index;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/texture_table.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/texture_rect.hpp"
 #include "fakes/fake_os.hpp"
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -82,6 +84,10 @@ TEST_F(ShopTest, TheDailyRewardStaysTheSameAllDayAndIsClaimedOnce) {
     const std::string key = shop->daily_key, amount = shop->amount_text;
     EXPECT_FALSE(shop->claim_disabled);
     EXPECT_EQ(shop->claim_text, "CLAIM");
+    // The day's currency shows its own icon.
+    for (const auto& r : svc().currencies.REWARDS)
+        if (r.key == key) EXPECT_EQ(shop->reward_icon()->texture(), engine::textures().load(r.icon));
+    EXPECT_NE(shop->reward_icon()->texture(), 0u);
     reopen();
     EXPECT_EQ(shop->daily_key, key);
     EXPECT_EQ(shop->amount_text, amount);
