@@ -351,6 +351,8 @@ void Game::stop_check_traits() { castle_->stop_check_traits(); }
 void Game::change_day_night() { castle_->change_day_night(); }
 void Game::change_tile_map(std::int64_t seed) { castle_->change_tile_map(static_cast<int>(seed)); }
 
+void Game::refresh_character() { castle_->check_show_mysterious(); }
+
 void Game::set_castle_opacity(float a) {
     engine::Color c = castle_->modulate();
     c.a = a;

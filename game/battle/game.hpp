@@ -91,7 +91,7 @@ public:
     void set_castle_opacity(float a) override;
     // The town's wanderers do not walk on this castle yet: nothing to clear, move or refresh.
     void clear_wanderers() override {}
-    void refresh_character() override {}
+    void refresh_character() override;
     void move_wanderers() override {}
 
 protected:

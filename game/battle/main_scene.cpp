@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
@@ -9,12 +10,11 @@
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/progression/ascension_transition.hpp"
 #include "game/progression/progression_screens.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
-
-namespace {
 
 std::unique_ptr<engine::Node> make_main_scene() {
     auto root = std::make_unique<engine::Control>("MainScene");
@@ -24,15 +24,20 @@ std::unique_ptr<engine::Node> make_main_scene() {
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
     auto* ui = hud->make_child<UI>();
     (void)ProgressionScreens::attach(*ui);
-    root->make_child<Main>(*battle, *ui);
+    // The story dialogues are the HUD's: the opening one of a new game, timeline or world,
+    // and the mysterious figure's talk before the ascension offer or the ending.
+    Main::Links links;
+    links.game_start_dialogue = [ui] { return ui->show_game_start_dialogue(); };
+    links.confirm_ascension = [ui] { ui->confirm_ascension(); };
+    links.show_save_the_world = [ui] { ui->show_save_the_world(); };
+    root->make_child<Main>(*battle, *ui, std::move(links));
     return root;
 }
-
-}  // namespace
 
 void register_main_scene() {
     engine::SceneRegistry& r = engine::scenes();
     if (!r.has(MainLoader::MAIN_SCENE)) r.add(std::string(MainLoader::MAIN_SCENE), make_main_scene);
+    AscensionTransition::register_scenes();
 }
 
 }  // namespace game

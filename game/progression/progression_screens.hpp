@@ -1,16 +1,21 @@
 #pragma once
+#include <string_view>
 
 namespace game {
 
+class AscensionPop;
+class BadgesPop;
 class BagPop;
 class BuildingPop;
 class DictionaryPop;
 class HeroBoosts;
 class HeroPopup;
 class HeroesPopup;
+class NewWorldPop;
 class RecyclerPop;
 class RelicsPop;
 class ResearchPop;
+class TimelinePop;
 class UI;
 
 // The progression screens in the HUD's popup layer, joined to the HUD's doors (the buildings'
@@ -26,6 +31,13 @@ struct ProgressionScreens {
     HeroBoosts* hero_boosts = nullptr;
     RecyclerPop* recycler = nullptr;
     DictionaryPop* codex = nullptr;
+    AscensionPop* ascension = nullptr;
+    TimelinePop* timeline = nullptr;
+    NewWorldPop* new_world = nullptr;
+    BadgesPop* badges = nullptr;
+
+    // The HUD's door to the ascension offer, after the mysterious figure's talk.
+    static constexpr std::string_view ASCENSION = "ASCENSION";
 
     static ProgressionScreens attach(UI& ui);
 };
