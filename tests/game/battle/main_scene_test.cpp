@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "fakes/services_fixture.hpp"
@@ -64,7 +65,7 @@ TEST_F(MainSceneTest, TheFirstStartPlaysTheDialogueOfTheNewGameTimelineOrWorld) 
         engine::start(main, main->start_first());
         Dialogue* box = ui->dialogue();
         ASSERT_TRUE(box->playing());
-        EXPECT_NE(box->text_label()->text().find(c.first_line), std::string::npos) << box->text_label()->text();
+        EXPECT_NE(box->text_label()->text().find(engine::tr(c.first_line)), std::string::npos) << box->text_label()->text();
         EXPECT_TRUE(d.first_game);
         box->skip_pressed();
         EXPECT_FALSE(d.first_game);

@@ -165,7 +165,7 @@ TEST_F(AscensionScreensTest, TheGoalFillsTheBallFromHalfToFull) {
     EXPECT_DOUBLE_EQ(pop->goal_progress(), 0.5);
     EXPECT_DOUBLE_EQ(pop->ball_fill(), 0.75);
     const std::string goal = pop->goal_text()->text();
-    EXPECT_TRUE(has(goal, "DEFEATED"));
+    EXPECT_EQ(std::count(goal.begin(), goal.end(), '\n'), 2);  // the goal line, then one per sin
     EXPECT_FALSE(pop->new_world_row()->is_visible());
     a.bosses.clear();
     svc().difficulty.max_reached_wave = 0;

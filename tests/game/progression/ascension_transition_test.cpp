@@ -12,6 +12,8 @@
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "game/battle/castle.hpp"
+#include "engine/i18n/translations.hpp"
+#include "game/core/main_loader.hpp"
 #include "game/core/saves.hpp"
 #include "game/progression/ascension_animation.hpp"
 #include "game/progression/ascension_transition.hpp"
@@ -30,18 +32,19 @@ constexpr double FRAME = 1.0 / 60.0;
 class AscensionTransitionTest : public game::fakes::ServicesTest {
 protected:
     AscensionTransitionTest() {
-        // The loader the cut-scene returns to: a plain node stands for it here.
-        if (!engine::scenes().has(game::Global::LOADER_SCENE)) {
-            engine::scenes().add(std::string(game::Global::LOADER_SCENE),
-                                 [] { return std::make_unique<engine::Node>("MainLoader"); });
-            added_loader_ = true;
-        }
+        // The loader the cut-scene returns to: a plain node stands for it here, also when an
+        // earlier test registered the real one (which would read the whole save again).
+        had_loader_ = engine::scenes().has(game::Global::LOADER_SCENE);
+        engine::scenes().remove(game::Global::LOADER_SCENE);
+        engine::scenes().add(std::string(game::Global::LOADER_SCENE),
+                             [] { return std::make_unique<engine::Node>("MainLoader"); });
         svc().global.misc_holder = tree.root()->make_child<engine::Node>("MiscHolder");
         svc().saves.save_all_signal.connect([this] { ++saves; });
         a.start_ascension.connect([this] { ++broadcasts; });
     }
     ~AscensionTransitionTest() override {
-        if (added_loader_) engine::scenes().remove(game::Global::LOADER_SCENE);
+        engine::scenes().remove(game::Global::LOADER_SCENE);
+        if (had_loader_) game::MainLoader::register_scenes();
     }
 
     AscensionTransition* start() {
@@ -64,7 +67,7 @@ protected:
     bool play_until_line(const std::string& talk, double seconds = 20.0) {
         for (double t = 0.0; t < seconds && !gone(); t += FRAME) {
             game::Dialogue* box = cut.get()->dialogue();
-            if (box->playing() && box->text_label()->text().find(talk) != std::string::npos) return true;
+            if (box->playing() && box->text_label()->text().find(engine::tr(talk)) != std::string::npos) return true;
             tree.step(FRAME);
         }
         return false;
@@ -86,7 +89,7 @@ protected:
     fakes::TempUserDirs dirs;
 
 private:
-    bool added_loader_ = false;
+    bool had_loader_ = false;
 };
 
 TEST_F(AscensionTransitionTest, TheFirstChosenSinPlaysItsTalkAndSkipAppliesTheAscensionOnce) {
