@@ -132,6 +132,24 @@ TEST_F(AscensionTransitionTest, SkippingTheLastTalkAppliesOnceThoughTheSequenceW
     EXPECT_EQ(a.ascension, 1);
 }
 
+TEST_F(AscensionTransitionTest, ASkippedSequenceNeverAppliesASecondTimeEvenWhenTheSceneStays) {
+    // Without a loader to return to the cut-scene stays in place, so whatever of it could still
+    // resume gets its chance.
+    engine::scenes().remove(game::Global::LOADER_SCENE);
+    prepare(1, {"envy"});
+    AscensionTransition* t = start();
+    ASSERT_TRUE(play_until_line("ASCENSION_TALK_2_1"));
+    t->dialogue()->skip_pressed();
+    play_through(40.0);
+    EXPECT_FALSE(gone());
+    EXPECT_EQ(broadcasts, 1);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(a.ascension, 2);
+    const std::vector<std::string> errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot change to scene"), std::string::npos);
+}
+
 TEST_F(AscensionTransitionTest, EverySinsSceneEndsWithoutSkip) {
     // Wrath and sloth have no finish of their own; the others end on their last animation.
     for (const char* sin : {"wrath", "sloth", "greed", "maou"}) {
