@@ -49,7 +49,10 @@
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
+#include "engine/scene/cpu_particles_2d.hpp"
+#include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
+#include "game/progression/mysterious.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/missions.hpp"
 #include "game/services.hpp"
@@ -157,6 +160,29 @@ Castle::Castle() : Hitable("Castle") {
     trait_timer_ = make_child<engine::Timer>("TraitCheckTimer");
     trait_timer_->set_one_shot(true);
     trait_timer_->timeout.connect(this, [this] { on_trait_check(); });
+
+    // In the town, left of the wall.
+    mysterious_ = make_child<Mysterious>();
+    mysterious_->set_position({-330.0f, 430.0f});
+    mysterious_->set_visible(false);
+    mysterious_->mysterious_clicked.connect(this, [] {
+        if (has_services()) svc().signals.mysterious_clicked();
+    });
+    fireworks_ = make_child<engine::CPUParticles2D>("Fireworks");
+    fireworks_->set_position({-500.0f, 120.0f});
+    engine::CPUParticles2D::Emission& e = fireworks_->emission();
+    e.shape = engine::CPUParticles2D::Shape::Rect;
+    e.extents = {400.0f, 60.0f};
+    e.direction = {0.0f, -1.0f};
+    e.spread_degrees = 180.0f;
+    e.velocity_min = 60.0f;
+    e.velocity_max = 160.0f;
+    e.gravity = {0.0f, 60.0f};
+    e.color = engine::Color{1.0f, 0.85f, 0.35f, 1.0f};
+    e.circle_radius = 3.0f;
+    fireworks_->set_amount(120);
+    fireworks_->set_lifetime(1.6);
+    fireworks_->set_emitting(false);
 }
 
 Castle::~Castle() = default;
@@ -213,6 +239,12 @@ void Castle::ready() {
     links_.emplace_back(sv.missions.mission_start.connect(this, [this](const Missions::Task& t) { on_mission(t.hero, true); }));
     links_.emplace_back(
         sv.missions.mission_complete.connect(this, [this](const Missions::Task& t) { on_mission(t.hero, false); }));
+    links_.emplace_back(sv.signals.show_ending_signal.connect(this, [this] { fireworks_->set_emitting(true); }));
+    links_.emplace_back(sv.signals.dialogues_over_signal.connect(this, [this] {
+        fireworks_->set_emitting(false);
+        check_show_mysterious();
+    }));
+    check_show_mysterious();
     refresh_position_array();
 }
 
@@ -223,6 +255,16 @@ void Castle::start_scene() {
     start_day_night_timer();
     sv.all_boosts.reset();
     hide_hint();
+    check_show_mysterious();
+}
+
+void Castle::check_show_mysterious() {
+    if (!has_services()) return;
+    const Ascensions& a = svc().ascensions;
+    const bool saved = a.world_saved();
+    mysterious_->set_visible((a.can_ascension() || saved) && !hide_mysterious);
+    mysterious_->show_hint(!a.ending_watched);
+    mysterious_->show_staff(saved);
 }
 
 // ---- The wall as a target --------------------------------------------------------------------
@@ -616,6 +658,7 @@ void Castle::clear() {
 void Castle::move_camera(bool left, double duration) {
     Services& sv = svc();
     if (left) stop_check_traits();
+    check_show_mysterious();
     const double d = duration > 0.0 ? duration
                                     : sv.global.normal_anim_duration() * (left ? 2.0 : TO_BATTLE_TIME_SCALE);
     if (camera_move_tween_) camera_move_tween_->kill();
@@ -686,6 +729,7 @@ void Castle::clear_wanderers() {
 }
 
 void Castle::refresh_character() {
+    check_show_mysterious();
     clear_wanderers();
     std::vector<std::string> keys;
     for (const auto& [key, record] : svc().heroes.all_heroes())

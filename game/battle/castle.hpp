@@ -12,6 +12,7 @@
 #include "game/combat/hitable.hpp"
 
 namespace engine {
+class CPUParticles2D;
 class Sprite2D;
 class Timer;
 class Tween;
@@ -23,6 +24,7 @@ class WishPool;
 class GrassAndSand;
 class Trees;
 class Wanderer;
+class Mysterious;
 class SeekRange;
 class HitRange;
 class Hero;
@@ -197,6 +199,15 @@ public:
     engine::Node2D& attach_holder() const { return *attach_holder_; }
     engine::Node* effect_holder() override { return attach_holder_; }
 
+    // ---- The mysterious figure and the ending -----------------------------------------------
+    // Set by the ascension cut-scene, whose castle copy shows no figure.
+    bool hide_mysterious = false;
+    // The figure stands in the town while the player may ascend or once the world is saved; its
+    // hint shows until the ending has been watched, its staff once the world is saved.
+    void check_show_mysterious();
+    Mysterious& mysterious() const { return *mysterious_; }
+    engine::CPUParticles2D& fireworks() const { return *fireworks_; }
+
     // ---- Signals ---------------------------------------------------------------------------
     engine::Signal<double, double> hp_changed;  // HP, HP ratio
     engine::Signal<> game_over;
@@ -237,6 +248,8 @@ private:
     engine::Node2D* hint_ = nullptr;
     engine::Node2D* sweep_ = nullptr;
     HeroSpots* hero_spots_ = nullptr;
+    Mysterious* mysterious_ = nullptr;
+    engine::CPUParticles2D* fireworks_ = nullptr;
     HitRange* body_ = nullptr;
     SeekRange* player_seek_ = nullptr;
     SeekRange* enemy_seek_ = nullptr;

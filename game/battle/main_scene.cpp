@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/resources/scene_registry.hpp"
 #include "engine/scene/canvas_layer.hpp"
@@ -14,6 +15,7 @@
 #include "game/core/main_loader.hpp"
 #include "game/progression/building_pop.hpp"
 #include "game/progression/hero_boosts.hpp"
+#include "game/progression/ascension_transition.hpp"
 #include "game/progression/progression_screens.hpp"
 #include "game/ui/game_over.hpp"
 #include "game/ui/shell_screens.hpp"
@@ -21,8 +23,6 @@
 #include "game/wishpool/wish_pool_pop.hpp"
 
 namespace game {
-
-namespace {
 
 std::unique_ptr<engine::Node> make_main_scene() {
     auto root = std::make_unique<engine::Control>("MainScene");
@@ -50,12 +50,11 @@ std::unique_ptr<engine::Node> make_main_scene() {
     return root;
 }
 
-}  // namespace
-
 void register_main_scene() {
     engine::SceneRegistry& r = engine::scenes();
     if (!r.has(MainLoader::MAIN_SCENE)) r.add(std::string(MainLoader::MAIN_SCENE), make_main_scene);
     (void)FighterScenes::register_all();
+    AscensionTransition::register_scenes();
 }
 
 }  // namespace game

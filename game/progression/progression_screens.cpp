@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/core/global.hpp"
+#include "game/progression/ascension_pop.hpp"
+#include "game/progression/ascension_transition.hpp"
+#include "game/progression/badges_pop.hpp"
 #include "game/progression/bag_pop.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/building_pop.hpp"
@@ -14,6 +18,9 @@
 #include "game/progression/relics_pop.hpp"
 #include "game/progression/research_pop.hpp"
 #include "game/progression/shop.hpp"
+#include "game/progression/new_world_pop.hpp"
+#include "game/progression/timeline_pop.hpp"
+#include "game/services.hpp"
 #include "game/ui/popup_layer.hpp"
 #include "game/ui/ui.hpp"
 
@@ -33,6 +40,10 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     s.codex = layer.make_child<DictionaryPop>("DictionaryPop");
     s.missions = layer.make_child<MissionPop>("MissionPop");
     s.shop = layer.make_child<Shop>();
+    s.ascension = layer.make_child<AscensionPop>("AscensionPop");
+    s.timeline = layer.make_child<TimelinePop>("TimelinePop");
+    s.new_world = layer.make_child<NewWorldPop>("NewWorldPop");
+    s.badges = layer.make_child<BadgesPop>("BadgesPop");
 
     ui.set_building_popup(s.building);
     s.building->level_up.connect(&ui, [hud = &ui](const std::string& key) { hud->on_building_level_up(key); });
@@ -43,6 +54,20 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     ui.set_extra_popup("HERO", s.hero);
     ui.set_extra_popup(BuildingBoosts::MISSION, s.missions);
     ui.set_extra_popup(BuildingBoosts::SHOP, s.shop);
+    ui.set_extra_popup(ASCENSION, s.ascension);
+    ui.set_extra_popup(BuildingBoosts::TIMELINE, s.timeline);
+    ui.set_extra_popup(BuildingBoosts::BADGES, s.badges);
+
+    NewWorldPop* new_world = s.new_world;
+    s.timeline->new_world.connect(new_world, [new_world] { new_world->pop(); });
+    // Both leave the main scene for the cut-scene, saving first; the change itself applies
+    // nothing, so a game closed during the cut-scene finds its timeline unchanged.
+    auto to_cut_scene = [] {
+        AscensionTransition::register_scenes();
+        (void)svc().global.to(AscensionTransition::LOADER_SCENE, true);
+    };
+    s.ascension->ascension.connect(&ui, to_cut_scene);
+    new_world->new_world.connect(&ui, to_cut_scene);
 
     HeroPopup* hero = s.hero;
     HeroesPopup* roster = s.heroes;

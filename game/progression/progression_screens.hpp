@@ -1,7 +1,10 @@
 #pragma once
+#include <string_view>
 
 namespace game {
 
+class AscensionPop;
+class BadgesPop;
 class BagPop;
 class BuildingPop;
 class DictionaryPop;
@@ -13,6 +16,8 @@ class RecyclerPop;
 class RelicsPop;
 class ResearchPop;
 class Shop;
+class NewWorldPop;
+class TimelinePop;
 class UI;
 
 // The progression screens in the HUD's popup layer, joined to the HUD's doors (the buildings'
@@ -30,6 +35,13 @@ struct ProgressionScreens {
     DictionaryPop* codex = nullptr;
     MissionPop* missions = nullptr;
     Shop* shop = nullptr;
+    AscensionPop* ascension = nullptr;
+    TimelinePop* timeline = nullptr;
+    NewWorldPop* new_world = nullptr;
+    BadgesPop* badges = nullptr;
+
+    // The HUD's door to the ascension offer, after the mysterious figure's talk.
+    static constexpr std::string_view ASCENSION = "ASCENSION";
 
     static ProgressionScreens attach(UI& ui);
 };

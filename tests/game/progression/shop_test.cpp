@@ -86,7 +86,9 @@ TEST_F(ShopTest, TheDailyRewardStaysTheSameAllDayAndIsClaimedOnce) {
     EXPECT_EQ(shop->claim_text, "CLAIM");
     // The day's currency shows its own icon.
     for (const auto& r : svc().currencies.REWARDS)
-        if (r.key == key) EXPECT_EQ(shop->reward_icon()->texture(), engine::textures().load(r.icon));
+        if (r.key == key) {
+            EXPECT_EQ(shop->reward_icon()->texture(), engine::textures().load(r.icon));
+        }
     EXPECT_NE(shop->reward_icon()->texture(), 0u);
     reopen();
     EXPECT_EQ(shop->daily_key, key);
