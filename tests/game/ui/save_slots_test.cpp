@@ -32,6 +32,8 @@ namespace {
 class SaveSlotsTest : public fakes::PopupTest {
 protected:
     SaveSlotsTest() {
+        // Another suite may have left its own stand-in behind.
+        if (engine::scenes().has(Global::LOADER_SCENE)) engine::scenes().remove(Global::LOADER_SCENE);
         engine::scenes().add(std::string(Global::LOADER_SCENE), [this] {
             ++reloads;
             return std::make_unique<engine::Node>(std::string(Global::LOADER_SCENE));
