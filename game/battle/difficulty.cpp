@@ -82,7 +82,9 @@ std::optional<double> number(const Json& section, std::string_view key) {
 int whole(const Json& section, std::string_view key, int def) {
     const auto v = number(section, key);
     if (!v) return def;
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    // Far above any real count, and with room for the sums and steps made with it: a damaged or
+    // imported save may hold any number.
+    constexpr double lo = -(1 << 30), hi = 1 << 30;
     return static_cast<int>(std::clamp(std::trunc(*v), lo, hi));
 }
 

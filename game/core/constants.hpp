@@ -63,11 +63,41 @@ inline constexpr std::string_view ALL_POWER_UP = "ALL_SKILL_POWER";
 inline constexpr std::string_view TERMS_AND_POLICY = "TERMS";
 inline constexpr bool SHOW_TERMS = true;
 
-// Links opened in the browser or put into texts.
-inline constexpr std::string_view DISCORD_INVITE_LINK = "https://discord.gg/tolvane";
-inline constexpr std::string_view SUBREDDIT_LINK = "https://www.reddit.com/r/tolvane/";
+// Links opened in the browser or put into texts. They are build settings: a build for a store
+// or a community gives its own addresses at configure time (-DTOLVANE_..._LINK=\"https://...\");
+// the defaults are the game's own pages and lead to no one else's service. Only http and https
+// addresses are ever opened (engine::Os::open_url).
+#ifdef TOLVANE_CHAT_LINK
+inline constexpr std::string_view DISCORD_INVITE_LINK = TOLVANE_CHAT_LINK;
+#else
+inline constexpr std::string_view DISCORD_INVITE_LINK = "https://tolvane.game/chat";
+#endif
+#ifdef TOLVANE_FORUM_LINK
+inline constexpr std::string_view SUBREDDIT_LINK = TOLVANE_FORUM_LINK;
+#else
+inline constexpr std::string_view SUBREDDIT_LINK = "https://tolvane.game/forum";
+#endif
+// How the credits name the two community places.
+#ifdef TOLVANE_CHAT_NAME
+inline constexpr std::string_view CHAT_NAME = TOLVANE_CHAT_NAME;
+#else
+inline constexpr std::string_view CHAT_NAME = "Tolvane Chat";
+#endif
+#ifdef TOLVANE_FORUM_NAME
+inline constexpr std::string_view FORUM_NAME = TOLVANE_FORUM_NAME;
+#else
+inline constexpr std::string_view FORUM_NAME = "Tolvane Forum";
+#endif
+#ifdef TOLVANE_TERMS_LINK
+inline constexpr std::string_view TERMS = TOLVANE_TERMS_LINK;
+#else
 inline constexpr std::string_view TERMS = "https://tolvane.game/terms";
+#endif
+#ifdef TOLVANE_POLICY_LINK
+inline constexpr std::string_view POLICY = TOLVANE_POLICY_LINK;
+#else
 inline constexpr std::string_view POLICY = "https://tolvane.game/privacy";
+#endif
 
 // Every save carries AUTHOR_TAG under AUTHOR; an import is accepted only with the same tag.
 inline constexpr std::string_view AUTHOR = "author";

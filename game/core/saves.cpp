@@ -283,7 +283,8 @@ bool Saves::load_slot(std::string_view file, int id) {
 SaveExporter::ImportResult Saves::import_into_slot(std::string_view text, int id) {
     SaveExporter::Imported imported = exporter.read_import(text, id);
     if (imported.result != SaveExporter::ImportResult::Ok) return imported.result;
-    if (!save_current()) {
+    // The slot being left gets the latest state; a slot that the import replaces needs none.
+    if (id != hub_slot() && !save_current()) {
         log::error("import stopped: the slot being left could not be written; nothing changed");
         return SaveExporter::ImportResult::NoPermission;
     }

@@ -59,9 +59,10 @@ public:
     bool handle_save(const Json& save);
 
     // The import of an export text into slot `id`: on success the current slot is written first
-    // (so nothing since the last save is lost), then the slot file, then the slot is made the
-    // working save; the caller sets the hub's slot and reloads the loader scene. When the current
-    // slot cannot be written nothing changes and the answer is NoPermission.
+    // when it is another slot (so nothing since the last save is lost), then the slot file, then
+    // the slot is made the working save; the caller sets the hub's slot and reloads the loader
+    // scene. When the current slot cannot be written nothing changes and the answer is
+    // NoPermission.
     [[nodiscard]] SaveExporter::ImportResult import_into_slot(std::string_view text, int id);
 
     void save_settings(std::string_view key, const Json& value);

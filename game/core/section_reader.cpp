@@ -37,8 +37,7 @@ int SectionReader::whole(std::string_view key, int def) const {
         wrong_kind(key, *v);
         return def;
     }
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::trunc(v->get<double>()), lo, hi));
+    return static_cast<int>(std::clamp(std::trunc(v->get<double>()), double(-kWholeLimit), double(kWholeLimit)));
 }
 
 std::int64_t SectionReader::whole64(std::string_view key, std::int64_t def) const {

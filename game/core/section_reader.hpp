@@ -14,6 +14,10 @@ class SectionReader {
 public:
     SectionReader(const Json& section, std::string_view domain);
 
+    // whole() keeps a stored count within this, far above any real one and with room for the
+    // sums and steps the game makes with it (a damaged or imported save may hold any number).
+    static constexpr int kWholeLimit = 1 << 30;
+
     // Whole numbers come back from the save as reals: the whole part is used, kept within range.
     int whole(std::string_view key, int def) const;
     std::int64_t whole64(std::string_view key, std::int64_t def) const;

@@ -359,7 +359,8 @@ void Missions::on_load_all() {
     const Json section = svc().saves.l(SAVE_KEY);
     const SectionReader r(section, kDomain);
     origin_mission_created = r.flag("origin_mission_created", false);
-    ruby_count_update = std::max(0, r.whole("ruby_count_update", 0));
+    // No more slots than the last timeline lets anyone buy: each slot is a task on the board.
+    ruby_count_update = std::clamp(r.whole("ruby_count_update", 0), 0, START_MISSION_COUNT + Ascensions::LAST_TIMELINE);
     mission_created = std::max(0, r.whole("mission_created", 0));
     mission_completed = std::max(0, r.whole("mission_completed", 0));
     total_mission_completed = std::max(0, r.whole("total_mission_completed", 0));

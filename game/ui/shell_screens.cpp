@@ -22,15 +22,9 @@ ShellScreens ShellScreens::attach(UI& ui) {
     UI* hud = &ui;
     Settings* settings = s.settings;
     settings->retreat.connect(hud, [hud] { hud->on_settings_retreat(); });
-    // Their screens may be registered later than this one: looked up when asked for.
-    auto open = [hud](const char* key) {
-        return [hud, key] {
-            if (Pop* p = hud->extra_popup(key)) p->pop();
-        };
-    };
-    settings->show_saves.connect(hud, open(SAVES));
-    settings->show_credits.connect(hud, open(CREDITS));
-    settings->show_change_log.connect(hud, open(CHANGE_LOG));
+    settings->show_saves.connect(hud, [hud] { hud->show_saves(); });
+    settings->show_credits.connect(hud, [hud] { hud->show_credits(); });
+    settings->show_change_log.connect(hud, [hud] { hud->show_change_log(); });
 
     GameOver* summary = s.game_over;
     hud->summary_requested.connect(summary, [summary](const std::string& type, bool from_retreat) {

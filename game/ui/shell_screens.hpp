@@ -15,11 +15,6 @@ struct ShellScreens {
     GameMode* game_mode = nullptr;
     GameOver* game_over = nullptr;
 
-    // The keys under which the HUD finds the screens the settings lead to.
-    static constexpr const char* SAVES = "SAVES";
-    static constexpr const char* CREDITS = "CREDITS";
-    static constexpr const char* CHANGE_LOG = "CHANGE_LOG";
-
     static ShellScreens attach(UI& ui);
 };
 

@@ -53,19 +53,25 @@
 #include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
+#include "game/ui/change_log.hpp"
+#include "game/ui/change_log_pop.hpp"
 #include "game/ui/choices.hpp"
 #include "game/ui/confirm_button.hpp"
 #include "game/ui/confirm_pop.hpp"
 #include "game/ui/currency.hpp"
+#include "game/ui/credits_pop.hpp"
 #include "game/ui/damage_info.hpp"
 #include "game/ui/damage_info_item.hpp"
 #include "game/ui/info_pop.hpp"
+#include "game/ui/leaderboard_pop.hpp"
 #include "game/ui/material_drop.hpp"
 #include "game/ui/notification.hpp"
 #include "game/ui/notification_pop.hpp"
 #include "game/ui/pop.hpp"
 #include "game/ui/pop_look.hpp"
 #include "game/ui/popup_layer.hpp"
+#include "game/ui/save_indicator.hpp"
+#include "game/ui/save_management.hpp"
 #include "game/ui/screen_saver.hpp"
 #include "game/ui/segment.hpp"
 #include "game/ui/team_widget.hpp"
@@ -229,6 +235,7 @@ void UI::build() {
     leaderboard_ = hud_button(main_part_, "Leaderboard", engine::tr("LEADERBOARD"));
     leaderboard_->set_position({124.0f, 520.0f});
     leaderboard_->hide();
+    leaderboard_->pressed.connect([this] { on_leaderboard_pressed(); });
     settings_button_ = hud_button(main_part_, "Settings", engine::tr("SETTINGS"));
     settings_button_->set_position({16.0f, 130.0f});
     settings_button_->pressed.connect([this] { on_settings_pressed(); });
@@ -345,7 +352,7 @@ void UI::build() {
     loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
     loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
     loading_icon_->set_expand(true);
-    saving_->make_child<engine::Label>(std::string(), "SavingLabel")->set_text(engine::tr("SAVING"));
+    save_indicator_ = saving_->make_child<SaveIndicator>(engine::tr("SAVING"), "SavingLabel");
     saving_->hide();
 
     // The popup layer with the popups the run controller asks for; the toasts sit over it.
@@ -360,6 +367,10 @@ void UI::build() {
     terms_pop_ = layer->make_child<TermsPop>("TermsPop");
     back_confirm_ = layer->make_child<ConfirmPop>("BackConfirmPop");
     force_load_ = layer->make_child<ConfirmPop>("ForceLoadPop");
+    save_management_ = layer->make_child<SaveManagement>();
+    change_log_ = layer->make_child<ChangeLogPop>();
+    credits_ = layer->make_child<CreditsPop>();
+    leaderboard_pop_ = layer->make_child<LeaderboardPop>();
     popup_layer_ = add(std::move(layer));
     notification_pop_ = make_child<NotificationPop>("NotificationPop");
     notification_pop_->set_position({size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
@@ -641,8 +652,10 @@ void UI::stop_warning() { warning_->stop(); }
 void UI::show_saving() {
     saving_->show();
     if (saving_tween_) saving_tween_->kill();
+    save_indicator_->show_indicator();
     if (!is_inside_tree()) return;
-    // The hourglass turns through its frames while the indicator shows, then the indicator goes.
+    // The hourglass turns through its frames while the word blinks, then both go.
+    const double blink = save_indicator_->loops() * 4.0 * svc().global.normal_anim_duration();
     saving_tween_ = engine::create_tween(this);
     saving_tween_->set_pause_mode(engine::TweenPauseMode::Process);
     saving_tween_->tween_method<double>(
@@ -650,7 +663,7 @@ void UI::show_saving() {
             const int frame = static_cast<int>(f) % 8;
             loading_icon_->set_region({{32.0f * frame, 0.0f}, {32.0f, 32.0f}});
         },
-        0.0, 16.0, 1.6);
+        0.0, 10.0 * blink, blink);
     saving_tween_->tween_callback([this] { saving_->hide(); });
 }
 
@@ -965,6 +978,19 @@ void UI::on_settings_pressed() {
 }
 
 void UI::on_settings_retreat() { give_up.emit(true); }
+
+void UI::show_saves() { save_management_->pop(); }
+
+void UI::show_change_log() {
+    if (!ChangeLog::empty()) change_log_->pop();
+}
+
+void UI::show_credits() { credits_->pop(); }
+
+void UI::on_leaderboard_pressed() {
+    leaderboard_pop_->scores = svc().leaderboards.score_board().value_or(Leaderboards::ScoreBoard{});
+    leaderboard_pop_->pop();
+}
 
 void UI::on_home_pressed() {
     back_confirm_->accept_cancel = true;

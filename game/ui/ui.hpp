@@ -32,12 +32,17 @@ class VBoxContainer;
 
 namespace game {
 
+class ChangeLogPop;
 class Choices;
 class ConfirmPop;
+class CreditsPop;
 class Currency;
 class DamageInfo;
 class Dialogue;
 class Hero;
+class LeaderboardPop;
+class SaveIndicator;
+class SaveManagement;
 class NotificationPop;
 class Pop;
 class PopupLayer;
@@ -143,6 +148,13 @@ public:
     void on_battle_pressed();
     void on_settings_pressed();
     void on_settings_retreat();
+    // The settings screen's requests: the save slots, the change log (nothing while it is empty)
+    // and the credits.
+    void show_saves();
+    void show_change_log();
+    void show_credits();
+    // The leaderboard button: the popup gets the lists as last downloaded and opens.
+    void on_leaderboard_pressed();
     void on_home_pressed();
     void on_out_pressed();
     void on_shut_down();
@@ -228,6 +240,11 @@ public:
     engine::Button* upgrade_all_button() const { return upgrade_all_; }
     engine::Button* leaderboard_button() const { return leaderboard_; }
     engine::Control* saving_indicator() const { return saving_; }
+    SaveIndicator* save_indicator() const { return save_indicator_; }
+    SaveManagement* save_management() const { return save_management_; }
+    ChangeLogPop* change_log_pop() const { return change_log_; }
+    CreditsPop* credits_pop() const { return credits_; }
+    LeaderboardPop* leaderboard_pop() const { return leaderboard_pop_; }
     Vignette* warning() const { return warning_; }
     ScreenSaver* screen_saver() const { return screen_saver_; }
     WeatherPanel* weather_panel() const { return weather_panel_; }
@@ -321,6 +338,11 @@ private:
     engine::Button* settings_button_ = nullptr;
     engine::Button* home_button_ = nullptr;
     engine::Control* saving_ = nullptr;
+    SaveIndicator* save_indicator_ = nullptr;
+    SaveManagement* save_management_ = nullptr;
+    ChangeLogPop* change_log_ = nullptr;
+    CreditsPop* credits_ = nullptr;
+    LeaderboardPop* leaderboard_pop_ = nullptr;
     engine::TextureRect* loading_icon_ = nullptr;
     engine::HBoxContainer* castle_icons_ = nullptr;
     engine::Control* main_part_ = nullptr;

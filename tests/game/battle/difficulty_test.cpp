@@ -727,7 +727,9 @@ TEST_F(DifficultyTest, MissingDamagedAndForeignEntriesLoadSafely) {
     EXPECT_EQ(d().wave(), 1);
     load(Json{{"wave", -3}, {"time", 1e300}, {"game_id", 1e30}});
     EXPECT_EQ(d().wave(), 1);
-    EXPECT_EQ(d().game_id, std::numeric_limits<int>::max());
+    // Kept far enough below the largest int that the next run's number is still one.
+    EXPECT_EQ(d().game_id, 1 << 30);
+    EXPECT_GT(std::numeric_limits<int>::max() - d().game_id, 1000);
     EXPECT_EQ(log.warnings().size(), 1u);
 }
 

@@ -8,6 +8,8 @@
 #include "game/core/achievements.hpp"
 #include "game/core/leaderboards.hpp"
 #include "game/core/steam_global.hpp"
+#include "game/ui/leaderboard_pop.hpp"
+#include "game/ui/popup_layer.hpp"
 
 namespace {
 
@@ -160,6 +162,64 @@ TEST_F(StoreServices, BoardNotFoundLeavesTheServiceUninitialized) {
     boards().init_leaderboard();
     frames(4);
     EXPECT_TRUE(boards().initialized);
+}
+
+TEST_F(StoreServices, AnUploadIsAnsweredBeforeTheListsAreDownloaded) {
+    auto& store = start_store([](FakeStoreClient& c) {
+        c.global_entries = {{1, 900, 7}};
+        c.names = {{7, "Ana"}, {42, "Tester"}};
+    });
+    boards().upload_then_download(500);  // before the board is known: nothing
+    EXPECT_EQ(store.count("upload_leaderboard_score"), 0);
+    boards().init_leaderboard();
+    frames(4);
+    ASSERT_TRUE(boards().initialized);
+    store.calls.clear();
+    // The store puts the new best score on the board when it answers the upload.
+    store.global_entries = {{1, 1500, 42}, {2, 900, 7}};
+    boards().upload_then_download(1500);
+    ASSERT_EQ(store.calls.size(), 1u);
+    EXPECT_EQ(store.calls[0].name, "upload_leaderboard_score");
+    EXPECT_EQ(store.calls[0].value, 1500);
+    frames(4);
+    ASSERT_GE(store.calls.size(), 3u);
+    EXPECT_EQ(store.calls[1].name, "download_leaderboard_entries");
+    EXPECT_EQ(store.calls[2].name, "download_leaderboard_entries_for_users");
+    EXPECT_EQ(boards().score_board()->global.front(), (game::SteamGlobal::LeaderboardEntry{"1", "1500", "Tester"}));
+
+    // A failed upload still brings the lists; a score of 0 is not sent, the lists still come.
+    for (const std::int64_t score : {std::int64_t(700), std::int64_t(0)}) {
+        store.calls.clear();
+        store.upload_ok = false;
+        boards().upload_then_download(score);
+        frames(4);
+        EXPECT_EQ(store.count("upload_leaderboard_score"), score > 0 ? 1 : 0) << score;
+        EXPECT_EQ(store.count("download_leaderboard_entries"), 1) << score;
+    }
+    log.prints();
+}
+
+TEST_F(StoreServices, ClosingTheLeaderboardUploadsTheBestScoreThenDownloads) {
+    auto& store = start_store([](FakeStoreClient& c) { c.global_entries = {{1, 900, 7}}; });
+    boards().init_leaderboard();
+    frames(4);
+    svc().difficulty.high_score = 321;
+    svc().global.debug_build = false;
+    auto layer = std::make_unique<game::PopupLayer>();
+    auto* pop = layer->make_child<game::LeaderboardPop>();
+    tree.root()->add(std::move(layer));
+    pop->scores = *boards().score_board();
+    pop->pop();
+    frames(30);
+    store.calls.clear();
+    pop->hide_pop();
+    frames(30);
+    ASSERT_GE(store.calls.size(), 2u);
+    EXPECT_EQ(store.calls[0].name, "upload_leaderboard_score");
+    EXPECT_EQ(store.calls[0].value, 321);
+    EXPECT_EQ(store.calls[1].name, "download_leaderboard_entries");
+    EXPECT_EQ(store.count("upload_leaderboard_score"), 1);
+    log.prints();
 }
 
 }  // namespace

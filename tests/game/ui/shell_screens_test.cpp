@@ -9,8 +9,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/core/files.hpp"
+#include "game/ui/change_log_pop.hpp"
+#include "game/ui/credits_pop.hpp"
 #include "game/ui/game_mode.hpp"
 #include "game/ui/game_over.hpp"
+#include "game/ui/save_management.hpp"
 #include "game/ui/settings.hpp"
 #include "game/ui/shell_screens.hpp"
 #include "game/ui/ui.hpp"
@@ -51,6 +54,21 @@ TEST_F(ShellScreensTest, TheHudButtonsOpenTheSettingsAndTheRunSetup) {
 
     ui->run_setup_button()->pressed.emit();
     EXPECT_TRUE(screens.game_mode->is_visible());
+}
+
+TEST_F(ShellScreensTest, TheSettingsLeadToTheSaveSlotsTheCreditsAndTheChangeLog) {
+    ui->on_settings_pressed();
+    run(0.5);
+    screens.settings->show_saves.emit();
+    EXPECT_TRUE(ui->save_management()->is_visible());
+    ui->save_management()->hide_pop();
+    run(0.5);
+    screens.settings->show_credits.emit();
+    EXPECT_TRUE(ui->credits_pop()->is_visible());
+    ui->credits_pop()->hide_pop();
+    run(0.5);
+    screens.settings->show_change_log.emit();
+    EXPECT_TRUE(ui->change_log_pop()->is_visible());
 }
 
 TEST_F(ShellScreensTest, TheSettingsRetreatBecomesAGiveUp) {
