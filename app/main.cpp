@@ -14,6 +14,7 @@
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/util/random.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/main_scene.hpp"
 #include "game/core/global.hpp"
@@ -293,6 +294,8 @@ int main(int argc, char** argv) {
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);
         return 0;
     }
+    // Play draws anew each time it starts; pictures stay the same from one run to the next.
+    if (o.screenshot.empty()) engine::global_random().randomize();
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.gallery_popups.empty()) return write_popups(o);

@@ -14,7 +14,19 @@ void Random::set_seed(std::uint64_t seed) {
     next_u32();
 }
 
+namespace {
+// The fixed entropy sequence: on, and the next value of its counter.
+std::pair<bool, std::uint64_t> entropy{false, 0};
+}  // namespace
+
+void set_entropy_seed(std::uint64_t seed) { entropy = {true, seed}; }
+void clear_entropy_seed() { entropy = {false, 0}; }
+
 void Random::randomize() {
+    if (entropy.first) {
+        set_seed(hash64(entropy.second++));
+        return;
+    }
     std::random_device rd;
     std::uint64_t s = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
     s ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

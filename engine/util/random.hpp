@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,8 @@ public:
     std::uint64_t seed() const { return seed_; }
     std::uint64_t state() const { return state_; }
     void set_state(std::uint64_t state) { state_ = state; }
-    // Seeds from a real random source (the OS), for draws that must not repeat.
+    // Seeds from a real random source (the OS), for draws that must not repeat; from the
+    // entropy sequence instead while one is set (set_entropy_seed).
     void randomize();
 
     std::uint32_t next_u32();
@@ -42,6 +44,12 @@ private:
 
 // The one engine-wide generator.
 Random& global_random();
+
+// Makes every randomize() from now on take its seed from a fixed sequence started at `seed`, so
+// a whole game replays exactly (tests, benchmarks, reproducible headless runs). clear_entropy_seed
+// goes back to the OS.
+void set_entropy_seed(std::uint64_t seed);
+void clear_entropy_seed();
 
 // A well-mixed 64-bit hash, for deriving seeds (day seed plus an index, and the like).
 std::uint64_t hash64(std::uint64_t x);

@@ -10,6 +10,8 @@
 #include "game/progression/dialogue.hpp"
 #include "game/services.hpp"
 #include "game/ui/choices.hpp"
+#include "game/ui/game_over.hpp"
+#include "game/ui/shell_screens.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -80,7 +82,13 @@ void AutoPlayer::process(double delta) {
 
     if (restart_in_ >= 0.0) {
         restart_in_ -= delta;
-        if (restart_in_ < 0.0 && !s.global.in_battle) ui.on_summary_restart();
+        if (restart_in_ < 0.0 && !s.global.in_battle) {
+            // The summary's own Restart, so it closes as it would for the player; without the
+            // screen, the run controller is asked directly.
+            auto* summary = dynamic_cast<GameOver*>(ui.extra_popup(ShellScreens::SUMMARY));
+            if (summary && summary->is_visible()) summary->on_restart_pressed();
+            else ui.on_summary_restart();
+        }
     }
 }
 

@@ -18,6 +18,7 @@ ShellScreens ShellScreens::attach(UI& ui) {
     s.game_over = layer.make_child<GameOver>("GameOver");
     ui.set_extra_popup("SETTINGS", s.settings);
     ui.set_extra_popup("GAME_MODE", s.game_mode);
+    ui.set_extra_popup(SUMMARY, s.game_over);
 
     UI* hud = &ui;
     Settings* settings = s.settings;

@@ -15,6 +15,9 @@ struct ShellScreens {
     GameMode* game_mode = nullptr;
     GameOver* game_over = nullptr;
 
+    // The HUD's key of the run summary, for whoever presses its buttons in the player's place.
+    static constexpr const char* SUMMARY = "GAME_OVER";
+
     static ShellScreens attach(UI& ui);
 };
 

@@ -62,12 +62,15 @@ protected:
     ServicesTest() {
         engine::message_queue().clear();
         engine::global_random().set_seed(12345);
+        // Draws meant to differ between games differ between tests too, but the same each run.
+        engine::set_entropy_seed(12345);
         services_ = std::make_unique<Services>(tree);
         log.prints();  // the start banner of debug runs
     }
     ~ServicesTest() override {
         services_.reset();
         engine::message_queue().clear();
+        engine::clear_entropy_seed();
     }
 
     void TearDown() override {
