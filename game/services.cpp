@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <cstdlib>
 
 #include "game/battle/analyzer.hpp"
@@ -44,6 +46,7 @@
 #include "game/progression/shops.hpp"
 #include "game/progression/skins.hpp"
 #include "game/skills/skill_boosts.hpp"
+#include "game/ui/change_log.hpp"
 #include "game/ui/info_pop.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
 #include "engine/core/signal_registry.hpp"
@@ -147,6 +150,13 @@ void Services::connect_services() {
     hub.stop_bgm = [this] { sound_player.stop_bgm(); };
     hub.seed_today = [this] { return times.seed_today(); };
     hub.new_daily_hero = [this] { heroes.new_daily_hero(); };
+    // The start banner of debug runs shows the newest release notes.
+    print_on_start.set_release_notes([] {
+        std::vector<std::string> lines;
+        if (!ChangeLog::empty())
+            for (std::string_view line : ChangeLog::LOG().front()) lines.emplace_back(line);
+        return lines;
+    });
 
     Currencies::Peers& wallet = currencies.peers;
     wallet.gold_scale = [this] { return all_boosts.gold_scale(); };

@@ -10,6 +10,7 @@
 #include "game/core/test.hpp"
 #include "game/devtools/print_on_start.hpp"
 #include "game/devtools/printer.hpp"
+#include "game/ui/change_log.hpp"
 #include "tests/fakes/services_fixture.hpp"
 
 namespace game {
@@ -97,6 +98,17 @@ TEST_F(PrintOnStartTest, BannerAroundTheNewestNotesOnlyInDebugRuns) {
     p.print_on_start();
     EXPECT_EQ(log.prints(),
               (std::vector<std::string>{"========Start Printing========", "========End   Printing========"}));
+}
+
+TEST_F(PrintOnStartTest, TheGamesOwnBannerCarriesItsNewestChangeLogEntry) {
+    ASSERT_FALSE(ChangeLog::empty());
+    debug_display_on();
+    svc().print_on_start.print_on_start();
+    const std::vector<std::string> lines = log.prints();
+    const ChangeLog::Entry& newest = ChangeLog::LOG().front();
+    ASSERT_EQ(lines.size(), newest.size() + 3);
+    EXPECT_EQ(lines[1], "======Changelog======");
+    for (std::size_t i = 0; i < newest.size(); ++i) EXPECT_EQ(lines[i + 2], newest[i]);
 }
 
 TEST_F(PrintOnStartTest, StakeSimulationStaysWithinItsBounds) {
