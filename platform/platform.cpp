@@ -123,10 +123,11 @@ void Platform::run_offscreen(FrameCallbacks& frame, long frames) {
     for (long i = 0; i < frames; ++i) {
         if (frame.step) frame.step(1.0 / 60.0);
         engine::audio().update(1.0 / 60.0);
-        list_.clear();
-        if (frame.draw) frame.draw(list_);
-        present(list_);
     }
+    // Nobody sees the frames before the last: only that one is drawn.
+    list_.clear();
+    if (frame.draw) frame.draw(list_);
+    present(list_);
 }
 
 void Platform::present(const engine::DrawList& list) {

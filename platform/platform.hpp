@@ -49,7 +49,7 @@ public:
     // Window frames until a close request or `max_frames` (below 0: no limit). F11 and Alt+Enter
     // toggle full screen. Returns the frames run.
     long run(FrameCallbacks& frame, long max_frames = -1);
-    // `frames` frames of 1/60 s each, drawn but not shown (offscreen runs and tests).
+    // `frames` frames of 1/60 s each, the last one drawn but not shown (offscreen runs and tests).
     void run_offscreen(FrameCallbacks& frame, long frames);
     // Draws `list` now and shows it (a window) or leaves it in the image (offscreen).
     void present(const engine::DrawList& list);

@@ -16,6 +16,7 @@
 #include "engine/util/random.hpp"
 #include "game/battle/cloud.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/field_clear.hpp"
 #include "game/battle/grass_and_sand.hpp"
 #include "game/battle/hero_spots.hpp"
 #include "game/battle/monster_manager.hpp"
@@ -45,7 +46,6 @@
 #include "game/core/log.hpp"
 #include "game/core/notifications.hpp"
 #include "game/core/records.hpp"
-#include "game/core/self_recycle.hpp"
 #include "game/core/signals.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
@@ -79,14 +79,6 @@ double gold_robbing_of(engine::Node* area) {
     if (const auto* b = dynamic_cast<const Bullet*>(area)) return b->cost_gold_on_hit;
     if (const auto* c = dynamic_cast<const Character*>(area)) return c->cost_gold_on_hit;
     return 0.0;
-}
-
-// Back to its pool when the node can return itself, else freed at the end of the frame.
-void recycle_or_free(engine::Node* n) {
-    if (n->is_queued_for_deletion()) return;
-    if (auto* c = dynamic_cast<Character*>(n)) c->recycle_self();
-    else if (auto* r = dynamic_cast<SelfRecycle*>(n)) r->recycle_self();
-    else n->queue_free();
 }
 
 std::string replace_all(std::string text, std::string_view what, std::string_view with) {
@@ -634,13 +626,8 @@ void Castle::on_trait_check() {
 void Castle::clear() {
     cleaning_ = true;
     hero_spots_->clear();
-    for (const char* group : {MessageLabel::GROUP.data(), "effect", Bullet::GROUP.data(), Buff::GROUP.data(), "character"}) {
-        if (!tree()) break;
-        std::vector<engine::Weak<engine::Node>> nodes;
-        for (engine::Node* n : tree()->nodes_in_group(group)) nodes.emplace_back(n);
-        for (const auto& weak : nodes)
-            if (engine::Node* n = weak.get(); n && n->is_inside_tree()) recycle_or_free(n);
-    }
+    if (tree())
+        FieldClear::recycle_groups(*tree(), {MessageLabel::GROUP, "effect", Bullet::GROUP, Buff::GROUP, "character"});
     for (Hero* h : heroes()) h->queue_free();
     if (Status* s = status.get()) {
         s->wait_to_recycle();

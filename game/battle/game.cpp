@@ -11,6 +11,7 @@
 #include "game/battle/analyzer.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/field_clear.hpp"
 #include "game/battle/hero_spots.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/combat/all_boosts.hpp"
@@ -23,7 +24,6 @@
 #include "game/core/records.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/section_reader.hpp"
-#include "game/core/self_recycle.hpp"
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/core/util.hpp"
@@ -36,13 +36,6 @@
 
 namespace game {
 namespace {
-
-void recycle_or_free(engine::Node* n) {
-    if (n->is_queued_for_deletion()) return;
-    if (auto* c = dynamic_cast<Character*>(n)) c->recycle_self();
-    else if (auto* r = dynamic_cast<SelfRecycle*>(n)) r->recycle_self();
-    else n->queue_free();
-}
 
 int random_seed() {
     return static_cast<int>(engine::global_random().randi_range(0, std::numeric_limits<int>::max()));
@@ -246,13 +239,7 @@ void Game::on_show_boss(Monster* boss) {
 }
 
 void Game::clear_field() {
-    if (!tree()) return;
-    for (const char* group : {Bullet::GROUP.data(), CastleEffect::GROUP.data(), Mob::GROUP.data(), "monster"}) {
-        std::vector<engine::Weak<engine::Node>> nodes;
-        for (engine::Node* n : tree()->nodes_in_group(group)) nodes.emplace_back(n);
-        for (const auto& weak : nodes)
-            if (engine::Node* n = weak.get(); n && n->is_inside_tree()) recycle_or_free(n);
-    }
+    if (tree()) FieldClear::recycle_groups(*tree(), {Bullet::GROUP, CastleEffect::GROUP, Mob::GROUP, "monster"});
 }
 
 void Game::reset() {
