@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -15,16 +16,16 @@ void Random::set_seed(std::uint64_t seed) {
 }
 
 namespace {
-// The fixed entropy sequence: on, and the next value of its counter.
-std::pair<bool, std::uint64_t> entropy{false, 0};
+// The next value of the fixed entropy sequence, while one is set.
+std::optional<std::uint64_t> entropy;
 }  // namespace
 
-void set_entropy_seed(std::uint64_t seed) { entropy = {true, seed}; }
-void clear_entropy_seed() { entropy = {false, 0}; }
+void set_entropy_seed(std::uint64_t seed) { entropy = seed; }
+void clear_entropy_seed() { entropy.reset(); }
 
 void Random::randomize() {
-    if (entropy.first) {
-        set_seed(hash64(entropy.second++));
+    if (entropy) {
+        set_seed(hash64((*entropy)++));
         return;
     }
     std::random_device rd;
