@@ -295,7 +295,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Play draws anew each time it starts; pictures stay the same from one run to the next.
-    if (o.screenshot.empty()) engine::global_random().randomize();
+    if (o.screenshot.empty()) {
+        engine::global_random().randomize();
+    } else {
+        engine::set_entropy_seed(1);
+    }
 #ifdef TOLVANE_HAS_PLATFORM
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.gallery_popups.empty()) return write_popups(o);

@@ -1,7 +1,6 @@
 #include "game/core/sound_player.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -50,9 +49,9 @@ SoundPlayer::SoundPlayer() : engine::Node("SoundPlayer") {
     // After everything else of the frame, so every request of the frame is in the queue.
     set_process_priority(1 << 20);
     set_process(true);
-    // Seeded once from the clock so that draws differ between program runs.
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    engine::global_random().set_seed(static_cast<std::uint64_t>(ticks));
+    // Seeded once from a random source so that draws differ between program runs (a run that
+    // fixed the entropy sequence, such as a screenshot or a test, draws the same each time).
+    engine::global_random().randomize();
 }
 
 SoundPlayer::~SoundPlayer() { music_finished_.disconnect(); }
