@@ -291,7 +291,8 @@ void HeroesPopup::summon(int count) {
     Util::clear_children(result_list_);
     current_count_ = static_cast<int>(n);
     for (engine::Button* b : summon_) b->set_disabled(true);
-    engine::global_random().set_seed(static_cast<std::uint64_t>(Util::now_seed()));
+    // A fresh random source, not the whole second: two summons in one second draw apart.
+    engine::global_random().randomize();
     s.sound_player.play_sfx("summon_heroes");
     const nlohmann::ordered_json drawn = Util::batch_random(n, s.heroes.summon_weights());
     std::vector<std::pair<std::string, long long>> got;

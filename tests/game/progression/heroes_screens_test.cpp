@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -107,6 +108,25 @@ TEST_F(HeroScreensTest, SummonAgainRepeatsTheCountAndTheRevealCanBeCutShort) {
     roster->press_close();
     EXPECT_FALSE(roster->result_panel()->is_visible());
     EXPECT_TRUE(roster->is_visible());
+}
+
+// Two summons in the same second draw apart: the generator is not seeded with the whole second.
+TEST_F(HeroScreensTest, SummonsInOneSecondDrawApart) {
+    open(roster);
+    auto draw = [&] {
+        std::map<std::string, std::int64_t> before;
+        for (const auto& [k, r] : heroes().all_heroes()) before[k] = r.copy;
+        scrolls(10);
+        roster->summon(10);
+        std::map<std::string, std::int64_t> got;
+        for (const auto& [k, r] : heroes().all_heroes())
+            if (r.copy != before[k]) got[k] = r.copy - before[k];
+        roster->close_step();
+        tree.run_for(0.1, FRAME);
+        return got;
+    };
+    const auto first = draw();
+    EXPECT_NE(draw(), first);
 }
 
 TEST_F(HeroScreensTest, ALargeSummonIsDealtInAFewBigBatches) {
