@@ -45,12 +45,13 @@ int sites_wanted() {
     const int n = backtrace(frames, kDepth + 1) - 1;  // this function left out
     std::size_t h = 1469598103934665603ull;
     for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i + 1])) * 1099511628211ull;
+    const std::size_t bytes = sizeof(void*) * static_cast<std::size_t>(n);
     for (std::size_t probe = 0; probe < kSlots; ++probe) {
         Site& s = g_sites[(h + probe) % kSlots];
         if (s.count == 0) {
-            std::memcpy(s.frames, frames + 1, sizeof(void*) * static_cast<std::size_t>(n));
+            std::memcpy(s.frames, frames + 1, bytes);
             s.depth = n;
-        } else if (s.depth != n || std::memcmp(s.frames, frames + 1, sizeof(void*) * static_cast<std::size_t>(n)) != 0) {
+        } else if (s.depth != n || std::memcmp(s.frames, frames + 1, bytes) != 0) {
             continue;
         }
         ++s.count;

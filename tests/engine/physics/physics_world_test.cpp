@@ -407,8 +407,8 @@ TEST(PhysicsWorld, AreasLeavingAndJoiningKeepEveryOverlapExact) {
             std::vector<Area2D*> expected;
             for (Area2D* b : in) {
                 if (b == a || !(a->collision_mask() & b->collision_layer())) continue;
-                if (Shape2D::overlaps(*a->shape(), a->shape_global_transform(), *b->shape(), b->shape_global_transform()))
-                    expected.push_back(b);
+                const Transform2D at_a = a->shape_global_transform(), at_b = b->shape_global_transform();
+                if (Shape2D::overlaps(*a->shape(), at_a, *b->shape(), at_b)) expected.push_back(b);
             }
             std::sort(expected.begin(), expected.end(),
                       [](Area2D* x, Area2D* y) { return x->instance_id() < y->instance_id(); });
