@@ -7,4 +7,18 @@ namespace bench {
 
 std::uint64_t heap_allocations();
 
+// Where they come from: with TOLVANE_ALLOC_SITES set in the environment, the allocations made
+// on this thread while a TracedRegion lives are grouped by call stack, and the most frequent
+// stacks are printed to stderr at exit (as many as the variable's number, else 12). They come
+// as addresses; `addr2line -f -C -i -e build/rel/bench 0x...` names the "bench(+0x...)" ones.
+// Without the variable a region costs a flag test. Benchmarks put one around exactly what their
+// allocation counter measures.
+class TracedRegion {
+public:
+    TracedRegion();
+    ~TracedRegion();
+    TracedRegion(const TracedRegion&) = delete;
+    TracedRegion& operator=(const TracedRegion&) = delete;
+};
+
 }  // namespace bench

@@ -14,6 +14,9 @@
 // Read "ratio" (the world's time over the peer's; below 1 the world is faster) and
 // "allocs_per_step" (heap allocations per step once warm: 0 is the goal). Goals: moving
 // <= 0.7x Box2D and <= 2x the flat grid; nothing moved <= 0.1x the moving step.
+// PhysicsAreasLeaveAndJoin takes areas out of the tree and puts them back, as the waves do,
+// against plain nodes doing the same; its goal is no allocation more than the peer's.
+// TOLVANE_ALLOC_SITES=1 prints where the counted allocations come from (see alloc_count.hpp).
 //   taskset -c 2 build/release/bench --benchmark_filter='Physics' --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -292,6 +295,7 @@ void race(benchmark::State& state, bool moving, bool bullets_detectable) {
     bench::race(
         state,
         [&] {
+            const bench::TracedRegion traced;
             const std::uint64_t before = bench::heap_allocations();
             field.step(moving);
             allocations += bench::heap_allocations() - before;
@@ -319,6 +323,60 @@ BENCHMARK(PhysicsStepMovingDetectableBullets)->Arg(64)->UseManualTime()->Unit(be
 BENCHMARK(PhysicsStepAllStaticDetectableBullets)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsGridMovingBullets)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsGridMovingDetectableBullets)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Areas leaving and joining, as a wave's monsters do: 600 bullets (each a node with its sensor,
+// layer 1, among the 500 bodies and 4 walls) are taken out of the tree and put back every
+// iteration, with a physics step after each, so every one reports its exits while leaving and its
+// entries at the step after joining. The peer is the same tree with 600 plain nodes of the same
+// make (a node with a child) in their place, taken out and put back the same way: "ratio" and
+// "allocs_per_iteration" over "peer_allocs_per_iteration" show what the collision world adds.
+void PhysicsAreasLeaveAndJoin(benchmark::State& state) {
+    constexpr int kComing = 600;
+    const Layout layout(kComing, 500, true);
+    Battlefield field(layout, 64);
+    Battlefield peer(Layout(0, 500, true), 64);
+    std::vector<Node2D*> plain;
+    for (const auto& b : layout.bullets) {
+        auto* node = peer.tree.root()->get_node_as<Node2D>("field")->make_child<Node2D>("bullet");
+        node->set_position(b.at);
+        node->make_child<Node2D>("HitArea");
+        plain.push_back(node);
+    }
+    std::vector<std::unique_ptr<Node>> held;
+    auto leave_and_join = [&held](Battlefield& f, const std::vector<Node2D*>& nodes) {
+        Node* parent = nodes.front()->parent();
+        for (Node2D* n : nodes) held.push_back(n->detach());
+        f.world.physics_step(f.tree, kStep);
+        for (auto& n : held) parent->add_child(std::move(n));
+        held.clear();
+        f.world.physics_step(f.tree, kStep);
+    };
+    held.reserve(kComing);
+    for (int i = 0; i < 3; ++i) {  // every list at its room
+        leave_and_join(field, field.bullets);
+        leave_and_join(peer, plain);
+    }
+    field.reports = 0;
+    std::uint64_t allocations = 0, peer_allocations = 0;
+    bench::race(
+        state,
+        [&] {
+            const bench::TracedRegion traced;
+            const std::uint64_t before = bench::heap_allocations();
+            leave_and_join(field, field.bullets);
+            allocations += bench::heap_allocations() - before;
+        },
+        [&] {
+            const std::uint64_t before = bench::heap_allocations();
+            leave_and_join(peer, plain);
+            peer_allocations += bench::heap_allocations() - before;
+        });
+    const double n = double(state.iterations());
+    state.counters["reports_per_iteration"] = double(field.reports) / n;
+    state.counters["allocs_per_iteration"] = double(allocations) / n;
+    state.counters["peer_allocs_per_iteration"] = double(peer_allocations) / n;
+}
+BENCHMARK(PhysicsAreasLeaveAndJoin)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A query the skills make: everything of one side within a radius of a point.
 void CircleQuery(benchmark::State& state) {

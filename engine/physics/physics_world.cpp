@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "engine/physics/area2d.hpp"
 #include "engine/physics/detail/world_shape.hpp"
@@ -12,6 +14,21 @@ namespace {
 
 constexpr double kMaxCells = 1 << 16;  // per layer grid
 constexpr int kLargeSpan = 64;        // an area over more cells is tested against every probe
+// The room an area's lists start with, and how much more when full: overlaps come and go every
+// step, and growing them one at a time would allocate for weeks of play.
+constexpr std::size_t kContactRoom = 8;
+constexpr std::size_t kWatcherRoom = 16;
+constexpr std::size_t kRoomGrowth = 4;
+
+// Room for `need` and three times as much again. An area's overlaps swing around some
+// number (a body among bullets: 10 one step, 30 a few seconds later); with room for only
+// twice its first count it would grow again at the next high, a few allocations a second
+// across a battlefield long after warm-up.
+template <class T>
+void make_room(std::vector<T>& list, std::size_t need, std::size_t least) {
+    if (list.capacity() >= need) return;
+    list.reserve(std::max({least, list.capacity() * kRoomGrowth, std::bit_ceil(need) * 4}));
+}
 
 struct Proxy {
     detail::WorldShape shape;
@@ -268,29 +285,38 @@ void PhysicsWorld::remove_area(Area2D* area, bool report) {
     --live_count_;
     dirty_ = true;
 
-    // Unlink everything first, so any handler below already sees the area gone.
-    std::vector<Area2D::Contact> own = std::move(area->contacts_);
-    area->contacts_.clear();
-    for (const auto& c : own) std::erase(c.area->watchers_, area);
-    std::vector<Area2D*> watchers = std::move(area->watchers_);
-    area->watchers_.clear();
-    for (Area2D* m : watchers) std::erase_if(m->contacts_, [&](const Area2D::Contact& c) { return c.area == area; });
-    if (!report || (own.empty() && watchers.empty())) return;
+    // Unlink everything first, so any handler below already sees the area gone. The area's own
+    // lists are cleared, not moved out: a pooled area comes back with their room.
+    for (const auto& c : area->contacts_) std::erase(c.area->watchers_, area);
+    for (Area2D* m : area->watchers_)
+        std::erase_if(m->contacts_, [&](const Area2D::Contact& c) { return c.area == area; });
+    if (!report || (area->contacts_.empty() && area->watchers_.empty())) {
+        area->contacts_.clear();
+        area->watchers_.clear();
+        return;
+    }
 
-    // Handlers may free any of these, the leaving area included: hold handles, not pointers.
-    std::vector<Weak<Area2D>> others;
-    others.reserve(own.size());
-    for (const auto& c : own) others.emplace_back(c.area);
-    std::sort(watchers.begin(), watchers.end(),
+    if (leaving_depth_ == leaving_.size()) leaving_.push_back(std::make_unique<Leaving>());
+    Leaving& leaving = *leaving_[leaving_depth_];
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } nested(leaving_depth_);
+    leaving.others.clear();
+    for (const auto& c : area->contacts_) leaving.others.emplace_back(c.area);
+    std::sort(area->watchers_.begin(), area->watchers_.end(),
               [](const Area2D* x, const Area2D* y) { return x->instance_id() < y->instance_id(); });
-    std::vector<Weak<Area2D>> seers(watchers.begin(), watchers.end());
+    leaving.seers.assign(area->watchers_.begin(), area->watchers_.end());
+    area->contacts_.clear();
+    area->watchers_.clear();
 
     Weak<Area2D> self = area;
-    for (const auto& o : others) {
+    for (const auto& o : leaving.others) {
         if (!self) return;
         if (Area2D* other = o.get()) area->area_exited.emit(other);
     }
-    for (const auto& m : seers) {
+    for (const auto& m : leaving.seers) {
         if (!self) return;
         if (Area2D* monitor = m.get()) monitor->area_exited.emit(area);
     }
@@ -300,12 +326,19 @@ void PhysicsWorld::compact() {
     if (!dirty_) return;
     dirty_ = false;
     auto by_id = [](const Area2D* x, const Area2D* y) { return x->instance_id() < y->instance_id(); };
-    auto head_end = std::remove(areas_.begin(), areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), nullptr);
-    auto tail_end = std::remove(areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), areas_.end(), nullptr);
-    auto merged_end = std::move(areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_), tail_end, head_end);
-    areas_.erase(merged_end, areas_.end());
-    std::sort(head_end, areas_.end(), by_id);
-    std::inplace_merge(areas_.begin(), head_end, areas_.end(), by_id);
+    const auto tail = areas_.begin() + static_cast<std::ptrdiff_t>(sorted_count_);
+    const auto head_end = std::remove(areas_.begin(), tail, nullptr);
+    const auto tail_end = std::remove(tail, areas_.end(), nullptr);
+    if (tail == tail_end) {
+        areas_.erase(head_end, areas_.end());
+    } else {
+        // Merged into the spare list rather than in place: std::inplace_merge takes a fresh
+        // buffer every time, and areas join every wave.
+        std::sort(tail, tail_end, by_id);
+        spare_areas_.clear();
+        std::merge(areas_.begin(), head_end, tail, tail_end, std::back_inserter(spare_areas_), by_id);
+        areas_.swap(spare_areas_);
+    }
     sorted_count_ = areas_.size();
     for (std::size_t i = 0; i < areas_.size(); ++i) areas_[i]->world_index_ = i;
     renumbered_ = true;
@@ -329,7 +362,7 @@ bool PhysicsWorld::place_areas(bool fresh) {
     };
     std::array<Known, Area2D::kChainMax> known{};
     for (std::size_t i = 0; i < areas_.size(); ++i) {
-        const Area2D* a = areas_[i];
+        Area2D* a = areas_[i];
         Proxy& p = st.proxies[i];
         Transform2D xf;
         if (a->shape_) {
@@ -357,6 +390,10 @@ bool PhysicsWorld::place_areas(bool fresh) {
         p.changed = !same;
         if (same) continue;
         any_changed = true;
+        // Room for its first overlaps now rather than when they are reported: then no step
+        // allocates once every area has been placed once, and a pooled area keeps it.
+        if (a->monitoring_ && a->mask_ && a->contacts_.capacity() == 0) a->contacts_.reserve(kContactRoom);
+        if (a->monitorable_ && a->layer_ && a->watchers_.capacity() == 0) a->watchers_.reserve(kWatcherRoom);
         // The grid it was in and the grid it goes to are both built again.
         if (p.in_grid()) st.grid_for(p.layer).dirty = true;
         p.id = a->instance_id();
@@ -418,6 +455,7 @@ void PhysicsWorld::report() {
 
         // Both lists are in instance id order: one merge gives the step's changes in order.
         events.clear();
+        std::size_t entries = 0;
         auto old = m->contacts_.begin();
         while (old != m->contacts_.end() || hit != hit_end) {
             if (hit == hit_end || (old != m->contacts_.end() && old->id < st.proxies[*hit].id)) {
@@ -425,6 +463,7 @@ void PhysicsWorld::report() {
                 ++old;
             } else if (old == m->contacts_.end() || st.proxies[*hit].id < old->id) {
                 events.push_back({nullptr, *hit});
+                ++entries;
                 ++hit;
             } else {
                 ++old;
@@ -432,6 +471,8 @@ void PhysicsWorld::report() {
             }
         }
         if (events.empty()) continue;
+        // Handlers only ever take contacts away, so this is all the room the step needs.
+        make_room(m->contacts_, m->contacts_.size() + entries, kContactRoom);
 
         for (const Event& e : events) {
             if (areas_[i] != m) break;  // the monitor left in an earlier handler
@@ -448,16 +489,8 @@ void PhysicsWorld::report() {
                 auto at = std::lower_bound(
                     m->contacts_.begin(), m->contacts_.end(), st.proxies[e.found].id,
                     [](const Area2D::Contact& c, std::uint64_t id) { return c.id < id; });
-                // Lists start with some room: overlaps come and go every step, and growing
-                // them one at a time would allocate for weeks of play.
-                if (m->contacts_.size() == m->contacts_.capacity()) {
-                    const auto pos = at - m->contacts_.begin();
-                    m->contacts_.reserve(std::max<std::size_t>(8, m->contacts_.capacity() * 4));
-                    at = m->contacts_.begin() + pos;
-                }
                 m->contacts_.insert(at, {other, st.proxies[e.found].id});
-                if (other->watchers_.size() == other->watchers_.capacity())
-                    other->watchers_.reserve(std::max<std::size_t>(16, other->watchers_.capacity() * 4));
+                make_room(other->watchers_, other->watchers_.size() + 1, kWatcherRoom);
                 other->watchers_.push_back(m);
                 m->area_entered.emit(other);
             }

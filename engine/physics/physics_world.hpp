@@ -65,6 +65,12 @@ private:
         Area2D* gone;         // an exit: the area reported before
         std::uint32_t found;  // an entry: the proxy of the area found
     };
+    // What a leaving area reports to, held as handles because handlers may free any of them.
+    // One per nesting level (a handler may take out another area), kept for their room.
+    struct Leaving {
+        std::vector<Weak<Area2D>> others;  // the areas it had reported
+        std::vector<Weak<Area2D>> seers;   // the areas that had reported it, by instance id
+    };
 
     std::unique_ptr<State> state_;
     // Registered areas in instance id order up to sorted_count_, newcomers after; a removed
@@ -76,6 +82,9 @@ private:
     bool renumbered_ = false;  // the areas' indices moved since the last step
     bool reporting_ = false;
     std::vector<Event> events_;
+    std::vector<Area2D*> spare_areas_;  // compact() merges into this and swaps it with areas_
+    std::vector<std::unique_ptr<Leaving>> leaving_;
+    std::size_t leaving_depth_ = 0;
     float cell_size_ = kDefaultCellSize;
 };
 

@@ -187,6 +187,47 @@ TEST_F(AreaScene, LeavingTheTreeReportsExitsAtOnceBothWays) {
     EXPECT_EQ(a->overlapping_areas(), std::vector<Area2D*>{b});
 }
 
+TEST_F(AreaScene, AreaFreedWhileAnotherIsStillReportingItsLeave) {
+    Area2D* a = make("a", {0, 0});
+    Area2D* b = make("b", {5, 0});
+    Area2D* c = make("c", {10, 0});
+    Area2D* d = make("d", {15, 0});
+    step();
+    take();
+    // Hearing a leave, b frees c: c's own leave is reported in full inside a's, and a's
+    // remaining reports still reach d, while c, gone, hears nothing more.
+    b->area_exited.connect(b, [c](Area2D* o) {
+        if (o->name() == "a") c->detach();
+    });
+    std::unique_ptr<Node> owned = a->detach();
+    EXPECT_EQ(take(), (Log{"a-b", "a-c", "a-d", "b-a", "c-b", "c-d", "b-c", "d-c", "d-a"}));
+    EXPECT_EQ(b->overlapping_areas(), std::vector<Area2D*>{d});
+    EXPECT_EQ(d->overlapping_areas(), std::vector<Area2D*>{b});
+    EXPECT_EQ(world().area_count(), 2u);
+}
+
+TEST_F(AreaScene, AreasJoiningInAnyOrderReportByInstanceId) {
+    Area2D* a = make("a", {0, 0});
+    Area2D* b = make("b", {5, 0});
+    Area2D* c = make("c", {10, 0});
+    make("d", {15, 0});
+    step();
+    take();
+    std::unique_ptr<Node> out_b = b->detach();
+    std::unique_ptr<Node> out_c = c->detach();
+    take();
+    step();
+    // Joining in the order e, c, b, while a and d stay: every list comes out in id order.
+    make("e", {7, 0});
+    tree.root()->add_child(std::move(out_c));
+    tree.root()->add_child(std::move(out_b));
+    step();
+    EXPECT_EQ(take(), (Log{"a+b", "a+c", "a+e", "b+a", "b+c", "b+d", "b+e", "c+a", "c+b", "c+d", "c+e", "d+b",
+                           "d+c", "d+e", "e+a", "e+b", "e+c", "e+d"}));
+    EXPECT_EQ(a->overlapping_areas().size(), 4u);
+    EXPECT_EQ(world().area_count(), 5u);
+}
+
 TEST_F(AreaScene, AreaFreedInsideItsOwnEntryHandler) {
     // p < x < q by instance id: p reports x before x reports anything, q after.
     Area2D* p = make("p", {0, 0});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
@@ -353,4 +354,68 @@ TEST(PhysicsWorld, PartialChangesBetweenStepsKeepEveryOverlapExact) {
         }
     }
     EXPECT_GT(total, 2000u) << "the scene must overlap enough to mean something";
+}
+
+// Waves come and go: areas leave (some dropped for good) and join again in any order, so the
+// world's list is reordered, merged and renumbered every step. What every area holds must stay
+// exactly what pairwise tests find, and what it was told (entries minus exits) must be it.
+TEST(PhysicsWorld, AreasLeavingAndJoiningKeepEveryOverlapExact) {
+    std::unordered_map<const Area2D*, int> told;  // outlives the tree, whose teardown still reports
+    SceneTree tree;
+    Random rng(31);
+    auto shape = Shape2D::circle(24);
+    std::vector<Area2D*> in;
+    std::vector<std::unique_ptr<Node>> out;
+    auto count = [&](Area2D* a) {
+        a->area_entered.connect(a, [&, a](Area2D*) { ++told[a]; });
+        a->area_exited.connect(a, [&, a](Area2D*) { --told[a]; });
+    };
+    int made = 0;
+    auto make = [&] {
+        const std::string name = "a" + std::to_string(made++);
+        Area2D* a = add_area(tree.root(), name, {float(rng.randf_range(0, 300)), float(rng.randf_range(0, 200))}, shape,
+                             std::uint32_t(rng.randi_range(1, 3)), std::uint32_t(rng.randi_range(1, 3)));
+        count(a);
+        in.push_back(a);
+    };
+    for (int i = 0; i < 120; ++i) make();
+    std::size_t total = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const int leaving = rng.randi_range(0, 15);
+        for (int k = 0; k < leaving && !in.empty(); ++k) {
+            const auto at = static_cast<std::size_t>(rng.randi_range(0, int(in.size()) - 1));
+            Area2D* a = in[at];
+            in.erase(in.begin() + static_cast<std::ptrdiff_t>(at));
+            std::unique_ptr<Node> node = a->detach();
+            ASSERT_FALSE(a->has_overlapping_areas());
+            ASSERT_EQ(told[a], 0) << a->name() << " heard its own overlaps end";
+            if (rng.chance(0.2)) told.erase(a);  // gone for good
+            else out.push_back(std::move(node));
+        }
+        const int joining = rng.randi_range(0, 15);
+        for (int k = 0; k < joining && !out.empty(); ++k) {
+            const auto at = static_cast<std::size_t>(rng.randi_range(0, int(out.size()) - 1));
+            auto* a = static_cast<Area2D*>(tree.root()->add_child(std::move(out[at])));
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
+            a->set_position({float(rng.randf_range(0, 300)), float(rng.randf_range(0, 200))});
+            in.push_back(a);
+        }
+        if (rng.chance(0.3)) make();
+        tree.step(1.0 / 60);
+        ASSERT_EQ(PhysicsWorld::of(tree).area_count(), in.size());
+        for (Area2D* a : in) {
+            std::vector<Area2D*> expected;
+            for (Area2D* b : in) {
+                if (b == a || !(a->collision_mask() & b->collision_layer())) continue;
+                const Transform2D at_a = a->shape_global_transform(), at_b = b->shape_global_transform();
+                if (Shape2D::overlaps(*a->shape(), at_a, *b->shape(), at_b)) expected.push_back(b);
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [](Area2D* x, Area2D* y) { return x->instance_id() < y->instance_id(); });
+            ASSERT_EQ(names(a->overlapping_areas()), names(expected)) << a->name() << " frame " << frame;
+            ASSERT_EQ(told[a], int(expected.size())) << a->name() << " frame " << frame;
+            total += expected.size();
+        }
+    }
+    EXPECT_GT(total, 1000u) << "the scene must overlap enough to mean something";
 }
