@@ -58,10 +58,16 @@ void SceneTree::rebuild_order() {
     order_dirty_ = false;
     process_list_.clear();
     physics_list_.clear();
-    std::vector<Node*> procs, phys;
+    // Kept between rebuilds: the order changes whenever a node comes or goes.
+    std::vector<Node*>& procs = order_procs_;
+    std::vector<Node*>& phys = order_phys_;
+    std::vector<Node*>& stack = order_stack_;
+    procs.clear();
+    phys.clear();
+    stack.clear();
     std::uint64_t counter = 0;
     // Iterative depth-first walk: deep trees must not overflow the stack.
-    std::vector<Node*> stack{root_.get()};
+    stack.push_back(root_.get());
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -73,8 +79,10 @@ void SceneTree::rebuild_order() {
     auto by_priority = [](const Node* a, const Node* b) {
         return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->order_ < b->order_;
     };
-    std::stable_sort(procs.begin(), procs.end(), by_priority);
-    std::stable_sort(phys.begin(), phys.end(), by_priority);
+    // The walk order breaks every tie, so a plain sort gives the stable order without the
+    // temporary buffer a stable sort asks for.
+    std::sort(procs.begin(), procs.end(), by_priority);
+    std::sort(phys.begin(), phys.end(), by_priority);
     for (Node* n : procs) process_list_.push_back(n->object_ref());
     for (Node* n : phys) physics_list_.push_back(n->object_ref());
 }
@@ -126,12 +134,19 @@ void SceneTree::physics_step(double delta) {
     ++physics_frames_;
     physics_frame.emit();
     rebuild_order();
-    const std::vector<ObjectRef> list = physics_list_;
+    // A copy, as nodes come and go during the walk; kept between frames (a nested walk, should a
+    // node step the tree itself, takes its own).
+    std::vector<ObjectRef> nested;
+    const bool outer = !walking_physics_;
+    std::vector<ObjectRef>& list = outer ? physics_walk_ : nested;
+    walking_physics_ = true;
+    list = physics_list_;
     for (const auto& r : list) {
         auto* n = static_cast<Node*>(r.get());
         if (n && n->tree_ == this && n->physics_process_ && !n->queued_free_ && n->can_process())
             n->run_physics_process(delta);
     }
+    if (outer) walking_physics_ = false;
     // By index: a server's step may add the first server of another kind.
     for (std::size_t i = 0; i < servers_.size(); ++i) servers_[i]->physics_step(*this, delta);
     in_physics_ = false;
@@ -140,11 +155,16 @@ void SceneTree::physics_step(double delta) {
 void SceneTree::process_nodes(double delta) {
     process_frame.emit();
     rebuild_order();
-    const std::vector<ObjectRef> list = process_list_;
+    std::vector<ObjectRef> nested;  // as in physics_step
+    const bool outer = !walking_process_;
+    std::vector<ObjectRef>& list = outer ? process_walk_ : nested;
+    walking_process_ = true;
+    list = process_list_;
     for (const auto& r : list) {
         auto* n = static_cast<Node*>(r.get());
         if (n && n->tree_ == this && n->process_ && !n->queued_free_ && n->can_process()) n->run_process(delta);
     }
+    if (outer) walking_process_ = false;
 }
 
 void SceneTree::step(double real_delta) {

@@ -127,6 +127,10 @@ private:
     std::unordered_map<std::string, std::vector<Node*>> groups_;
     std::vector<ObjectRef> process_list_;
     std::vector<ObjectRef> physics_list_;
+    std::vector<Node*> order_procs_, order_phys_, order_stack_;  // rebuild_order's scratch
+    std::vector<ObjectRef> process_walk_, physics_walk_;          // the lists' copies being walked
+    bool walking_process_ = false;
+    bool walking_physics_ = false;
     bool order_dirty_ = true;
 
     bool paused_ = false;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -146,9 +147,7 @@ public:
     bool is_connected(const T* receiver, void (Base::*method)(Args...)) const {
         if (!state_) return false;
         auto key = detail::MethodKey::of(receiver, method);
-        for (const auto& s : state_->slots)
-            if (s.alive && s.key == key) return true;
-        return false;
+        return state_->slots.any_of([&](const Slot& s) { return s.alive && s.key == key; });
     }
     bool is_connected(const Connection& c) const { return state_ && state_->has_id(c.id()); }
 
@@ -156,22 +155,25 @@ public:
     void disconnect(const T* receiver, void (Base::*method)(Args...)) {
         if (!state_) return;
         auto key = detail::MethodKey::of(receiver, method);
-        for (auto& s : state_->slots)
+        state_->slots.for_each([&](Slot& s) {
             if (s.alive && s.key == key) state_->kill(s);
+        });
         state_->compact();
     }
     void disconnect(Connection& c) { c.disconnect(); }
     void disconnect_all() {
         if (!state_) return;
-        for (auto& s : state_->slots) state_->kill(s);
+        state_->slots.for_each([&](Slot& s) { state_->kill(s); });
         state_->compact();
     }
 
     std::size_t connection_count() const {
         if (!state_) return 0;
         std::size_t n = 0;
-        for (const auto& s : state_->slots)
+        state_->slots.any_of([&](const Slot& s) {
             if (s.alive && (!s.bound || s.receiver.valid())) ++n;
+            return false;
+        });
         return n;
     }
 
@@ -198,8 +200,8 @@ public:
                 st.kill(s);
                 fn(args...);
             } else {
-                // Slots live in a deque and are only compacted after the outermost emit, so this
-                // one stays put even when the receiver connects or disconnects others.
+                // Slots never move on a connect and are only compacted after the outermost emit,
+                // so this one stays put even when the receiver connects or disconnects others.
                 s.fn(args...);
             }
         }
@@ -219,8 +221,62 @@ private:
         detail::MethodKey key;
     };
 
+    // The receivers in connection order. Most signals have one or two, so those live in the
+    // state itself (one recycled block per signal); more go to a deque made on demand. A slot
+    // never moves while receivers are added, so an emit may call one that connects others; only
+    // compact() moves them, and never during an emit.
+    class SlotList {
+    public:
+        static constexpr std::size_t kInPlace = 2;
+
+        std::size_t size() const { return in_place_count_ + (more_ ? more_->size() : 0); }
+        Slot& operator[](std::size_t i) { return i < kInPlace ? in_place_[i] : (*more_)[i - kInPlace]; }
+        const Slot& operator[](std::size_t i) const { return i < kInPlace ? in_place_[i] : (*more_)[i - kInPlace]; }
+        Slot& back() { return (*this)[size() - 1]; }
+
+        void push_back(Slot&& s) {
+            if (in_place_count_ < kInPlace) {
+                in_place_[in_place_count_++] = std::move(s);
+                return;
+            }
+            if (!more_) more_.emplace();
+            more_->push_back(std::move(s));
+        }
+        // Keeps the order of the slots left.
+        template <class Pred>
+        void erase_if(Pred dead) {
+            const std::size_t n = size();
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                Slot& s = (*this)[i];
+                if (dead(s)) continue;
+                if (kept != i) (*this)[kept] = std::move(s);
+                ++kept;
+            }
+            while (size() > kept) {
+                if (more_ && !more_->empty()) more_->pop_back();
+                else in_place_[--in_place_count_] = Slot{};  // lets go of the receiver's callable now
+            }
+        }
+        template <class F>
+        void for_each(F f) {
+            for (std::size_t i = 0, n = size(); i < n; ++i) f((*this)[i]);
+        }
+        template <class F>
+        bool any_of(F f) const {
+            for (std::size_t i = 0, n = size(); i < n; ++i)
+                if (f((*this)[i])) return true;
+            return false;
+        }
+
+    private:
+        std::array<Slot, kInPlace> in_place_{};
+        std::size_t in_place_count_ = 0;
+        std::optional<std::deque<Slot, SmallAllocator<Slot>>> more_;
+    };
+
     struct State : detail::SignalStateBase {
-        std::deque<Slot, SmallAllocator<Slot>> slots;
+        SlotList slots;
         int emitting = 0;
         bool dirty = false;
 
@@ -231,18 +287,23 @@ private:
         }
         void compact() {
             if (emitting > 0 || !dirty) return;
-            std::erase_if(slots, [](const Slot& s) { return !s.alive; });
+            slots.erase_if([](const Slot& s) { return !s.alive; });
             dirty = false;
         }
         void disconnect_id(std::uint64_t id) override {
-            for (auto& s : slots)
+            slots.for_each([&](Slot& s) {
                 if (s.id == id) kill(s);
+            });
             compact();
         }
         bool has_id(std::uint64_t id) const override {
-            for (const auto& s : slots)
-                if (s.id == id) return s.alive && (!s.bound || s.receiver.valid());
-            return false;
+            bool live = false;
+            slots.any_of([&](const Slot& s) {
+                if (s.id != id) return false;
+                live = s.alive && (!s.bound || s.receiver.valid());
+                return true;
+            });
+            return live;
         }
     };
 

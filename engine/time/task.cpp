@@ -133,7 +133,7 @@ public:
     void defer(const detail::Waker& waker) { deferred_.push_back(waker); }
 
     void process_step(SceneTree& tree, double game_delta, double real_delta) override {
-        std::vector<detail::Waker> due;
+        WakerList due;
         due.swap(deferred_);
         const std::uint64_t frame = tree.frame_count();
         TaskRegistry& registry = TaskRegistry::get();
@@ -169,15 +169,17 @@ private:
     };
 
     void on_physics_frame() {
-        std::vector<detail::Waker> due;
+        WakerList due;
         due.swap(physics_waits_);
         for (const auto& waker : due) waker.resume();
     }
 
     SceneTree& tree_;
     std::vector<Wait> waits_;
-    std::vector<detail::Waker> physics_waits_;
-    std::vector<detail::Waker> deferred_;
+    // Swapped out whole every frame: the lists trade recycled blocks instead of heap ones.
+    using WakerList = std::vector<detail::Waker, SmallAllocator<detail::Waker>>;
+    WakerList physics_waits_;
+    WakerList deferred_;
     ScopedConnection physics_connection_;
 };
 

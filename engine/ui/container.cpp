@@ -34,8 +34,8 @@ void Container::enter_tree() {
     queue_sort();
 }
 
-std::vector<Control*> Container::layout_children() const {
-    std::vector<Control*> out;
+Container::ControlList Container::layout_children() const {
+    ControlList out;
     out.reserve(child_count());
     for (const auto& c : children())
         if (auto* ctl = dynamic_cast<Control*>(c.get()); ctl && ctl->is_visible()) out.push_back(ctl);

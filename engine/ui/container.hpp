@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/memory/small_blocks.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {
@@ -23,8 +26,10 @@ protected:
     void child_layout_changed(Control* child) override;
     void on_resized() override;
     void enter_tree() override;
-    // The visible child controls in order (containers skip hidden ones).
-    std::vector<Control*> layout_children() const;
+    // The visible child controls in order (containers skip hidden ones). Asked for on every
+    // minimum-size query and sort, so the list lives in recycled blocks.
+    using ControlList = std::vector<Control*, SmallAllocator<Control*>>;
+    ControlList layout_children() const;
 
 private:
     bool sort_pending_ = false;

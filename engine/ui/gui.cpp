@@ -565,9 +565,9 @@ void Gui::queue_sort(Control* container) { sort_queue_.push_back(container->obje
 void Gui::update_layout() {
     // Sorting a parent can resize children that then queue their own sort: a few rounds settle.
     for (int round = 0; round < 16 && !sort_queue_.empty(); ++round) {
-        std::vector<ObjectRef> queue;
+        SortQueue queue;
         queue.swap(sort_queue_);
-        std::vector<std::pair<std::uint64_t, Container*>> order;
+        std::vector<std::pair<std::uint64_t, Container*>, SmallAllocator<std::pair<std::uint64_t, Container*>>> order;
         order.reserve(queue.size());
         for (const ObjectRef& r : queue) {
             auto* c = dynamic_cast<Container*>(static_cast<Node*>(r.get()));

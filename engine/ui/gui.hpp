@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/memory/small_blocks.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/math/rect2.hpp"
 
@@ -132,7 +133,9 @@ private:
     MouseButton capture_button_ = MouseButton::None;
     std::map<int, Vec2> touches_;
     std::vector<Popup*> popups_;
-    std::vector<ObjectRef> sort_queue_;
+    // Swapped out whole every frame that sorts: the queue trades recycled blocks, not heap ones.
+    using SortQueue = std::vector<ObjectRef, SmallAllocator<ObjectRef>>;
+    SortQueue sort_queue_;
     struct Handler {
         ObjectRef owner;
         UnhandledHandler fn;

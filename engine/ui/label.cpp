@@ -46,7 +46,7 @@ void Label::relayout() {
     const float width = autowrap_ ? wrap_width() : 0.0f;
     if (width == laid_out_width_) return;
     laid_out_width_ = width;
-    lines_ = wrap_text(shown_, theme_font(), theme_font_size(), width);
+    wrap_text(shown_, theme_font(), theme_font_size(), width, lines_);
 }
 
 void Label::on_resized() {

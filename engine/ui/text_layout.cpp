@@ -5,8 +5,14 @@
 namespace engine {
 
 std::vector<TextLine> wrap_text(std::string_view text, FontId font, int size, float width) {
-    const FontMetrics& fm = font_metrics();
     std::vector<TextLine> lines;
+    wrap_text(text, font, size, width, lines);
+    return lines;
+}
+
+void wrap_text(std::string_view text, FontId font, int size, float width, std::vector<TextLine>& lines) {
+    const FontMetrics& fm = font_metrics();
+    lines.clear();
     std::size_t para = 0;
     while (true) {
         const std::size_t nl = text.find('\n', para);
@@ -60,7 +66,6 @@ std::vector<TextLine> wrap_text(std::string_view text, FontId font, int size, fl
         if (nl == std::string_view::npos) break;
         para = nl + 1;
     }
-    return lines;
 }
 
 std::string with_fallback_glyphs(std::string_view text, FontId font) {

@@ -17,6 +17,8 @@ struct TextLine {
 // Splits at newlines and, when `width` > 0, at spaces so that each line fits; a word wider than
 // the width breaks between characters. Measured with font_metrics().
 std::vector<TextLine> wrap_text(std::string_view text, FontId font, int size, float width);
+// The same into `lines` (emptied first), keeping its capacity for the next layout.
+void wrap_text(std::string_view text, FontId font, int size, float width, std::vector<TextLine>& lines);
 
 // The text with every code point the font cannot draw replaced by U+FFFD (or '?' when the font
 // lacks that too), so missing glyphs show as a visible stand-in rather than nothing.

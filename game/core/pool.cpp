@@ -26,12 +26,12 @@ Pool::Pool() {
 Pool::~Pool() = default;
 
 Pool::Entry* Pool::find(std::string_view key) {
-    auto it = pool_.find(std::string(key));
+    auto it = pool_.find(key);
     return it == pool_.end() ? nullptr : &it->second;
 }
 
 const Pool::Entry* Pool::find(std::string_view key) const {
-    auto it = pool_.find(std::string(key));
+    auto it = pool_.find(key);
     return it == pool_.end() ? nullptr : &it->second;
 }
 
@@ -136,14 +136,18 @@ void Pool::clean(bool all) {
         entry.list.clear();
         entry.idle.clear();
     }
-    for (auto& [key, extra] : extras_) {
-        if (extra.owned) {
-            free_later(std::move(extra.owned));
-        } else if (engine::Node* n = extra.in_tree.get(); n && n->parent()) {
-            n->queue_free();
+    for (auto& [key, held] : extras_) {
+        // By index: a freeing that holds another node appends to the list being walked.
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            Extra& extra = held[i];
+            if (extra.owned) {
+                free_later(std::move(extra.owned));
+            } else if (engine::Node* n = extra.in_tree.get(); n && n->parent()) {
+                n->queue_free();
+            }
         }
+        held.clear();
     }
-    extras_.clear();
     if (has_services()) svc().test.p("Cleaning", count, "nodes in pool, clean all", all ? "true" : "false");
 }
 
@@ -158,14 +162,20 @@ const Pool::Shape& Pool::get_shape(SHAPE kind, engine::Vec2 size) {
     return *shapes_.emplace(k, std::move(shape)).first->second;
 }
 
+std::vector<Pool::Extra>& Pool::extras_of(std::string_view key) {
+    auto it = extras_.find(key);
+    if (it == extras_.end()) it = extras_.emplace(std::string(key), std::vector<Extra>{}).first;
+    return it->second;
+}
+
 void Pool::add_extra(std::string_view key, engine::Node* node) {
     if (!node) return;
-    extras_.emplace(std::string(key), Extra{engine::Weak<engine::Node>(node), nullptr});
+    extras_of(key).push_back(Extra{engine::Weak<engine::Node>(node), nullptr});
 }
 
 void Pool::add_extra(std::string_view key, std::unique_ptr<engine::Node> node) {
     if (!node) return;
-    extras_.emplace(std::string(key), Extra{{}, std::move(node)});
+    extras_of(key).push_back(Extra{{}, std::move(node)});
 }
 
 int Pool::idle_count(std::string_view key) const {
@@ -188,6 +198,10 @@ bool Pool::keeps(std::string_view key) const {
     return e && e->keep;
 }
 
-int Pool::extra_count() const { return static_cast<int>(extras_.size()); }
+int Pool::extra_count() const {
+    std::size_t n = 0;
+    for (const auto& [key, held] : extras_) n += held.size();
+    return static_cast<int>(n);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/memory/small_blocks.hpp"
 #include "engine/math/vec2.hpp"
 
 namespace game {
@@ -93,10 +94,14 @@ public:
     const std::vector<std::string>& keys() const { return order_; }
 
 private:
+    // Nodes go in and out of a pool all through a wave: the idle list and set keep their blocks
+    // on the recycled lists instead of asking the heap per hand-out.
     struct Entry {
         Scene scene;
-        std::deque<std::unique_ptr<engine::Node>> list;
-        std::unordered_set<const engine::Node*> idle;
+        std::deque<std::unique_ptr<engine::Node>, engine::SmallAllocator<std::unique_ptr<engine::Node>>> list;
+        std::unordered_set<const engine::Node*, std::hash<const engine::Node*>, std::equal_to<const engine::Node*>,
+                           engine::SmallAllocator<const engine::Node*>>
+            idle;
         int recycle = 0;
         int max = 10;
         bool keep = false;
@@ -118,11 +123,19 @@ private:
     Entry* find(std::string_view key);
     const Entry* find(std::string_view key) const;
     void take_back(std::string_view key, Entry& entry, std::unique_ptr<engine::Node> node);
+    std::vector<Extra>& extras_of(std::string_view key);
 
-    std::unordered_map<std::string, Entry> pool_;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+    };
+
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> pool_;
     std::vector<std::string> order_;
     std::map<ShapeKey, std::unique_ptr<Shape>> shapes_;
-    std::multimap<std::string, Extra, std::less<>> extras_;
+    // Held extras by key, each key's in the order they came; freed by key order at a clean. A
+    // clean empties the lists but keeps them, so a wave's fallen stat blocks cost no insertions.
+    std::map<std::string, std::vector<Extra>, std::less<>> extras_;
     bool clean_all_ = true;
 };
 

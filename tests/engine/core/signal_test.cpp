@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,4 +85,52 @@ TEST(Signal, DeferredRunsAtFrameEndWithCopies) {
     EXPECT_TRUE(got.empty());
     tree.step(0.016);
     EXPECT_EQ(got, (std::vector<std::string>{"hello"}));
+}
+
+// The first receivers live in the signal's own state and the rest beyond it; connecting,
+// disconnecting and compacting across that boundary keeps the connection order, the handles
+// and lets go of every disconnected callable at once.
+TEST(Signal, ReceiversKeepTheirOrderAcrossTheFirstFewAndTheRest) {
+    struct Case {
+        int receivers;
+        std::vector<int> cut;  // by connection index
+    };
+    const Case cases[] = {
+        {1, {0}}, {2, {0}}, {3, {1}}, {3, {0, 1}}, {5, {0, 2, 4}}, {6, {1, 2, 3}}, {7, {}}, {4, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        Signal<int> s;
+        std::vector<int> got;
+        std::vector<Connection> handles;
+        auto held = std::make_shared<int>(0);
+        for (int i = 0; i < c.receivers; ++i)
+            handles.push_back(s.connect([&got, i, held](int) { got.push_back(i); }));
+        for (int i : c.cut) handles[static_cast<std::size_t>(i)].disconnect();
+        std::vector<int> want;
+        for (int i = 0; i < c.receivers; ++i)
+            if (std::find(c.cut.begin(), c.cut.end(), i) == c.cut.end()) want.push_back(i);
+        s.emit(0);
+        EXPECT_EQ(got, want) << c.receivers;
+        EXPECT_EQ(s.connection_count(), want.size());
+        EXPECT_EQ(held.use_count(), static_cast<long>(want.size()) + 1) << "a cut receiver still holds its captures";
+        for (int i = 0; i < c.receivers; ++i)
+            EXPECT_EQ(handles[static_cast<std::size_t>(i)].connected(),
+                      std::find(want.begin(), want.end(), i) != want.end());
+
+        // Receivers added during an emit (past the first few) wait for the next one.
+        got.clear();
+        s.connect([&](int) {
+            for (int k = 0; k < 3; ++k) s.connect([&got, k](int) { got.push_back(100 + k); });
+        }, kOneShot);
+        s.emit(0);
+        EXPECT_EQ(got, want);
+        got.clear();
+        s.emit(0);
+        std::vector<int> later = want;
+        for (int k = 0; k < 3; ++k) later.push_back(100 + k);
+        EXPECT_EQ(got, later) << c.receivers;
+        s.disconnect_all();
+        EXPECT_EQ(s.connection_count(), 0u);
+        EXPECT_EQ(held.use_count(), 1);
+    }
 }

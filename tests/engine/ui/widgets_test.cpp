@@ -8,6 +8,7 @@
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/line_edit.hpp"
+#include "engine/ui/text_layout.hpp"
 #include "engine/ui/option_button.hpp"
 #include "engine/ui/popup_menu.hpp"
 #include "engine/ui/tooltip_panel.hpp"
@@ -204,5 +205,37 @@ TEST_F(WidgetFixture, GalleryFitsTheDesignWindowWithoutWarnings) {
             EXPECT_TRUE(gui.window_rect().encloses(c->global_rect())) << c->path();
         }
         for (const auto& k : n->children()) stack.push_back(k.get());
+    }
+}
+
+// A label keeps its line buffer between texts: a new text must leave nothing of the old layout,
+// and the kept-buffer wrap must give exactly the lines of a fresh one.
+TEST_F(WidgetFixture, RewrappedLabelKeepsNoLinesOfItsOldText) {
+    const std::string long_text = "one two three four five six seven eight nine ten eleven twelve\nthirteen";
+    auto make = [&](const std::string& text) {
+        auto* l = tree.root()->make_child<Label>(text);
+        l->set_autowrap(true);
+        l->set_size({60.0f, 20.0f});
+        return l;
+    };
+    Label* reused = make(long_text);
+    ASSERT_GT(reused->line_count(), 2);
+    for (const char* text : {"short", "", "a b\nc", "x"}) {
+        reused->set_text(text);
+        Label* fresh = make(text);
+        EXPECT_EQ(reused->line_count(), fresh->line_count()) << text;
+        EXPECT_EQ(reused->combined_minimum_size(), fresh->combined_minimum_size()) << text;
+    }
+
+    std::vector<TextLine> kept = wrap_text(long_text, 0, 16, 60.0f);
+    for (const std::string& text : {std::string("a b c d e f"), std::string("wide\nwider words here"), std::string()}) {
+        const std::vector<TextLine> want = wrap_text(text, 0, 16, 45.0f);
+        wrap_text(text, 0, 16, 45.0f, kept);
+        ASSERT_EQ(kept.size(), want.size()) << text;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(kept[i].begin, want[i].begin);
+            EXPECT_EQ(kept[i].end, want[i].end);
+            EXPECT_EQ(kept[i].width, want[i].width);
+        }
     }
 }

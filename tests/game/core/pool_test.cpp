@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fakes/services_fixture.hpp"
 #include "game/core/global.hpp"
@@ -133,6 +134,35 @@ TEST_F(PoolTest, CleanKeepsKeptPoolsUnlessAllAndAlwaysFreesExtras) {
     end_frame();
     EXPECT_FALSE(held.valid());
     EXPECT_EQ(log.prints(), std::vector<std::string>{"Cleaning 2 nodes in pool, clean all true"});
+}
+
+// Held extras stay until a clean, then go by key and, within a key, in the order they came;
+// the lists survive the clean, so the next wave's extras are held and freed the same way.
+TEST_F(PoolTest, ExtrasWaitForTheCleanAndGoByKeyThenArrival) {
+    struct Noted : engine::Node {
+        std::vector<std::string>* gone = nullptr;
+        explicit Noted(std::string n, std::vector<std::string>* g) : engine::Node(std::move(n)), gone(g) {}
+        ~Noted() override { gone->push_back(name()); }
+    };
+    std::vector<std::string> gone;
+    for (int round = 0; round < 2; ++round) {
+        gone.clear();
+        pool().add_extra("status", std::make_unique<Noted>("s1", &gone));
+        pool().add_extra("bullet", std::make_unique<Noted>("b1", &gone));
+        pool().add_extra("status", std::make_unique<Noted>("s2", &gone));
+        engine::Weak<engine::Node> in_tree = tree.root()->make_child<engine::Node>("t1");
+        pool().add_extra("bullet", in_tree.get());
+        pool().add_extra("status", std::make_unique<Noted>("s3", &gone));
+        EXPECT_EQ(pool().extra_count(), 5);
+        end_frame();
+        EXPECT_TRUE(gone.empty()) << "round " << round;
+        EXPECT_TRUE(in_tree.valid());
+        pool().clean(false);
+        EXPECT_EQ(pool().extra_count(), 0);
+        end_frame();
+        EXPECT_FALSE(in_tree.valid());
+        EXPECT_EQ(gone, (std::vector<std::string>{"b1", "s1", "s2", "s3"})) << "round " << round;
+    }
 }
 
 TEST_F(PoolTest, SharedShapesPerKindAndSize) {
