@@ -3,7 +3,7 @@
 // BM_MonstersStep: 300 enemy fighters (the "Crowded" cap of 180 plus split copies) idle on the
 // field; with argument 1 each is a Monster carrying two timed specials ("dash" and "rampage",
 // each a repeating timer) and the rampage clock; argument 0 is the peer: the same number of plain
-// fighters. Measures the milliseconds of one whole step after a two-second warm-up and the heap
+// fighters. Measures the milliseconds of one whole step after a forty-second warm-up and the heap
 // allocations per step. Goal: the monster step within 1.2× its peer and no allocation per step.
 //
 // BM_MonsterWave: a 120-monster wave taken from the kind's pool, started, and recycled back into
@@ -108,13 +108,18 @@ void BM_MonstersStep(benchmark::State& state) {
             field.tree.root()->add(std::move(c))->init_and_start();
         }
     }
-    for (int i = 0; i < 120; ++i) field.tree.step(1.0 / 60.0);
+    // Forty seconds: the crowd casts in step, dash every 9 s and rampage every 12 s, and the two
+    // first come together at 36 s; from then on the effects' pool holds all it ever needs at once.
+    for (int i = 0; i < 2400; ++i) field.tree.step(1.0 / 60.0);
 
     std::uint64_t allocations = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::heap_allocations();
-        field.tree.step(1.0 / 60.0);
+        {
+            const bench::TracedRegion traced;
+            field.tree.step(1.0 / 60.0);
+        }
         allocations += bench::heap_allocations() - before;
         ++steps;
     }
@@ -151,7 +156,10 @@ void BM_MonsterWave(benchmark::State& state) {
     std::int64_t waves = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::heap_allocations();
-        run_wave();
+        {
+            const bench::TracedRegion traced;
+            run_wave();
+        }
         allocations += bench::heap_allocations() - before;
         ++waves;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/math/color.hpp"
+#include "engine/memory/small_blocks.hpp"
 #include "game/combat/damage_record.hpp"
 #include "game/combat/elements.hpp"
 #include "game/core/constants.hpp"
@@ -16,8 +17,10 @@ namespace game {
 // castle wall, the swipe line): hit points and mana with their regeneration, damage and its
 // factors, critical hits, element boosts and resistances, level and experience, and a hero's
 // revive. A child node of its owner; the owner turns its signals into bars, numbers and deaths.
-// Its side ("player" or "enemy") picks live or start boost values.
-class Status : public engine::Node {
+// Its side ("player" or "enemy") picks live or start boost values. A fallen fighter's block is
+// held by the pool until the wave-end clean; its memory then goes back to the recycled lists, so
+// the next wave's fighters take theirs from there.
+class Status : public engine::Node, public engine::SmallBlockNew {
 public:
     using E = Elements::E;
 

@@ -632,7 +632,7 @@ void Global::process(double) {
     // The unscaled frame time: real seconds whatever the speed, even at a time scale of 0.
     save_time_ += t->real_delta();
     if (save_time_ < SAVE_INTERVAL) return;
-    svc().test.p("==AUTO SAVE== " + local_date_time());
+    if (svc().test.printing()) svc().test.p("==AUTO SAVE==", local_date_time());
     // A save due in a battle is dropped, not made up once the battle ends.
     save_time_ -= SAVE_INTERVAL;
     save_all(true);

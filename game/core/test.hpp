@@ -45,6 +45,8 @@ public:
 
     // Prints to the console while the hub's debug is on; the arguments are joined by blanks.
     void p(std::string_view message) const;
+    // Whether p prints: callers whose message costs something to make ask first.
+    bool printing() const;
     template <class... A>
         requires(sizeof...(A) > 1)
     void p(const A&... parts) const {
@@ -61,8 +63,6 @@ public:
     bool show_all_mode() const { return test_ && unlock_all_mode; }
 
 private:
-    bool printing() const;
-
     bool test_ = false;
     int start_wave_ = -1;
 };
