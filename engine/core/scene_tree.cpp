@@ -129,24 +129,30 @@ bool SceneTree::set_current_scene(Node* scene) {
     return true;
 }
 
+template <class F>
+void SceneTree::walk(const std::vector<ObjectRef>& order, Walk& walk, F&& visit) {
+    // A copy, as nodes come and go during the walk; the kept one unless a node steps the tree
+    // itself in the middle of it, when the nested walk takes its own.
+    std::vector<ObjectRef> nested;
+    const bool outer = !walk.busy;
+    std::vector<ObjectRef>& list = outer ? walk.kept : nested;
+    walk.busy = true;
+    list = order;
+    for (const auto& r : list) {
+        auto* n = static_cast<Node*>(r.get());
+        if (n && n->tree_ == this && !n->queued_free_) visit(*n);
+    }
+    if (outer) walk.busy = false;
+}
+
 void SceneTree::physics_step(double delta) {
     in_physics_ = true;
     ++physics_frames_;
     physics_frame.emit();
     rebuild_order();
-    // A copy, as nodes come and go during the walk; kept between frames (a nested walk, should a
-    // node step the tree itself, takes its own).
-    std::vector<ObjectRef> nested;
-    const bool outer = !walking_physics_;
-    std::vector<ObjectRef>& list = outer ? physics_walk_ : nested;
-    walking_physics_ = true;
-    list = physics_list_;
-    for (const auto& r : list) {
-        auto* n = static_cast<Node*>(r.get());
-        if (n && n->tree_ == this && n->physics_process_ && !n->queued_free_ && n->can_process())
-            n->run_physics_process(delta);
-    }
-    if (outer) walking_physics_ = false;
+    walk(physics_list_, physics_walk_, [delta](Node& n) {
+        if (n.physics_process_ && n.can_process()) n.run_physics_process(delta);
+    });
     // By index: a server's step may add the first server of another kind.
     for (std::size_t i = 0; i < servers_.size(); ++i) servers_[i]->physics_step(*this, delta);
     in_physics_ = false;
@@ -155,16 +161,9 @@ void SceneTree::physics_step(double delta) {
 void SceneTree::process_nodes(double delta) {
     process_frame.emit();
     rebuild_order();
-    std::vector<ObjectRef> nested;  // as in physics_step
-    const bool outer = !walking_process_;
-    std::vector<ObjectRef>& list = outer ? process_walk_ : nested;
-    walking_process_ = true;
-    list = process_list_;
-    for (const auto& r : list) {
-        auto* n = static_cast<Node*>(r.get());
-        if (n && n->tree_ == this && n->process_ && !n->queued_free_ && n->can_process()) n->run_process(delta);
-    }
-    if (outer) walking_process_ = false;
+    walk(process_list_, process_walk_, [delta](Node& n) {
+        if (n.process_ && n.can_process()) n.run_process(delta);
+    });
 }
 
 void SceneTree::step(double real_delta) {

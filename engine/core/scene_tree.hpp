@@ -115,6 +115,14 @@ private:
     void rebuild_order();
     void physics_step(double delta);
     void process_nodes(double delta);
+    // A list's copy being walked, kept between frames.
+    struct Walk {
+        std::vector<ObjectRef> kept;
+        bool busy = false;
+    };
+    // Calls `visit` for each node of `order` still in this tree and not queued for freeing.
+    template <class F>
+    void walk(const std::vector<ObjectRef>& order, Walk& walk, F&& visit);
 
     std::unique_ptr<Node> root_;
     Weak<Node> current_scene_;
@@ -128,9 +136,7 @@ private:
     std::vector<ObjectRef> process_list_;
     std::vector<ObjectRef> physics_list_;
     std::vector<Node*> order_procs_, order_phys_, order_stack_;  // rebuild_order's scratch
-    std::vector<ObjectRef> process_walk_, physics_walk_;          // the lists' copies being walked
-    bool walking_process_ = false;
-    bool walking_physics_ = false;
+    Walk process_walk_, physics_walk_;
     bool order_dirty_ = true;
 
     bool paused_ = false;

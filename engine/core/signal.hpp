@@ -170,9 +170,8 @@ public:
     std::size_t connection_count() const {
         if (!state_) return 0;
         std::size_t n = 0;
-        state_->slots.any_of([&](const Slot& s) {
+        state_->slots.for_each([&](const Slot& s) {
             if (s.alive && (!s.bound || s.receiver.valid())) ++n;
-            return false;
         });
         return n;
     }
@@ -263,6 +262,10 @@ private:
             for (std::size_t i = 0, n = size(); i < n; ++i) f((*this)[i]);
         }
         template <class F>
+        void for_each(F f) const {
+            for (std::size_t i = 0, n = size(); i < n; ++i) f((*this)[i]);
+        }
+        template <class F>
         bool any_of(F f) const {
             for (std::size_t i = 0, n = size(); i < n; ++i)
                 if (f((*this)[i])) return true;
@@ -297,13 +300,9 @@ private:
             compact();
         }
         bool has_id(std::uint64_t id) const override {
-            bool live = false;
-            slots.any_of([&](const Slot& s) {
-                if (s.id != id) return false;
-                live = s.alive && (!s.bound || s.receiver.valid());
-                return true;
-            });
-            return live;
+            for (std::size_t i = 0, n = slots.size(); i < n; ++i)
+                if (const Slot& s = slots[i]; s.id == id) return s.alive && (!s.bound || s.receiver.valid());
+            return false;
         }
     };
 

@@ -9,6 +9,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/i18n/text_format.hpp"
 #include "engine/io/result.hpp"
+#include "engine/util/string_map.hpp"
 
 namespace engine {
 
@@ -43,17 +44,13 @@ public:
     Signal<const std::string&> locale_changed;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     Result<void> load_table(const CsvTable& table, std::string_view source);
     int locale_index(const std::string& locale);
     void resolve_chain();
 
     std::vector<std::string> locales_;
     // key -> text per locale index (shorter than locales_ when later columns are missing)
-    std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> texts_;
+    StringMap<std::vector<std::string>> texts_;
     std::string locale_ = "en";
     std::string fallback_ = "en";
     std::vector<int> chain_;  // locale indexes to try, best first

@@ -8,6 +8,7 @@
 #include "engine/math/color.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/style_box.hpp"
+#include "engine/util/string_map.hpp"
 
 namespace engine {
 
@@ -46,12 +47,8 @@ public:
     Signal<> changed;
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     template <class T>
-    using Table = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+    using Table = StringMap<T>;
     static std::string key(std::string_view type, std::string_view name);
     template <class T>
     static const T* find_in(const Table<T>& table, std::string_view type, std::string_view name);

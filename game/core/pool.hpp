@@ -12,6 +12,7 @@
 #include "engine/core/node.hpp"
 #include "engine/memory/small_blocks.hpp"
 #include "engine/math/vec2.hpp"
+#include "engine/util/string_map.hpp"
 
 namespace game {
 
@@ -125,12 +126,7 @@ private:
     void take_back(std::string_view key, Entry& entry, std::unique_ptr<engine::Node> node);
     std::vector<Extra>& extras_of(std::string_view key);
 
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
-    };
-
-    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> pool_;
+    engine::StringMap<Entry> pool_;
     std::vector<std::string> order_;
     std::map<ShapeKey, std::unique_ptr<Shape>> shapes_;
     // Held extras by key, each key's in the order they came; freed by key order at a clean. A

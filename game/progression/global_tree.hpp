@@ -12,6 +12,7 @@
 #include "engine/core/node.hpp"
 #include "engine/math/vec2.hpp"
 #include "engine/time/task.hpp"
+#include "engine/util/string_map.hpp"
 #include "game/core/save_json.hpp"
 
 namespace game {
@@ -255,10 +256,6 @@ public:
     void on_start_ascension();
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Entry {
         Row row;
         bool has_row = false;
@@ -277,11 +274,11 @@ private:
     // One pass of upgrade-all: weighted ranks infinite nodes at 10000 times their price.
     engine::Task upgrade_pass(bool weighted, const std::vector<std::size_t>& candidates);
 
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    engine::StringMap<Entry> entries_;
     std::vector<std::string> row_order_;
     std::unique_ptr<TreeResource> tree_;
     std::vector<Node> nodes_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> node_index_;
+    engine::StringMap<std::size_t> node_index_;
     std::vector<std::vector<std::size_t>> previous_index_;
     std::vector<char> learned_flag_;  // by node index
     std::vector<std::string> learned_;

@@ -13,6 +13,7 @@
 #include "engine/math/vec2.hpp"
 #include "engine/scene/node2d.hpp"
 #include "engine/time/task.hpp"
+#include "engine/util/string_map.hpp"
 #include "game/skills/skill_attribute.hpp"
 #include "game/skills/skill_boosts.hpp"
 
@@ -202,11 +203,6 @@ protected:
     void ready() override;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-
     enum class SpeedNumber : unsigned { Cast, Reload };
 
     std::string_view side() const;
@@ -217,7 +213,7 @@ private:
     const SkillBoosts* table_ = nullptr;
     TraitLevels boosts_;
     TraitBonus combination_boosts_;
-    mutable std::unordered_map<std::string, double, Hash, std::equal_to<>> boost_value_;
+    mutable engine::StringMap<double> boost_value_;
     std::shared_ptr<AttachEffects> attach_effects_ = std::make_shared<AttachEffects>();
     engine::Timer* wave_timer_ = nullptr;
     engine::Timer* random_timer_ = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/io/result.hpp"
+#include "engine/util/string_map.hpp"
 #include "game/core/save_json.hpp"
 
 namespace game {
@@ -73,13 +74,8 @@ public:
     bool has_show_name_column() const { return has_show_name_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-
     std::vector<SkillBoostRow> rows_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    engine::StringMap<std::size_t> index_;
     bool has_show_name_ = true;
 };
 
