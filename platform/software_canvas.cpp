@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -97,6 +98,48 @@ inline __m128i mul255_epi16(__m128i x, __m128i y) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+// bounded(), four at a time.
+inline __m128 bounded_ps(__m128 f) {
+    const __m128 low = _mm_set1_ps(-1e7f);
+    const __m128 inside = _mm_cmpgt_ps(f, low);
+    f = _mm_or_ps(_mm_and_ps(inside, f), _mm_andnot_ps(inside, low));
+    return _mm_min_ps(f, _mm_set1_ps(1e7f));
+}
+
+// first_covered(), four at a time.
+inline __m128i first_covered_ps(__m128 edge) {
+    edge = _mm_sub_ps(bounded_ps(edge), _mm_set1_ps(0.5f));
+    const __m128i i = _mm_cvttps_epi32(edge);
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), edge)));
+}
+
+// Picks a where `pick` is set, else b.
+inline __m128i select_epi32(__m128i pick, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(pick, a), _mm_andnot_si128(pick, b));
+}
+
+// One colour (16-bit lanes B, G, R, 255 twice) mixed over the four target pixels at
+// `out` with four coverages (32-bit lanes, 0..255), exactly as blend<Mix> does one pixel.
+// Lanes with no coverage or outside `inside` keep their pixel as it was; `keep` masks
+// what is written of the others (no alpha byte in a target without alpha).
+inline void mix_four(std::uint32_t* out, __m128i colour16, __m128i alpha32, __m128i inside, __m128i keep) {
+    const __m128i zero = _mm_setzero_si128();
+    inside = _mm_andnot_si128(_mm_cmpeq_epi32(alpha32, zero), inside);
+    const __m128i a16 = _mm_packs_epi32(alpha32, alpha32);
+    const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    auto mix = [&](__m128i a, __m128i dst) {
+        const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour16, a), _mm_mullo_epi16(dst, k)),
+                                        _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    const __m128i lo = mix(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = mix(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(d, zero));
+    const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), keep);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), select_epi32(inside, mixed, d));
+}
+
 // Two pixels (16-bit lanes B, G, R, A each), tinted, mixed over two target
 // pixels.
 inline __m128i mix_two(__m128i src, __m128i dst, __m128i tint) {
@@ -110,6 +153,35 @@ inline __m128i mix_two(__m128i src, __m128i dst, __m128i tint) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 #endif
+
+// The target's channel shifts. The two usual layouts are constants, so per-pixel code
+// drawing into them packs and unpacks with fixed shifts.
+struct ArgbLayout {
+    static constexpr Shifts get() { return {16, 8, 0, 24}; }
+};
+struct XrgbLayout {
+    static constexpr Shifts get() { return {16, 8, 0, -1}; }
+};
+struct OtherLayout {
+    Shifts s;
+    Shifts get() const { return s; }
+};
+
+template <typename F>
+void with_layout(const Shifts& s, F&& f) {
+    if (s.r == 16 && s.g == 8 && s.b == 0 && s.a == 24) return f(ArgbLayout{});
+    if (s.r == 16 && s.g == 8 && s.b == 0 && s.a < 0) return f(XrgbLayout{});
+    f(OtherLayout{s});
+}
+
+template <BlendMode M>
+inline void fill_span(std::uint32_t* r, int xa, int xb, Rgba8 c, const Shifts& s) {
+    if (M == BlendMode::Mix && c.a == 255) {
+        std::fill(r + xa, r + xb, pack(c.r, c.g, c.b, 255, s));
+        return;
+    }
+    for (int x = xa; x < xb; ++x) blend<M>(r[x], c.r, c.g, c.b, c.a, s);
+}
 
 template <typename F>
 void dispatch(BlendMode m, F&& f) {
@@ -170,16 +242,6 @@ void SoftwareCanvas::clear(int x0, int y0, int x1, int y1, Rgba8 c) {
     for (int y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, p);
 }
 
-template <BlendMode M>
-void SoftwareCanvas::fill_span(std::uint32_t* r, int xa, int xb, Rgba8 c) {
-    const Shifts s{format_.r, format_.g, format_.b, format_.a};
-    if (M == BlendMode::Mix && c.a == 255) {
-        std::fill(r + xa, r + xb, pack(c.r, c.g, c.b, 255, s));
-        return;
-    }
-    for (int x = xa; x < xb; ++x) blend<M>(r[x], c.r, c.g, c.b, c.a, s);
-}
-
 void SoftwareCanvas::fill_rect(float x0, float y0, float x1, float y1, Rgba8 c, BlendMode mode) {
     if (!target_ || c.a == 0) return;
     const int xa = std::max(first_covered(std::min(x0, x1)), clip_x0_),
@@ -187,8 +249,9 @@ void SoftwareCanvas::fill_rect(float x0, float y0, float x1, float y1, Rgba8 c, 
     const int ya = std::max(first_covered(std::min(y0, y1)), clip_y0_),
               yb = std::min(first_covered(std::max(y0, y1)), clip_y1_);
     if (xa >= xb || ya >= yb) return;
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
     dispatch(mode, [&]<BlendMode M>() {
-        for (int y = ya; y < yb; ++y) fill_span<M>(row(y), xa, xb, c);
+        for (int y = ya; y < yb; ++y) fill_span<M>(row(y), xa, xb, c, s);
     });
 }
 
@@ -257,7 +320,13 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     // The texel under each covered pixel's centre, per column and per row, kept
     // inside the region (16.16 fixed point steps: a float floor per pixel costs
     // more than the copy).
-    auto texels = [](std::vector<int>& out, int from, int to, float p0, float p1, float t0, float t1, int size) {
+    // Also tells whether every texel is drawn exactly twice in a row (pixel art at double
+    // size): `step` +1 or -1 (mirrored), `single` 1 when the first is drawn once.
+    struct Doubled {
+        int step = 0, single = 0;
+    };
+    auto texels = [](std::vector<int>& out, int from, int to, float p0, float p1, float t0, float t1,
+                     int size) -> Doubled {
         const double k = (double(t1) - t0) / (double(p1) - p0);
         const int lo = std::clamp(floor_int(std::min(t0, t1)), 0, size - 1);
         const int hi = std::clamp(-floor_int(-std::max(t0, t1)) - 1, lo, size - 1);
@@ -267,14 +336,22 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
             // Drawn at its own size on whole pixels (glyphs, UI): one texel per pixel.
             const int first = static_cast<int>(std::floor(start));
             for (int i = 0; i < to - from; ++i) out[i] = std::clamp(first + i, lo, hi);
-            return;
+            return {};
         }
         auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * 65536.0 + 0.5)); };
-        std::int64_t t = fixed(start);
-        const std::int64_t step = fixed(k);
+        const std::int64_t t0_fixed = fixed(start), step = fixed(k);
+        std::int64_t t = t0_fixed;
         for (int i = 0; i < to - from; ++i, t += step) out[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
+        if (step != 32768 && step != -32768) return {};
+        // Half a texel a pixel: texels come in pairs, after a single one when the start lies in
+        // the far half of its texel. The clamp only ever changes a run at either end, so equal
+        // ends mean it changed nothing.
+        const Doubled d{step > 0 ? 1 : -1, (t0_fixed & 0xFFFF) >= 0x8000 ? (step > 0) : (step < 0)};
+        const int first = static_cast<int>(t0_fixed >> 16), n = to - from;
+        if (out[0] != first || out[n - 1] != first + d.step * ((n - 1 + d.single) / 2)) return {};
+        return d;
     };
-    texels(columns_, xa, xb, x0, x1, u0, u1, src.width);
+    const Doubled doubled = texels(columns_, xa, xb, x0, x1, u0, u1, src.width);
     texels(rows_, ya, yb, y0, y1, v0, v1, src.height);
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
@@ -288,6 +365,37 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     // covered width and tinted, then every pixel row that samples it copies it straight, opaque
     // runs without any arithmetic.
     const int w = xb - xa;
+    for (int& r : rows_) r -= r0;
+#if defined(__SSE2__)
+    if (doubled.step) {
+        // Each texel twice across: a row's texels are tinted once, then doubled four at a time.
+        const int n = (w - 1 + doubled.single) / 2 + 1;  // texels a row
+        const int left = doubled.step > 0 ? columns_[0] : columns_[0] - (n - 1);
+        const int stride = (2 * n + 7) & ~3;  // room for the doubled row in whole fours
+        const std::size_t spare = static_cast<std::size_t>(n + 8);
+        tinted_.resize(static_cast<std::size_t>(stride) * sh + spare);
+        std::uint32_t* texel_row = tinted_.data() + static_cast<std::size_t>(stride) * sh + 4;
+        for (int y = 0; y < sh; ++y) {
+            tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
+            std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * stride;
+            for (int j = 0; j < n; j += 4) {
+                __m128i p;
+                if (doubled.step > 0) {
+                    p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel_row + j));
+                } else {  // the last four first, turned around; reads below the row land in spare room
+                    p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel_row + n - 4 - j));
+                    p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_unpacklo_epi32(p, p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 4), _mm_unpackhi_epi32(p, p));
+            }
+        }
+        for (int x = 0; x < w; ++x) columns_[x] = x;
+        const PixelSource pre{tinted_.data() + doubled.single, w, sh, stride};
+        dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
+        return;
+    }
+#endif
     tinted_.resize(static_cast<std::size_t>(w) * sh);
     for (int y = 0; y < sh; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
@@ -296,7 +404,6 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         tint_row(out, out, w, tint);
     }
     for (int x = 0; x < w; ++x) columns_[x] = x;
-    for (int& r : rows_) r -= r0;
     const PixelSource pre{tinted_.data(), w, sh, w};
     dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
 }
@@ -345,10 +452,11 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     // sharing it agree to the last bit.
     struct Edge {
         float x, y, dxdy;
-        bool left;
+        // Where the edge's line crosses the row through `py`.
+        float at(float py) const { return bounded(x + (py - y) * dxdy); }
     };
-    Edge edges[3];
-    int edge_count = 0;
+    Edge lefts[3], rights[3];
+    int left_count = 0, right_count = 0;
     const SDL_FPoint pts[3] = {{ax, ay}, {bx, by}, {cx, cy}};
     for (int e = 0; e < 3; ++e) {
         SDL_FPoint p = pts[e], q = pts[(e + 1) % 3];
@@ -358,7 +466,11 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         const bool up = q.y < p.y;
         const bool left = area > 0 ? up : !up;
         if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);
-        edges[edge_count++] = {p.x, p.y, (q.x - p.x) / (q.y - p.y), left};
+        const Edge edge{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
+        if (left)
+            lefts[left_count++] = edge;
+        else
+            rights[right_count++] = edge;
     }
 
     // Attributes as planes over the screen: value at a point = base + dx * x + dy
@@ -388,7 +500,8 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         pv = plane(va.tex_coord.y * h, vb.tex_coord.y * h, vc.tex_coord.y * h);
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
-    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const Shifts target_shifts{format_.r, format_.g, format_.b, format_.a};
+    const Shifts& s = target_shifts;
     const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
                           ca.b == cc.b;
     // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
@@ -396,21 +509,101 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
                                  s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
     [[maybe_unused]] const std::uint32_t keep = s.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
 
-    dispatch(mode, [&]<BlendMode M>() {
-        for (int y = ya; y < yb; ++y) {
-            const float py = static_cast<float>(y) + 0.5f;
-            int xa = clip_x0_, xb = clip_x1_;
-            for (int e = 0; e < edge_count; ++e) {
-                const int x = first_covered(edges[e].x + (py - edges[e].y) * edges[e].dxdy);
-                if (edges[e].left)
-                    xa = std::max(xa, x);
-                else
-                    xb = std::min(xb, x);
+    // The covered span of rows y0..y0 + 3: the inside of every edge. The first covered pixel
+    // only grows with the crossing, so the innermost crossing on each side decides it.
+    const int clip_x0 = clip_x0_, clip_x1 = clip_x1_;
+    auto spans = [&](int y0, int* from, int* to) {
+#if defined(__SSE2__)
+        // Four rows at once, each lane by the same float steps as one row at a time.
+        const __m128 py = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y0), _mm_set_epi32(3, 2, 1, 0))),
+                                     _mm_set1_ps(0.5f));
+        auto crossing = [&](const Edge& e) {
+            return bounded_ps(_mm_add_ps(_mm_set1_ps(e.x),
+                                         _mm_mul_ps(_mm_sub_ps(py, _mm_set1_ps(e.y)), _mm_set1_ps(e.dxdy))));
+        };
+        __m128i xa = _mm_set1_epi32(clip_x0), xb = _mm_set1_epi32(clip_x1);
+        if (left_count) {
+            __m128 x = crossing(lefts[0]);
+            for (int e = 1; e < left_count; ++e) x = _mm_max_ps(x, crossing(lefts[e]));
+            const __m128i first = first_covered_ps(x);
+            xa = select_epi32(_mm_cmpgt_epi32(first, xa), first, xa);
+        }
+        if (right_count) {
+            __m128 x = crossing(rights[0]);
+            for (int e = 1; e < right_count; ++e) x = _mm_min_ps(x, crossing(rights[e]));
+            const __m128i first = first_covered_ps(x);
+            xb = select_epi32(_mm_cmplt_epi32(first, xb), first, xb);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(from), xa);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), xb);
+#else
+        for (int k = 0; k < 4; ++k) {
+            const float py = static_cast<float>(y0 + k) + 0.5f;
+            from[k] = clip_x0, to[k] = clip_x1;
+            if (left_count) {
+                float x = lefts[0].at(py);
+                for (int e = 1; e < left_count; ++e) x = std::max(x, lefts[e].at(py));
+                from[k] = std::max(from[k], first_covered(x));
             }
+            if (right_count) {
+                float x = rights[0].at(py);
+                for (int e = 1; e < right_count; ++e) x = std::min(x, rights[e].at(py));
+                to[k] = std::min(to[k], first_covered(x));
+            }
+        }
+#endif
+    };
+    auto* const pixels = static_cast<std::uint8_t*>(target_->pixels);
+    const int pitch = target_->pitch, surface_width = width_;
+
+    dispatch(mode, [&]<BlendMode M>() { with_layout(target_shifts, [&](auto layout) {
+        const Shifts s = layout.get();
+        alignas(16) int from[4], to[4];
+        for (int y = ya; y < yb; ++y) {
+            const int k = (y - ya) & 3;
+            if (k == 0) spans(y, from, to);
+            const int xa = from[k], xb = to[k];
             if (xa >= xb) continue;
-            std::uint32_t* out = row(y);
+            const float py = static_cast<float>(y) + 0.5f;
+            auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+#if defined(__SSE2__)
+            if constexpr (M == BlendMode::Mix && !std::is_same_v<decltype(layout), OtherLayout>) {
+                if (!textured && (flat ? flat_color.a != 255 : flat_rgb)) {
+                    // One colour, see-through or fading (the slivers of trails and rings, a few
+                    // pixels a row): four pixels at a time with the row's end masked, so no
+                    // branch waits on the coverage. Coverage steps by the same float additions
+                    // as one pixel at a time.
+                    const __m128i colour16 = _mm_set_epi16(255, ca.r, ca.g, ca.b, 255, ca.r, ca.g, ca.b);
+                    const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
+                    float a = flat ? 0.0f : pa.at(static_cast<float>(xa) + 0.5f, py);
+                    auto coverage = [&] {
+                        const float a1 = a + pa.dx, a2 = a1 + pa.dx, a3 = a2 + pa.dx;
+                        const __m128 f = _mm_set_ps(a3, a2, a1, a);
+                        a = a3 + pa.dx;
+                        return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(f, half), top)),
+                                             _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
+                    };
+                    int x = xa;
+                    for (; x < xb && x + 4 <= surface_width; x += 4) {
+                        const __m128i inside =
+                            _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(xb));
+                        mix_four(out + x, colour16, flat ? _mm_set1_epi32(flat_color.a) : coverage(), inside,
+                                 _mm_set1_epi32(static_cast<int>(keep)));
+                    }
+                    for (; x < xb; ++x) {  // the last pixels of a row at the surface's right edge
+                        std::uint32_t ca8 = flat_color.a;
+                        if (!flat) {
+                            ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
+                            a += pa.dx;
+                        }
+                        if (ca8) blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
+                    }
+                    continue;
+                }
+            }
+#endif
             if (flat && !textured) {
-                fill_span<M>(out, xa, xb, flat_color);
+                fill_span<M>(out, xa, xb, flat_color, s);
                 continue;
             }
             const float px = static_cast<float>(xa) + 0.5f;
@@ -469,7 +662,7 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
                 blend<M>(out[x], cr, cg, cbl, ca8, s);
             }
         }
-    });
+    }); });
 }
 
 namespace {

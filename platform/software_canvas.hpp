@@ -80,8 +80,6 @@ private:
     template <engine::BlendMode M>
     void blit_rows(const PixelSource& src, const int* columns, int xa, int xb, int ya, int yb, const int* rows,
                    Rgba8 tint);
-    template <engine::BlendMode M>
-    void fill_span(std::uint32_t* row, int xa, int xb, Rgba8 c);
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelSource* src,
                   engine::BlendMode mode);
     std::uint32_t* row(int y) const;

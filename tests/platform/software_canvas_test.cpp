@@ -122,6 +122,98 @@ TEST(SoftwareCanvas, OpaqueGradientsMatchTheGeneralPathPixelForPixel) {
     }
 }
 
+// Draws with `draw` into a fresh w x h surface of `format` whose pixels start as a pattern with
+// every byte in use (alpha, or the unused byte), and returns them.
+template <typename F>
+std::vector<Uint32> drawn(Uint32 format, int w, int h, F&& draw) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!surface) return {};
+    auto* p = static_cast<Uint32*>(surface->pixels);
+    const int stride = surface->pitch / 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p[y * stride + x] = 0x5A000000u | ((x * 37 + y * 101) * 2654435761u >> 8);
+    SoftwareCanvas canvas;
+    std::vector<Uint32> out;
+    if (canvas.begin(surface)) {
+        draw(canvas);
+        canvas.end();
+        for (int y = 0; y < h; ++y) out.insert(out.end(), p + y * stride, p + y * stride + w);
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+const Uint32 kFormats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ABGR8888};
+
+// See-through and fading one-colour triangles (the slivers of trails) take a path of their own;
+// a white texel sends the same triangles down the general one, which must give the same pixels.
+TEST(SoftwareCanvas, TrailSliversMatchTheGeneralPathPixelForPixel) {
+    // A feathered zigzag band (outer vertices clear, inner ones at 200) whose last leg runs off
+    // the right edge, and a flat see-through triangle.
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const float xs[] = {2.3f, 9.8f, 17.1f, 26.6f, 33.9f, 41.2f, 47.5f};
+    const float ys[] = {4.2f, 12.7f, 6.1f, 17.9f, 9.4f, 21.3f, 14.8f};
+    for (int i = 0; i < 7; ++i) {
+        const float off[] = {-2.0f, -1.0f, 1.0f, 2.0f};
+        const Uint8 alpha[] = {0, 200, 200, 0};
+        for (int k = 0; k < 4; ++k) v.push_back({{xs[i] + 0.3f * off[k], ys[i] + off[k]}, {250, 120, 40, alpha[k]}, {0, 0}});
+    }
+    for (int i = 0; i + 1 < 7; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int a = i * 4 + k, b = (i + 1) * 4 + k;
+            idx.insert(idx.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    const int flat = static_cast<int>(v.size());
+    for (SDL_FPoint p : {SDL_FPoint{5.5f, 20.2f}, SDL_FPoint{30.7f, 27.9f}, SDL_FPoint{8.1f, 31.6f}})
+        v.push_back({p, {30, 200, 90, 77}, {0.5f, 0.5f}});
+    idx.insert(idx.end(), {flat, flat + 1, flat + 2});
+
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const PixelSource texel{&white, 1, 1, 1};
+    for (Uint32 format : kFormats)
+        for (BlendMode mode : {BlendMode::Mix, BlendMode::Add}) {
+            auto with = [&](const PixelSource* src) {
+                return drawn(format, 48, 34, [&](SoftwareCanvas& c) {
+                    c.triangles(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), src, mode);
+                });
+            };
+            const std::vector<Uint32> own = with(nullptr), general = with(&texel);
+            ASSERT_FALSE(own.empty()) << SDL_GetPixelFormatName(format);
+            EXPECT_EQ(own, general) << SDL_GetPixelFormatName(format) << " mode " << static_cast<int>(mode);
+        }
+}
+
+// Tinted pictures drawn at double size are tinted once per texel and doubled; they must land
+// exactly as the same picture tinted beforehand and drawn untinted, at any sub-pixel position
+// and mirrored.
+TEST(SoftwareCanvas, TintedSpritesAtDoubleSizeMatchTheirPreTintedPicture) {
+    constexpr int kW = 13, kH = 6;  // an odd width, so rows end part way through a four
+    std::vector<std::uint32_t> picture(kW * kH), tinted(kW * kH);
+    const Rgba8 tint{200, 150, 90, 180};
+    auto times = [](std::uint32_t c, std::uint32_t t) { return (2 * c * t + 255) / 510; };  // c * t / 255, rounded
+    for (int i = 0; i < kW * kH; ++i) {
+        const std::uint32_t a = (i % 5 == 0) ? 0 : (i % 3 == 0 ? 255 : 40u + i * 3 % 200);
+        const std::uint32_t r = (i * 29) & 255, g = (i * 53) & 255, b = (i * 97) & 255;
+        picture[i] = a << 24 | r << 16 | g << 8 | b;
+        tinted[i] = times(a, tint.a) << 24 | times(r, tint.r) << 16 | times(g, tint.g) << 8 | times(b, tint.b);
+    }
+    const PixelSource plain{picture.data(), kW, kH, kW}, pre{tinted.data(), kW, kH, kW};
+    const Rgba8 untinted{};
+    for (float x0 : {3.0f, 3.25f, 3.5f, 3.75f, 2.9f})
+        for (float y0 : {1.0f, 1.6f})
+            for (bool mirrored : {false, true}) {
+                // Texels 1..12 of each row, mirrored by swapping the source's ends.
+                const float u0 = mirrored ? 12 : 1, u1 = mirrored ? 1 : 12;
+                auto with = [&](const PixelSource& src, Rgba8 t) {
+                    return drawn(SDL_PIXELFORMAT_ARGB8888, 32, 16, [&](SoftwareCanvas& c) {
+                        c.blit(src, u0, 0, u1, kH, x0, y0, x0 + 22, y0 + 2 * kH, t, BlendMode::Mix);
+                    });
+                };
+                EXPECT_EQ(with(plain, tint), with(pre, untinted)) << x0 << "," << y0 << (mirrored ? " mirrored" : "");
+            }
+}
+
 TEST(SoftwareCanvas, AcceptsOnlyThirtyTwoBitTargetsWithByteChannels) {
     struct Case {
         Uint32 format;
