@@ -375,8 +375,10 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         const std::size_t spare = static_cast<std::size_t>(n + 8);
         tinted_.resize(static_cast<std::size_t>(stride) * sh + spare);
         std::uint32_t* texel_row = tinted_.data() + static_cast<std::size_t>(stride) * sh + 4;
+        std::uint32_t part_covered = 0;
         for (int y = 0; y < sh; ++y) {
             tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
+            for (int j = 0; j < n; ++j) part_covered |= (texel_row[j] >> 24) - 1u < 254u;
             std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * stride;
             for (int j = 0; j < n; j += 4) {
                 __m128i p;
@@ -392,20 +394,46 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         }
         for (int x = 0; x < w; ++x) columns_[x] = x;
         const PixelSource pre{tinted_.data() + doubled.single, w, sh, stride};
+        if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
         dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
         return;
     }
 #endif
     tinted_.resize(static_cast<std::size_t>(w) * sh);
+    std::uint32_t part_covered = 0;
     for (int y = 0; y < sh; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
         std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
         tint_row(out, out, w, tint);
+        for (int x = 0; x < w; ++x) part_covered |= (out[x] >> 24) - 1u < 254u;
     }
     for (int x = 0; x < w; ++x) columns_[x] = x;
     const PixelSource pre{tinted_.data(), w, sh, w};
+    if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
     dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
+}
+
+void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows) {
+    const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    // Other layouts repack each texel (columns_ already runs 0, 1, 2...).
+    if (!(s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0)))
+        return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
+    for (int y = ya; y < yb; ++y) {
+        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride - xa;
+        std::uint32_t* out = row(y);
+        int x = xa;
+#if defined(__SSE2__)
+        for (; x + 4 <= xb; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+            const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), select_epi32(clear, d, p));
+        }
+#endif
+        for (; x < xb; ++x)
+            if (in[x] >> 24) out[x] = in[x];
+    }
 }
 
 void SoftwareCanvas::tint_row(const std::uint32_t* in, std::uint32_t* out, int count, Rgba8 tint) {

@@ -80,6 +80,9 @@ private:
     template <engine::BlendMode M>
     void blit_rows(const PixelSource& src, const int* columns, int xa, int xb, int ya, int yb, const int* rows,
                    Rgba8 tint);
+    // Untinted `src` columns xa.. drawn one to one, its texels all clear or all opaque: each
+    // pixel is the texel or what was there, mixed over (rows as in blit_rows).
+    void pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows);
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelSource* src,
                   engine::BlendMode mode);
     std::uint32_t* row(int y) const;

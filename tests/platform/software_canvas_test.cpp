@@ -184,34 +184,38 @@ TEST(SoftwareCanvas, TrailSliversMatchTheGeneralPathPixelForPixel) {
         }
 }
 
-// Tinted pictures drawn at double size are tinted once per texel and doubled; they must land
-// exactly as the same picture tinted beforehand and drawn untinted, at any sub-pixel position
-// and mirrored.
-TEST(SoftwareCanvas, TintedSpritesAtDoubleSizeMatchTheirPreTintedPicture) {
+// Tinted pictures drawn larger are tinted once per texel (at double size, doubled four at a
+// time; all clear or opaque, picked without blending); they must land exactly as the same
+// picture tinted beforehand and drawn untinted, at any sub-pixel position, mirrored or not.
+TEST(SoftwareCanvas, TintedSpritesDrawnLargerMatchTheirPreTintedPicture) {
     constexpr int kW = 13, kH = 6;  // an odd width, so rows end part way through a four
-    std::vector<std::uint32_t> picture(kW * kH), tinted(kW * kH);
-    const Rgba8 tint{200, 150, 90, 180};
     auto times = [](std::uint32_t c, std::uint32_t t) { return (2 * c * t + 255) / 510; };  // c * t / 255, rounded
-    for (int i = 0; i < kW * kH; ++i) {
-        const std::uint32_t a = (i % 5 == 0) ? 0 : (i % 3 == 0 ? 255 : 40u + i * 3 % 200);
-        const std::uint32_t r = (i * 29) & 255, g = (i * 53) & 255, b = (i * 97) & 255;
-        picture[i] = a << 24 | r << 16 | g << 8 | b;
-        tinted[i] = times(a, tint.a) << 24 | times(r, tint.r) << 16 | times(g, tint.g) << 8 | times(b, tint.b);
-    }
-    const PixelSource plain{picture.data(), kW, kH, kW}, pre{tinted.data(), kW, kH, kW};
-    const Rgba8 untinted{};
-    for (float x0 : {3.0f, 3.25f, 3.5f, 3.75f, 2.9f})
-        for (float y0 : {1.0f, 1.6f})
-            for (bool mirrored : {false, true}) {
-                // Texels 1..12 of each row, mirrored by swapping the source's ends.
-                const float u0 = mirrored ? 12 : 1, u1 = mirrored ? 1 : 12;
-                auto with = [&](const PixelSource& src, Rgba8 t) {
-                    return drawn(SDL_PIXELFORMAT_ARGB8888, 32, 16, [&](SoftwareCanvas& c) {
-                        c.blit(src, u0, 0, u1, kH, x0, y0, x0 + 22, y0 + 2 * kH, t, BlendMode::Mix);
-                    });
-                };
-                EXPECT_EQ(with(plain, tint), with(pre, untinted)) << x0 << "," << y0 << (mirrored ? " mirrored" : "");
+    for (bool hard_edged : {false, true})
+        for (const Rgba8 tint : {Rgba8{200, 150, 90, 180}, Rgba8{200, 150, 90, 255}}) {
+            std::vector<std::uint32_t> picture(kW * kH), tinted(kW * kH);
+            for (int i = 0; i < kW * kH; ++i) {
+                const std::uint32_t a = (i % 5 == 0) ? 0 : (i % 3 == 0 || hard_edged ? 255 : 40u + i * 3 % 200);
+                const std::uint32_t r = (i * 29) & 255, g = (i * 53) & 255, b = (i * 97) & 255;
+                picture[i] = a << 24 | r << 16 | g << 8 | b;
+                tinted[i] = times(a, tint.a) << 24 | times(r, tint.r) << 16 | times(g, tint.g) << 8 | times(b, tint.b);
             }
+            const PixelSource plain{picture.data(), kW, kH, kW}, pre{tinted.data(), kW, kH, kW};
+            for (int scale : {2, 3})
+                for (float x0 : {3.0f, 3.25f, 3.5f, 3.75f, 2.9f})
+                    for (float y0 : {1.0f, 1.6f})
+                        for (bool mirrored : {false, true}) {
+                            // Texels 1..12 of each row, mirrored by swapping the source's ends.
+                            const float u0 = mirrored ? 12 : 1, u1 = mirrored ? 1 : 12;
+                            auto with = [&](const PixelSource& src, Rgba8 t) {
+                                return drawn(SDL_PIXELFORMAT_ARGB8888, 40, 24, [&](SoftwareCanvas& c) {
+                                    c.blit(src, u0, 0, u1, kH, x0, y0, x0 + 11 * scale, y0 + scale * kH, t, BlendMode::Mix);
+                                });
+                            };
+                            EXPECT_EQ(with(plain, tint), with(pre, Rgba8{}))
+                                << "scale " << scale << " at " << x0 << "," << y0 << (mirrored ? " mirrored" : "")
+                                << (hard_edged ? " hard-edged" : "") << " tint alpha " << int(tint.a);
+                        }
+        }
 }
 
 TEST(SoftwareCanvas, AcceptsOnlyThirtyTwoBitTargetsWithByteChannels) {
