@@ -30,6 +30,16 @@ struct Px {
     std::uint32_t r, g, b, a;
 };
 
+// ARGB8888 or XRGB8888: channels where texels keep them.
+inline bool usual_layout(const Shifts& s) { return s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0); }
+
+// Some texel in `count` neither clear nor opaque.
+inline bool any_part_covered(const std::uint32_t* texels, int count) {
+    std::uint32_t part = 0;
+    for (int i = 0; i < count; ++i) part |= (texels[i] >> 24) - 1u < 254u;
+    return part != 0;
+}
+
 inline Px unpack(std::uint32_t p, const Shifts& s) {
     return {(p >> s.r) & 255u, (p >> s.g) & 255u, (p >> s.b) & 255u, s.a >= 0 ? (p >> s.a) & 255u : 255u};
 }
@@ -118,6 +128,13 @@ inline __m128i select_epi32(__m128i pick, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(pick, a), _mm_andnot_si128(pick, b));
 }
 
+// src * a + dst * (255 - a), over 255 and rounded, on 16-bit lanes holding at most 255.
+inline __m128i mix_lanes(__m128i src, __m128i a, __m128i dst) {
+    const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, k)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
 // One colour (16-bit lanes B, G, R, 255 twice) mixed over the four target pixels at
 // `out` with four coverages (32-bit lanes, 0..255), exactly as blend<Mix> does one pixel.
 // Lanes with no coverage or outside `inside` keep their pixel as it was; `keep` masks
@@ -128,14 +145,8 @@ inline void mix_four(std::uint32_t* out, __m128i colour16, __m128i alpha32, __m1
     const __m128i a16 = _mm_packs_epi32(alpha32, alpha32);
     const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    auto mix = [&](__m128i a, __m128i dst) {
-        const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour16, a), _mm_mullo_epi16(dst, k)),
-                                        _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    const __m128i lo = mix(_mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(d, zero));
-    const __m128i hi = mix(_mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(d, zero));
+    const __m128i lo = mix_lanes(colour16, _mm_unpacklo_epi32(pairs, pairs), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = mix_lanes(colour16, _mm_unpackhi_epi32(pairs, pairs), _mm_unpackhi_epi8(d, zero));
     const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), keep);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), select_epi32(inside, mixed, d));
 }
@@ -147,10 +158,7 @@ inline __m128i mix_two(__m128i src, __m128i dst, __m128i tint) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
     // The source's own alpha lane counts as 255, so the result's alpha is a + d.a
     // * (1 - a).
-    src = _mm_or_si128(src, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, k)), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return mix_lanes(_mm_or_si128(src, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0)), a, dst);
 }
 #endif
 
@@ -169,9 +177,9 @@ struct OtherLayout {
 
 template <typename F>
 void with_layout(const Shifts& s, F&& f) {
-    if (s.r == 16 && s.g == 8 && s.b == 0 && s.a == 24) return f(ArgbLayout{});
-    if (s.r == 16 && s.g == 8 && s.b == 0 && s.a < 0) return f(XrgbLayout{});
-    f(OtherLayout{s});
+    if (!usual_layout(s)) return f(OtherLayout{s});
+    if (s.a < 0) return f(XrgbLayout{});
+    f(ArgbLayout{});
 }
 
 template <BlendMode M>
@@ -260,7 +268,7 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
                                const int* rows, Rgba8 tint) {
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const bool same_layout = s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
+    const bool same_layout = usual_layout(s);
     for (int y = ya; y < yb; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
         std::uint32_t* out = row(y);
@@ -375,10 +383,10 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         const std::size_t spare = static_cast<std::size_t>(n + 8);
         tinted_.resize(static_cast<std::size_t>(stride) * sh + spare);
         std::uint32_t* texel_row = tinted_.data() + static_cast<std::size_t>(stride) * sh + 4;
-        std::uint32_t part_covered = 0;
+        bool part_covered = false;
         for (int y = 0; y < sh; ++y) {
             tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
-            for (int j = 0; j < n; ++j) part_covered |= (texel_row[j] >> 24) - 1u < 254u;
+            part_covered |= any_part_covered(texel_row, n);
             std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * stride;
             for (int j = 0; j < n; j += 4) {
                 __m128i p;
@@ -400,13 +408,13 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     }
 #endif
     tinted_.resize(static_cast<std::size_t>(w) * sh);
-    std::uint32_t part_covered = 0;
+    bool part_covered = false;
     for (int y = 0; y < sh; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
         std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
         tint_row(out, out, w, tint);
-        for (int x = 0; x < w; ++x) part_covered |= (out[x] >> 24) - 1u < 254u;
+        part_covered |= any_part_covered(out, w);
     }
     for (int x = 0; x < w; ++x) columns_[x] = x;
     const PixelSource pre{tinted_.data(), w, sh, w};
@@ -417,7 +425,7 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
 void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows) {
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     // Other layouts repack each texel (columns_ already runs 0, 1, 2...).
-    if (!(s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0)))
+    if (!usual_layout(s))
         return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
     for (int y = ya; y < yb; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride - xa;
@@ -528,14 +536,12 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         pv = plane(va.tex_coord.y * h, vb.tex_coord.y * h, vc.tex_coord.y * h);
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
-    const Shifts target_shifts{format_.r, format_.g, format_.b, format_.a};
-    const Shifts& s = target_shifts;
+    const Shifts target{format_.r, format_.g, format_.b, format_.a};
     const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
                           ca.b == cc.b;
     // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
-    const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && s.r == 16 &&
-                                 s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0);
-    [[maybe_unused]] const std::uint32_t keep = s.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && usual_layout(target);
+    [[maybe_unused]] const std::uint32_t keep = target.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
 
     // The covered span of rows y0..y0 + 3: the inside of every edge. The first covered pixel
     // only grows with the crossing, so the innermost crossing on each side decides it.
@@ -584,7 +590,7 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     auto* const pixels = static_cast<std::uint8_t*>(target_->pixels);
     const int pitch = target_->pitch, surface_width = width_;
 
-    dispatch(mode, [&]<BlendMode M>() { with_layout(target_shifts, [&](auto layout) {
+    dispatch(mode, [&]<BlendMode M>() { with_layout(target, [&](auto layout) {
         const Shifts s = layout.get();
         alignas(16) int from[4], to[4];
         for (int y = ya; y < yb; ++y) {
