@@ -128,10 +128,14 @@ float FontLibrary::advance(engine::FontId font, int size, char32_t cp) const {
 
 float FontLibrary::kerning(engine::FontId font, int size, char32_t prev, char32_t cp) const {
     if (prev == 0) return 0.0f;
-    const Face& f = face(font, clamp_size(size), 0);
+    size = clamp_size(size);
+    const PairKey key{glyph_key(font, size, cp), prev};
+    if (auto it = kernings_.find(key); it != kernings_.end()) return it->second;
+    const Face& f = face(font, size, 0);
     TTF_Font* t = f.font ? face_for(f, cp) : nullptr;
-    if (!t || t != face_for(f, prev)) return 0.0f;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(t, prev, cp));
+    const float k = t && t == face_for(f, prev) ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(t, prev, cp)) : 0.0f;
+    kernings_.emplace(key, k);
+    return k;
 }
 
 float FontLibrary::text_width(engine::FontId font, int size, std::string_view text) const {

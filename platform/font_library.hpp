@@ -63,6 +63,18 @@ private:
     std::string fallback_path_;
     mutable std::unordered_map<std::uint64_t, Face> faces_;
     mutable std::unordered_map<std::uint64_t, float> advances_;
+    // Kerning by pair: the glyph key of the second code point, then the first.
+    struct PairKey {
+        std::uint64_t glyph;
+        char32_t prev;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<std::uint64_t>{}(k.glyph ^ (static_cast<std::uint64_t>(k.prev) * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    mutable std::unordered_map<PairKey, float, PairHash> kernings_;
     mutable std::vector<std::string> reported_;
     engine::HeadlessFontMetrics no_font_;
 };

@@ -33,13 +33,6 @@ struct Px {
 // ARGB8888 or XRGB8888: channels where texels keep them.
 inline bool usual_layout(const Shifts& s) { return s.r == 16 && s.g == 8 && s.b == 0 && (s.a == 24 || s.a < 0); }
 
-// Some texel in `count` neither clear nor opaque.
-inline bool any_part_covered(const std::uint32_t* texels, int count) {
-    std::uint32_t part = 0;
-    for (int i = 0; i < count; ++i) part |= (texels[i] >> 24) - 1u < 254u;
-    return part != 0;
-}
-
 inline Px unpack(std::uint32_t p, const Shifts& s) {
     return {(p >> s.r) & 255u, (p >> s.g) & 255u, (p >> s.b) & 255u, s.a >= 0 ? (p >> s.a) & 255u : 255u};
 }
@@ -91,6 +84,12 @@ inline int floor_int(float f) {
     f = bounded(f);
     const int i = static_cast<int>(f);
     return i - (static_cast<float>(i) > f);
+}
+
+// std::floor for the doubles of texel positions (far inside int64), without the libm call.
+inline double floor_double(double v) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t - (t > v ? 1.0 : 0.0);
 }
 
 // First pixel whose centre is at or past `edge`: the fill rule every primitive
@@ -161,6 +160,36 @@ inline __m128i mix_two(__m128i src, __m128i dst, __m128i tint) {
     return mix_lanes(_mm_or_si128(src, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0)), a, dst);
 }
 #endif
+
+// `count` texels multiplied by `tint` into `out` (which may be `in`). True when some tinted
+// texel is neither clear nor opaque.
+inline bool tint_row(const std::uint32_t* in, std::uint32_t* out, int count, Rgba8 tint) {
+    int i = 0;
+    bool part = false;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+    const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    __m128i whole = _mm_set1_epi32(-1);  // lanes that stayed clear or opaque
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i lo = mul255_epi16(_mm_unpacklo_epi8(p, zero), t16);
+        const __m128i hi = mul255_epi16(_mm_unpackhi_epi8(p, zero), t16);
+        const __m128i q = _mm_packus_epi16(lo, hi);
+        const __m128i a = _mm_srli_epi32(q, 24);
+        whole = _mm_and_si128(whole, _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, opaque)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), q);
+    }
+    part = _mm_movemask_epi8(whole) != 0xFFFF;
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = in[i];
+        const std::uint32_t a = div255((p >> 24) * tint.a);
+        out[i] = (a << 24) | (div255(((p >> 16) & 255u) * tint.r) << 16) | (div255(((p >> 8) & 255u) * tint.g) << 8) |
+                 div255((p & 255u) * tint.b);
+        part |= a - 1u < 254u;
+    }
+    return part;
+}
 
 // The target's channel shifts. The two usual layouts are constants, so per-pixel code
 // drawing into them packs and unpacks with fixed shifts.
@@ -283,21 +312,31 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
             // Drawn at its own size (glyphs, most UI): texels are consecutive and
             // load as one.
             const bool consecutive = columns[xb - 1 - xa] - columns[0] == xb - 1 - xa;
-            for (; x + 4 <= xb; x += 4) {
-                const int* c = columns + (x - xa);
-                const __m128i p = consecutive ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c[0]))
-                                              : _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
-                                                              static_cast<int>(in[c[1]]), static_cast<int>(in[c[0]]));
+            auto four = [&](int x, __m128i p) {
                 const __m128i alpha = _mm_srli_epi32(p, 24);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
                 if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
-                    continue;
+                    return;
                 }
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
                 const __m128i lo = mix_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero), t16);
                 const __m128i hi = mix_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero), t16);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+            };
+            for (; x + 4 <= xb; x += 4) {
+                const int* c = columns + (x - xa);
+                four(x, consecutive ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c[0]))
+                                    : _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
+                                                    static_cast<int>(in[c[1]]), static_cast<int>(in[c[0]])));
+            }
+            if (consecutive && x < xb && x + 4 <= width_ && columns[x - xa] + 4 <= src.stride) {
+                // The row's last pixels as one four, with the texels past its end made clear: a
+                // clear texel mixes to exactly what is there.
+                const __m128i inside =
+                    _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(xb));
+                four(x, _mm_and_si128(inside, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + columns[x - xa]))));
+                x = xb;
             }
         }
 #endif
@@ -335,35 +374,38 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     };
     auto texels = [](std::vector<int>& out, int from, int to, float p0, float p1, float t0, float t1,
                      int size) -> Doubled {
+        const int n = to - from;
         const double k = (double(t1) - t0) / (double(p1) - p0);
         const int lo = std::clamp(floor_int(std::min(t0, t1)), 0, size - 1);
         const int hi = std::clamp(-floor_int(-std::max(t0, t1)) - 1, lo, size - 1);
-        out.resize(static_cast<std::size_t>(to - from));
+        if (out.size() < static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
+        int* const o = out.data();
         const double start = t0 + (from + 0.5 - p0) * k;
-        if (k == 1.0 && start == std::floor(start) + 0.5) {
+        if (k == 1.0 && start == floor_double(start) + 0.5) {
             // Drawn at its own size on whole pixels (glyphs, UI): one texel per pixel.
-            const int first = static_cast<int>(std::floor(start));
-            for (int i = 0; i < to - from; ++i) out[i] = std::clamp(first + i, lo, hi);
+            const int first = static_cast<int>(floor_double(start));
+            for (int i = 0; i < n; ++i) o[i] = std::clamp(first + i, lo, hi);
             return {};
         }
-        auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * 65536.0 + 0.5)); };
+        auto fixed = [](double v) { return static_cast<std::int64_t>(floor_double(v * 65536.0 + 0.5)); };
         const std::int64_t t0_fixed = fixed(start), step = fixed(k);
         std::int64_t t = t0_fixed;
-        for (int i = 0; i < to - from; ++i, t += step) out[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
+        for (int i = 0; i < n; ++i, t += step) o[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
         if (step != 32768 && step != -32768) return {};
         // Half a texel a pixel: texels come in pairs, after a single one when the start lies in
         // the far half of its texel. The clamp only ever changes a run at either end, so equal
         // ends mean it changed nothing.
         const Doubled d{step > 0 ? 1 : -1, (t0_fixed & 0xFFFF) >= 0x8000 ? (step > 0) : (step < 0)};
-        const int first = static_cast<int>(t0_fixed >> 16), n = to - from;
-        if (out[0] != first || out[n - 1] != first + d.step * ((n - 1 + d.single) / 2)) return {};
+        const int first = static_cast<int>(t0_fixed >> 16);
+        if (o[0] != first || o[n - 1] != first + d.step * ((n - 1 + d.single) / 2)) return {};
         return d;
     };
     const Doubled doubled = texels(columns_, xa, xb, x0, x1, u0, u1, src.width);
     texels(rows_, ya, yb, y0, y1, v0, v1, src.height);
 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const int r0 = std::min(rows_.front(), rows_.back()), r1 = std::max(rows_.front(), rows_.back());
+    const int last_row = rows_[static_cast<std::size_t>(yb - ya - 1)];
+    const int r0 = std::min(rows_[0], last_row), r1 = std::max(rows_[0], last_row);
     const int sh = r1 - r0 + 1;
     if (white || sh * 2 > yb - ya) {
         dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(src, columns_.data(), xa, xb, ya, yb, rows_.data(), tint); });
@@ -373,7 +415,7 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     // covered width and tinted, then every pixel row that samples it copies it straight, opaque
     // runs without any arithmetic.
     const int w = xb - xa;
-    for (int& r : rows_) r -= r0;
+    for (int y = 0; y < yb - ya; ++y) rows_[static_cast<std::size_t>(y)] -= r0;
 #if defined(__SSE2__)
     if (doubled.step) {
         // Each texel twice across: a row's texels are tinted once, then doubled four at a time.
@@ -385,8 +427,8 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         std::uint32_t* texel_row = tinted_.data() + static_cast<std::size_t>(stride) * sh + 4;
         bool part_covered = false;
         for (int y = 0; y < sh; ++y) {
-            tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
-            part_covered |= any_part_covered(texel_row, n);
+            part_covered |=
+                tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
             std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * stride;
             for (int j = 0; j < n; j += 4) {
                 __m128i p;
@@ -413,8 +455,7 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride;
         std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
-        tint_row(out, out, w, tint);
-        part_covered |= any_part_covered(out, w);
+        part_covered |= tint_row(out, out, w, tint);
     }
     for (int x = 0; x < w; ++x) columns_[x] = x;
     const PixelSource pre{tinted_.data(), w, sh, w};
@@ -441,25 +482,6 @@ void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, i
 #endif
         for (; x < xb; ++x)
             if (in[x] >> 24) out[x] = in[x];
-    }
-}
-
-void SoftwareCanvas::tint_row(const std::uint32_t* in, std::uint32_t* out, int count, Rgba8 tint) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
-    for (; i + 4 <= count; i += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i lo = mul255_epi16(_mm_unpacklo_epi8(p, zero), t16);
-        const __m128i hi = mul255_epi16(_mm_unpackhi_epi8(p, zero), t16);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < count; ++i) {
-        const std::uint32_t p = in[i];
-        out[i] = (div255((p >> 24) * tint.a) << 24) | (div255(((p >> 16) & 255u) * tint.r) << 16) |
-                 (div255(((p >> 8) & 255u) * tint.g) << 8) | div255((p & 255u) * tint.b);
     }
 }
 

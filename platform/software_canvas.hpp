@@ -86,7 +86,6 @@ private:
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelSource* src,
                   engine::BlendMode mode);
     std::uint32_t* row(int y) const;
-    static void tint_row(const std::uint32_t* in, std::uint32_t* out, int count, Rgba8 tint);
 
     SDL_Surface* target_ = nullptr;
     int width_ = 0, height_ = 0;

@@ -218,6 +218,41 @@ TEST(SoftwareCanvas, TintedSpritesDrawnLargerMatchTheirPreTintedPicture) {
         }
 }
 
+// Pictures drawn at their own size (glyphs, UI) are span copies mixed four pixels at a time,
+// a row's last few pixels included; the same quad as two textured triangles is drawn one pixel
+// at a time and must give the same pixels, for every width, at the surface's right edge too.
+TEST(SoftwareCanvas, PicturesAtTheirOwnSizeMatchTheTrianglePath) {
+    constexpr int kW = 16, kH = 5, kSurface = 40;
+    std::vector<std::uint32_t> picture(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) {
+        const std::uint32_t a = i % 7 == 0 ? 0 : (i % 4 == 0 ? 255 : 30u + i * 11 % 220);
+        picture[i] = a << 24 | ((i * 29) & 255) << 16 | ((i * 53) & 255) << 8 | ((i * 97) & 255);
+    }
+    const PixelSource src{picture.data(), kW, kH, kW};
+    for (const Rgba8 tint : {Rgba8{200, 150, 90, 255}, Rgba8{255, 255, 255, 255}, Rgba8{255, 230, 100, 170}})
+        for (int w = 1; w <= 11; ++w)
+            for (int u0 : {0, kW - w})  // from the row's start, and up to its end
+                for (int x0 : {3, kSurface - w}) {
+                    const float x1 = float(x0 + w), y0 = 2, y1 = 2 + kH;
+                    const std::vector<Uint32> spans = drawn(SDL_PIXELFORMAT_ARGB8888, kSurface, 9, [&](SoftwareCanvas& c) {
+                        c.blit(src, float(u0), 0, float(u0 + w), kH, float(x0), y0, x1, y1, tint, BlendMode::Mix);
+                    });
+                    const std::vector<Uint32> triangles = drawn(SDL_PIXELFORMAT_ARGB8888, kSurface, 9, [&](SoftwareCanvas& c) {
+                        const SDL_Color col{tint.r, tint.g, tint.b, tint.a};
+                        const float s0 = float(u0) / kW, s1 = float(u0 + w) / kW;
+                        const SDL_Vertex v[4] = {{{float(x0), y0}, col, {s0, 0}},
+                                                 {{x1, y0}, col, {s1, 0}},
+                                                 {{x1, y1}, col, {s1, 1}},
+                                                 {{float(x0), y1}, col, {s0, 1}}};
+                        const int idx[6] = {0, 1, 2, 0, 2, 3};
+                        c.triangles(v, 4, idx, 6, &src, BlendMode::Mix);
+                    });
+                    ASSERT_FALSE(spans.empty());
+                    EXPECT_EQ(spans, triangles) << "width " << w << " from texel " << u0 << " at x " << x0
+                                                << " tint alpha " << int(tint.a);
+                }
+}
+
 TEST(SoftwareCanvas, AcceptsOnlyThirtyTwoBitTargetsWithByteChannels) {
     struct Case {
         Uint32 format;
