@@ -298,61 +298,73 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     const bool same_layout = usual_layout(s);
+    auto pixel = [&](std::uint32_t& out, std::uint32_t p) {
+        std::uint32_t a = p >> 24;
+        if (a == 0) return;
+        if (M == BlendMode::Mix && white && a == 255 && tint.a == 255 && same_layout) {
+            out = p;
+            return;
+        }
+        std::uint32_t r = (p >> 16) & 255u, g = (p >> 8) & 255u, b = p & 255u;
+        if (!white) r = div255(r * tint.r), g = div255(g * tint.g), b = div255(b * tint.b);
+        if (tint.a != 255) a = div255(a * tint.a);
+        blend<M>(out, r, g, b, a, s);
+    };
+#if defined(__SSE2__)
+    if (M == BlendMode::Mix && same_layout) {
+        // Four pixels at a time; runs that are all clear or all opaque and untinted skip the maths.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+        const bool plain = white && tint.a == 255;
+        auto four = [&](std::uint32_t* out, __m128i p) {
+            const __m128i alpha = _mm_srli_epi32(p, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+            if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p);
+                return;
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+            const __m128i lo = mix_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero), t16);
+            const __m128i hi = mix_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero), t16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+        };
+        const int fours_end = xa + ((xb - xa) & ~3);
+        // Drawn at its own size (glyphs, most UI): texels are consecutive and load as one.
+        if (columns[xb - 1 - xa] - columns[0] == xb - 1 - xa) {
+            const int w = xb - xa, whole = fours_end - xa;
+            // The row's last pixels as one four, with the texels past its end made clear (a clear
+            // texel mixes to exactly what is there), where the four stays inside both rows.
+            const bool masked_tail = whole < w && fours_end + 4 <= width_ && columns[0] + whole + 4 <= src.stride;
+            const __m128i inside =
+                _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(whole), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(w));
+            for (int y = ya; y < yb; ++y) {
+                const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride + columns[0];
+                std::uint32_t* out = row(y) + xa;
+                for (int i = 0; i < whole; i += 4) four(out + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+                if (masked_tail)
+                    four(out + whole, _mm_and_si128(inside, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + whole))));
+                else
+                    for (int i = whole; i < w; ++i) pixel(out[i], in[i]);
+            }
+            return;
+        }
+        for (int y = ya; y < yb; ++y) {
+            const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
+            std::uint32_t* out = row(y);
+            for (int x = xa; x < fours_end; x += 4) {
+                const int* c = columns + (x - xa);
+                four(out + x, _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
+                                            static_cast<int>(in[c[1]]), static_cast<int>(in[c[0]])));
+            }
+            for (int x = fours_end; x < xb; ++x) pixel(out[x], in[columns[x - xa]]);
+        }
+        return;
+    }
+#endif
     for (int y = ya; y < yb; ++y) {
         const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
         std::uint32_t* out = row(y);
-        int x = xa;
-#if defined(__SSE2__)
-        if (M == BlendMode::Mix && same_layout) {
-            // Four pixels at a time; runs that are all clear or all opaque and
-            // untinted skip the maths.
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
-            const bool plain = white && tint.a == 255;
-            // Drawn at its own size (glyphs, most UI): texels are consecutive and
-            // load as one.
-            const bool consecutive = columns[xb - 1 - xa] - columns[0] == xb - 1 - xa;
-            auto four = [&](int x, __m128i p) {
-                const __m128i alpha = _mm_srli_epi32(p, 24);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
-                if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), p);
-                    return;
-                }
-                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-                const __m128i lo = mix_two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero), t16);
-                const __m128i hi = mix_two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero), t16);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
-            };
-            for (; x + 4 <= xb; x += 4) {
-                const int* c = columns + (x - xa);
-                four(x, consecutive ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c[0]))
-                                    : _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
-                                                    static_cast<int>(in[c[1]]), static_cast<int>(in[c[0]])));
-            }
-            if (consecutive && x < xb && x + 4 <= width_ && columns[x - xa] + 4 <= src.stride) {
-                // The row's last pixels as one four, with the texels past its end made clear: a
-                // clear texel mixes to exactly what is there.
-                const __m128i inside =
-                    _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(xb));
-                four(x, _mm_and_si128(inside, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + columns[x - xa]))));
-                x = xb;
-            }
-        }
-#endif
-        for (; x < xb; ++x) {
-            const std::uint32_t p = in[columns[x - xa]];
-            std::uint32_t a = p >> 24;
-            if (a == 0) continue;
-            if (M == BlendMode::Mix && white && a == 255 && tint.a == 255 && same_layout) {
-                out[x] = p;
-                continue;
-            }
-            std::uint32_t r = (p >> 16) & 255u, g = (p >> 8) & 255u, b = p & 255u;
-            if (!white) r = div255(r * tint.r), g = div255(g * tint.g), b = div255(b * tint.b);
-            if (tint.a != 255) a = div255(a * tint.a);
-            blend<M>(out[x], r, g, b, a, s);
-        }
+        for (int x = xa; x < xb; ++x) pixel(out[x], in[columns[x - xa]]);
     }
 }
 
@@ -389,8 +401,19 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         }
         auto fixed = [](double v) { return static_cast<std::int64_t>(floor_double(v * 65536.0 + 0.5)); };
         const std::int64_t t0_fixed = fixed(start), step = fixed(k);
-        std::int64_t t = t0_fixed;
-        for (int i = 0; i < n; ++i, t += step) o[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
+        const std::int64_t t_last = t0_fixed + step * (n - 1);
+        constexpr std::int64_t kRoom = std::int64_t{1} << 30;
+        if (std::max({t0_fixed, t_last, step}) < kRoom && std::min({t0_fixed, t_last, step}) > -kRoom) {
+            // Every position fits 32 bits, so the loop runs four at a time. Texels only grow or
+            // only shrink along the run, so only its two ends can lie outside [lo, hi].
+            const auto t0 = static_cast<std::uint32_t>(t0_fixed), st = static_cast<std::uint32_t>(step);
+            for (int i = 0; i < n; ++i) o[i] = static_cast<std::int32_t>(t0 + static_cast<std::uint32_t>(i) * st) >> 16;
+            for (int i = 0; i < n && (o[i] < lo || o[i] > hi); ++i) o[i] = std::clamp(o[i], lo, hi);
+            for (int i = n - 1; i >= 0 && (o[i] < lo || o[i] > hi); --i) o[i] = std::clamp(o[i], lo, hi);
+        } else {
+            std::int64_t t = t0_fixed;
+            for (int i = 0; i < n; ++i, t += step) o[i] = std::clamp(static_cast<int>(t >> 16), lo, hi);
+        }
         if (step != 32768 && step != -32768) return {};
         // Half a texel a pixel: texels come in pairs, after a single one when the start lies in
         // the far half of its texel. The clamp only ever changes a run at either end, so equal
@@ -468,20 +491,29 @@ void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, i
     // Other layouts repack each texel (columns_ already runs 0, 1, 2...).
     if (!usual_layout(s))
         return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
+    const int w = xb - xa;
+    [[maybe_unused]] const int whole = w & ~3;
     for (int y = ya; y < yb; ++y) {
-        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride - xa;
-        std::uint32_t* out = row(y);
-        int x = xa;
+        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
+        // A picture drawn larger samples each of its rows for two pixel rows or more: those are
+        // picked together, each texel's test made once.
+        const bool twice = y + 1 < yb && rows[y + 1 - ya] == rows[y - ya];
+        std::uint32_t* out = row(y) + xa;
+        std::uint32_t* next = twice ? row(y + 1) + xa : out;
+        int i = 0;
 #if defined(__SSE2__)
-        for (; x + 4 <= xb; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        for (; i < whole; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
             const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128());
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), select_epi32(clear, d, p));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), select_epi32(clear, d, p));
+            const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(next + i), select_epi32(clear, e, p));
         }
 #endif
-        for (; x < xb; ++x)
-            if (in[x] >> 24) out[x] = in[x];
+        for (; i < w; ++i)
+            if (in[i] >> 24) out[i] = next[i] = in[i];
+        y += twice;
     }
 }
 
@@ -548,10 +580,13 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
                       ca.a == cb.a && ca.a == cc.a;
     const bool textured = src && src->pixels;
     if (flat && !textured && ca.a == 0) return;
+    const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
+                          ca.b == cc.b;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
-    if (!flat)
-        pr = plane(ca.r, cb.r, cc.r), pg = plane(ca.g, cb.g, cc.g), pb = plane(ca.b, cb.b, cc.b),
-        pa = plane(ca.a, cb.a, cc.a);
+    if (!flat) pa = plane(ca.a, cb.a, cc.a);
+    // One colour fading untextured (feathered edges) reads only the coverage.
+    if (!flat && (!flat_rgb || textured))
+        pr = plane(ca.r, cb.r, cc.r), pg = plane(ca.g, cb.g, cc.g), pb = plane(ca.b, cb.b, cc.b);
     if (textured) {
         const float w = static_cast<float>(src->width), h = static_cast<float>(src->height);
         pu = plane(va.tex_coord.x * w, vb.tex_coord.x * w, vc.tex_coord.x * w);
@@ -559,8 +594,6 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
     const Shifts target{format_.r, format_.g, format_.b, format_.a};
-    const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
-                          ca.b == cc.b;
     // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
     const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && usual_layout(target);
     [[maybe_unused]] const std::uint32_t keep = target.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
