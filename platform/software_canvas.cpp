@@ -407,7 +407,15 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
             // Every position fits 32 bits, so the loop runs four at a time. Texels only grow or
             // only shrink along the run, so only its two ends can lie outside [lo, hi].
             const auto t0 = static_cast<std::uint32_t>(t0_fixed), st = static_cast<std::uint32_t>(step);
-            for (int i = 0; i < n; ++i) o[i] = static_cast<std::int32_t>(t0 + static_cast<std::uint32_t>(i) * st) >> 16;
+            int i = 0;
+#if defined(__SSE2__)
+            __m128i t = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(t0)),
+                                      _mm_set_epi32(static_cast<int>(3 * st), static_cast<int>(2 * st), static_cast<int>(st), 0));
+            const __m128i four_steps = _mm_set1_epi32(static_cast<int>(4 * st));
+            for (; i + 4 <= n; i += 4, t = _mm_add_epi32(t, four_steps))
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_srai_epi32(t, 16));
+#endif
+            for (; i < n; ++i) o[i] = static_cast<std::int32_t>(t0 + static_cast<std::uint32_t>(i) * st) >> 16;
             for (int i = 0; i < n && (o[i] < lo || o[i] > hi); ++i) o[i] = std::clamp(o[i], lo, hi);
             for (int i = n - 1; i >= 0 && (o[i] < lo || o[i] > hi); --i) o[i] = std::clamp(o[i], lo, hi);
         } else {
