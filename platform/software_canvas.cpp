@@ -447,6 +447,12 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     // runs without any arithmetic.
     const int w = xb - xa;
     for (int y = 0; y < yb - ya; ++y) rows_[static_cast<std::size_t>(y)] -= r0;
+    // Draws the tinted rows in `pre`, one texel a pixel: picked when they are all clear or opaque.
+    auto draw_tinted = [&](const PixelSource& pre, bool part_covered) {
+        for (int x = 0; x < w; ++x) columns_[x] = x;
+        if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
+        dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
+    };
 #if defined(__SSE2__)
     if (doubled.step) {
         // Each texel twice across: a row's texels are tinted once, then doubled four at a time.
@@ -473,11 +479,7 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 4), _mm_unpackhi_epi32(p, p));
             }
         }
-        for (int x = 0; x < w; ++x) columns_[x] = x;
-        const PixelSource pre{tinted_.data() + doubled.single, w, sh, stride};
-        if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
-        dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
-        return;
+        return draw_tinted(PixelSource{tinted_.data() + doubled.single, w, sh, stride}, part_covered);
     }
 #endif
     tinted_.resize(static_cast<std::size_t>(w) * sh);
@@ -488,10 +490,7 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         for (int x = 0; x < w; ++x) out[x] = in[columns_[x]];
         part_covered |= tint_row(out, out, w, tint);
     }
-    for (int x = 0; x < w; ++x) columns_[x] = x;
-    const PixelSource pre{tinted_.data(), w, sh, w};
-    if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
-    dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
+    draw_tinted(PixelSource{tinted_.data(), w, sh, w}, part_covered);
 }
 
 void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows) {
