@@ -393,12 +393,6 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         if (out.size() < static_cast<std::size_t>(n)) out.resize(static_cast<std::size_t>(n));
         int* const o = out.data();
         const double start = t0 + (from + 0.5 - p0) * k;
-        if (k == 1.0 && start == floor_double(start) + 0.5) {
-            // Drawn at its own size on whole pixels (glyphs, UI): one texel per pixel.
-            const int first = static_cast<int>(floor_double(start));
-            for (int i = 0; i < n; ++i) o[i] = std::clamp(first + i, lo, hi);
-            return {};
-        }
         auto fixed = [](double v) { return static_cast<std::int64_t>(floor_double(v * 65536.0 + 0.5)); };
         const std::int64_t t0_fixed = fixed(start), step = fixed(k);
         const std::int64_t t_last = t0_fixed + step * (n - 1);
@@ -512,6 +506,14 @@ void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, i
         for (; i < whole; i += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
             const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128());
+            // Most fours of a sprite are wholly inside or wholly outside its shape.
+            const int clear_bits = _mm_movemask_epi8(clear);
+            if (clear_bits == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(next + i), p);
+                continue;
+            }
+            if (clear_bits == 0xFFFF) continue;
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), select_epi32(clear, d, p));
             const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + i));
