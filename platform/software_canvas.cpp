@@ -101,10 +101,12 @@ inline int first_covered(float edge) {
 }
 
 #if defined(__SSE2__)
+// (t + (t >> 8)) >> 8 on 16-bit lanes, as one multiply: the two agree for every 16-bit t.
+inline __m128i div255_rounded_epi16(__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
+
 // x * y / 255, rounded, on 16-bit lanes holding at most 255 each.
 inline __m128i mul255_epi16(__m128i x, __m128i y) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return div255_rounded_epi16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)));
 }
 
 // bounded(), four at a time.
@@ -130,8 +132,8 @@ inline __m128i select_epi32(__m128i pick, __m128i a, __m128i b) {
 // src * a + dst * (255 - a), over 255 and rounded, on 16-bit lanes holding at most 255.
 inline __m128i mix_lanes(__m128i src, __m128i a, __m128i dst) {
     const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, k)), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return div255_rounded_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, k)), _mm_set1_epi16(128)));
 }
 
 // One colour (16-bit lanes B, G, R, 255 twice) mixed over the four target pixels at
