@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -587,12 +588,17 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         return Plane{fa - dx * ax - dy * ay, dx, dy};
     };
     const SDL_Color ca = va.color, cb = vb.color, cc = vc.color;
-    const bool flat = ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b && ca.b == cc.b &&
-                      ca.a == cb.a && ca.a == cc.a;
+    // The three colours compared whole, and without alpha.
+    auto bits = [](SDL_Color c) {
+        std::uint32_t u;
+        std::memcpy(&u, &c, sizeof u);
+        return u;
+    };
+    const std::uint32_t differ = (bits(ca) ^ bits(cb)) | (bits(ca) ^ bits(cc));
+    const bool flat = differ == 0;
     const bool textured = src && src->pixels;
     if (flat && !textured && ca.a == 0) return;
-    const bool flat_rgb = !flat && ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g && ca.b == cb.b &&
-                          ca.b == cc.b;
+    const bool flat_rgb = !flat && (differ & bits(SDL_Color{255, 255, 255, 0})) == 0;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!flat) pa = plane(ca.a, cb.a, cc.a);
     // One colour fading untextured (feathered edges) reads only the coverage.
@@ -656,8 +662,13 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     auto* const pixels = static_cast<std::uint8_t*>(target_->pixels);
     const int pitch = target_->pitch, surface_width = width_;
 
+    // One colour, see-through or fading (the slivers of trails and rings, a few pixels a row).
+    [[maybe_unused]] const bool sliver = !textured && (flat ? flat_color.a != 255 : flat_rgb);
     dispatch(mode, [&]<BlendMode M>() { with_layout(target, [&](auto layout) {
         const Shifts s = layout.get();
+#if defined(__SSE2__)
+        const __m128i colour16 = _mm_set_epi16(255, ca.r, ca.g, ca.b, 255, ca.r, ca.g, ca.b);
+#endif
         alignas(16) int from[4], to[4];
         for (int y = ya; y < yb; ++y) {
             const int k = (y - ya) & 3;
@@ -668,12 +679,9 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
 #if defined(__SSE2__)
             if constexpr (M == BlendMode::Mix && !std::is_same_v<decltype(layout), OtherLayout>) {
-                if (!textured && (flat ? flat_color.a != 255 : flat_rgb)) {
-                    // One colour, see-through or fading (the slivers of trails and rings, a few
-                    // pixels a row): four pixels at a time with the row's end masked, so no
-                    // branch waits on the coverage. Coverage steps by the same float additions
-                    // as one pixel at a time.
-                    const __m128i colour16 = _mm_set_epi16(255, ca.r, ca.g, ca.b, 255, ca.r, ca.g, ca.b);
+                if (sliver) {
+                    // Four pixels at a time with the row's end masked, so no branch waits on the
+                    // coverage. Coverage steps by the same float additions as one pixel at a time.
                     const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
                     float a = flat ? 0.0f : pa.at(static_cast<float>(xa) + 0.5f, py);
                     auto coverage = [&] {
