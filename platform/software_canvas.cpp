@@ -340,9 +340,15 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
             const bool masked_tail = whole < w && fours_end + 4 <= width_ && columns[0] + whole + 4 <= src.stride;
             const __m128i inside =
                 _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(whole), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(w));
+            // Drawing through `out` could change what the compiler must assume of the sizes read
+            // here, so they are read once.
+            const std::uint32_t* const first = src.pixels + columns[0];
+            const std::ptrdiff_t stride = src.stride;
+            auto* const target = static_cast<std::uint8_t*>(target_->pixels);
+            const std::ptrdiff_t pitch = target_->pitch;
             for (int y = ya; y < yb; ++y) {
-                const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride + columns[0];
-                std::uint32_t* out = row(y) + xa;
+                const std::uint32_t* in = first + rows[y - ya] * stride;
+                std::uint32_t* out = reinterpret_cast<std::uint32_t*>(target + y * pitch) + xa;
                 for (int i = 0; i < whole; i += 4) four(out + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
                 if (masked_tail)
                     four(out + whole, _mm_and_si128(inside, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + whole))));
@@ -497,13 +503,16 @@ void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, i
         return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
     const int w = xb - xa;
     [[maybe_unused]] const int whole = w & ~3;
+    const std::ptrdiff_t stride = src.stride;  // read once, as in blit_rows
+    auto* const target = static_cast<std::uint8_t*>(target_->pixels);
+    const std::ptrdiff_t pitch = target_->pitch;
     for (int y = ya; y < yb; ++y) {
-        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
+        const std::uint32_t* in = src.pixels + rows[y - ya] * stride;
         // A picture drawn larger samples each of its rows for two pixel rows or more: those are
         // picked together, each texel's test made once.
         const bool twice = y + 1 < yb && rows[y + 1 - ya] == rows[y - ya];
-        std::uint32_t* out = row(y) + xa;
-        std::uint32_t* next = twice ? row(y + 1) + xa : out;
+        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(target + y * pitch) + xa;
+        std::uint32_t* next = twice ? reinterpret_cast<std::uint32_t*>(target + (y + 1) * pitch) + xa : out;
         int i = 0;
 #if defined(__SSE2__)
         for (; i < whole; i += 4) {
