@@ -541,15 +541,20 @@ void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, i
 void SoftwareCanvas::triangles(const SDL_Vertex* v, int vertex_count, const int* idx, int index_count,
                                const PixelSource* src, BlendMode mode) {
     if (!target_) return;
-    for (int i = 0; i + 2 < index_count; i += 3) {
-        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
-        triangle(v[a], v[b], v[c], src, mode);
-    }
+    // The blend and the pixel layout are chosen once for the whole batch.
+    const Shifts shifts{format_.r, format_.g, format_.b, format_.a};
+    dispatch(mode, [&]<BlendMode M>() { with_layout(shifts, [&](auto layout) {
+        for (int i = 0; i + 2 < index_count; i += 3) {
+            const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
+            triangle<M>(v[a], v[b], v[c], src, layout);
+        }
+    }); });
 }
 
+template <BlendMode M, typename Layout>
 void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc, const PixelSource* src,
-                              BlendMode mode) {
+                              Layout layout) {
     const float ax = bounded(va.position.x), ay = bounded(va.position.y), bx = bounded(vb.position.x);
     const float by = bounded(vb.position.y), cx = bounded(vc.position.x), cy = bounded(vc.position.y);
     const float area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
@@ -619,10 +624,10 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         pv = plane(va.tex_coord.y * h, vb.tex_coord.y * h, vc.tex_coord.y * h);
     }
     const Rgba8 flat_color{ca.r, ca.g, ca.b, ca.a};
-    const Shifts target{format_.r, format_.g, format_.b, format_.a};
+    const Shifts s = layout.get();
     // Opaque, untextured, with colours to interpolate, into the usual pixel layout.
-    const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && usual_layout(target);
-    [[maybe_unused]] const std::uint32_t keep = target.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const bool opaque_gradient = !flat && !textured && ca.a == 255 && cb.a == 255 && cc.a == 255 && usual_layout(s);
+    [[maybe_unused]] const std::uint32_t keep = s.a < 0 ? 0x00FFFFFFu : 0xFFFFFFFFu;
 
     // The covered span of rows y0..y0 + 3: the inside of every edge. The first covered pixel
     // only grows with the crossing, so the innermost crossing on each side decides it.
@@ -673,113 +678,110 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
 
     // One colour, see-through or fading (the slivers of trails and rings, a few pixels a row).
     [[maybe_unused]] const bool sliver = !textured && (flat ? flat_color.a != 255 : flat_rgb);
-    dispatch(mode, [&]<BlendMode M>() { with_layout(target, [&](auto layout) {
-        const Shifts s = layout.get();
 #if defined(__SSE2__)
-        const __m128i colour16 = _mm_set_epi16(255, ca.r, ca.g, ca.b, 255, ca.r, ca.g, ca.b);
+    const __m128i colour16 = _mm_set_epi16(255, ca.r, ca.g, ca.b, 255, ca.r, ca.g, ca.b);
 #endif
-        alignas(16) int from[4], to[4];
-        for (int y = ya; y < yb; ++y) {
-            const int k = (y - ya) & 3;
-            if (k == 0) spans(y, from, to);
-            const int xa = from[k], xb = to[k];
-            if (xa >= xb) continue;
-            const float py = static_cast<float>(y) + 0.5f;
-            auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+    alignas(16) int from[4], to[4];
+    for (int y = ya; y < yb; ++y) {
+        const int k = (y - ya) & 3;
+        if (k == 0) spans(y, from, to);
+        const int xa = from[k], xb = to[k];
+        if (xa >= xb) continue;
+        const float py = static_cast<float>(y) + 0.5f;
+        auto* const out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
 #if defined(__SSE2__)
-            if constexpr (M == BlendMode::Mix && !std::is_same_v<decltype(layout), OtherLayout>) {
-                if (sliver) {
-                    // Four pixels at a time with the row's end masked, so no branch waits on the
-                    // coverage. Coverage steps by the same float additions as one pixel at a time.
-                    const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
-                    float a = flat ? 0.0f : pa.at(static_cast<float>(xa) + 0.5f, py);
-                    auto coverage = [&] {
-                        const float a1 = a + pa.dx, a2 = a1 + pa.dx, a3 = a2 + pa.dx;
-                        const __m128 f = _mm_set_ps(a3, a2, a1, a);
-                        a = a3 + pa.dx;
-                        return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(f, half), top)),
-                                             _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
-                    };
-                    int x = xa;
-                    for (; x < xb && x + 4 <= surface_width; x += 4) {
-                        const __m128i inside =
-                            _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(xb));
-                        mix_four(out + x, colour16, flat ? _mm_set1_epi32(flat_color.a) : coverage(), inside,
-                                 _mm_set1_epi32(static_cast<int>(keep)));
-                    }
-                    for (; x < xb; ++x) {  // the last pixels of a row at the surface's right edge
-                        std::uint32_t ca8 = flat_color.a;
-                        if (!flat) {
-                            ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
-                            a += pa.dx;
-                        }
-                        if (ca8) blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
-                    }
-                    continue;
+        if constexpr (M == BlendMode::Mix && !std::is_same_v<decltype(layout), OtherLayout>) {
+            if (sliver) {
+                // Four pixels at a time with the row's end masked, so no branch waits on the
+                // coverage. Coverage steps by the same float additions as one pixel at a time.
+                const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
+                float a = flat ? 0.0f : pa.at(static_cast<float>(xa) + 0.5f, py);
+                auto coverage = [&] {
+                    const float a1 = a + pa.dx, a2 = a1 + pa.dx, a3 = a2 + pa.dx;
+                    const __m128 f = _mm_set_ps(a3, a2, a1, a);
+                    a = a3 + pa.dx;
+                    return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(f, half), top)),
+                                         _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
+                };
+                int x = xa;
+                for (; x < xb && x + 4 <= surface_width; x += 4) {
+                    const __m128i inside =
+                        _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(xb));
+                    mix_four(out + x, colour16, flat ? _mm_set1_epi32(flat_color.a) : coverage(), inside,
+                             _mm_set1_epi32(static_cast<int>(keep)));
                 }
-            }
-#endif
-            if (flat && !textured) {
-                fill_span<M>(out, xa, xb, flat_color, s);
-                continue;
-            }
-            const float px = static_cast<float>(xa) + 0.5f;
-            float r = pr.at(px, py), g = pg.at(px, py), b = pb.at(px, py), a = pa.at(px, py);
-            float u = pu.at(px, py), v = pv.at(px, py);
-#if defined(__SSE2__)
-            if constexpr (M == BlendMode::Mix) {
-                if (opaque_gradient) {
-                    // Sky and ground: an opaque gradient overwrites, no blend. The three channels
-                    // step in the lanes of one register, each by the same float additions as
-                    // one at a time, so every pixel comes out as before.
-                    __m128 f = _mm_set_ps(255.0f, r, g, b);
-                    const __m128 step = _mm_set_ps(0.0f, pr.dx, pg.dx, pb.dx);
-                    const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
-                    for (int x = xa; x < xb; ++x) {
-                        const __m128 t = _mm_min_ps(_mm_add_ps(f, half), top);
-                        __m128i c = _mm_and_si128(_mm_cvttps_epi32(t), _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
-                        c = _mm_packs_epi32(c, c);
-                        c = _mm_packus_epi16(c, c);
-                        out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) & keep;
-                        f = _mm_add_ps(f, step);
+                for (; x < xb; ++x) {  // the last pixels of a row at the surface's right edge
+                    std::uint32_t ca8 = flat_color.a;
+                    if (!flat) {
+                        ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
+                        a += pa.dx;
                     }
-                    continue;
-                }
-            }
-#endif
-            if (flat_rgb && !textured) {
-                // Feathered edges: one colour, only the coverage fades.
-                for (int x = xa; x < xb; ++x) {
-                    const std::uint32_t ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
-                    a += pa.dx;
-                    if (ca8 == 0) continue;
-                    blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
+                    if (ca8) blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
                 }
                 continue;
-            }
-            for (int x = xa; x < xb; ++x) {
-                std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
-                if (!flat) {
-                    auto ch = [](float f) {
-                        return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u;
-                    };
-                    cr = ch(r), cg = ch(g), cbl = ch(b), ca8 = ch(a);
-                    r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
-                }
-                if (textured) {
-                    const int tx = std::clamp(floor_int(u), 0, src->width - 1);
-                    const int ty = std::clamp(floor_int(v), 0, src->height - 1);
-                    u += pu.dx, v += pv.dx;
-                    const std::uint32_t p = src->pixels[static_cast<std::ptrdiff_t>(ty) * src->stride + tx];
-                    ca8 = div255(ca8 * (p >> 24));
-                    cr = div255(cr * ((p >> 16) & 255u)), cg = div255(cg * ((p >> 8) & 255u)),
-                    cbl = div255(cbl * (p & 255u));
-                }
-                if (ca8 == 0) continue;
-                blend<M>(out[x], cr, cg, cbl, ca8, s);
             }
         }
-    }); });
+#endif
+        if (flat && !textured) {
+            fill_span<M>(out, xa, xb, flat_color, s);
+            continue;
+        }
+        const float px = static_cast<float>(xa) + 0.5f;
+        float r = pr.at(px, py), g = pg.at(px, py), b = pb.at(px, py), a = pa.at(px, py);
+        float u = pu.at(px, py), v = pv.at(px, py);
+#if defined(__SSE2__)
+        if constexpr (M == BlendMode::Mix) {
+            if (opaque_gradient) {
+                // Sky and ground: an opaque gradient overwrites, no blend. The three channels
+                // step in the lanes of one register, each by the same float additions as
+                // one at a time, so every pixel comes out as before.
+                __m128 f = _mm_set_ps(255.0f, r, g, b);
+                const __m128 step = _mm_set_ps(0.0f, pr.dx, pg.dx, pb.dx);
+                const __m128 half = _mm_set1_ps(0.5f), top = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
+                for (int x = xa; x < xb; ++x) {
+                    const __m128 t = _mm_min_ps(_mm_add_ps(f, half), top);
+                    __m128i c = _mm_and_si128(_mm_cvttps_epi32(t), _mm_castps_si128(_mm_cmpgt_ps(f, zero)));
+                    c = _mm_packs_epi32(c, c);
+                    c = _mm_packus_epi16(c, c);
+                    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(c)) & keep;
+                    f = _mm_add_ps(f, step);
+                }
+                continue;
+            }
+        }
+#endif
+        if (flat_rgb && !textured) {
+            // Feathered edges: one colour, only the coverage fades.
+            for (int x = xa; x < xb; ++x) {
+                const std::uint32_t ca8 = a > 0.0f ? static_cast<std::uint32_t>(std::min(a + 0.5f, 255.0f)) : 0u;
+                a += pa.dx;
+                if (ca8 == 0) continue;
+                blend<M>(out[x], ca.r, ca.g, ca.b, ca8, s);
+            }
+            continue;
+        }
+        for (int x = xa; x < xb; ++x) {
+            std::uint32_t cr = flat_color.r, cg = flat_color.g, cbl = flat_color.b, ca8 = flat_color.a;
+            if (!flat) {
+                auto ch = [](float f) {
+                    return f > 0.0f ? static_cast<std::uint32_t>(std::min(f + 0.5f, 255.0f)) : 0u;
+                };
+                cr = ch(r), cg = ch(g), cbl = ch(b), ca8 = ch(a);
+                r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
+            }
+            if (textured) {
+                const int tx = std::clamp(floor_int(u), 0, src->width - 1);
+                const int ty = std::clamp(floor_int(v), 0, src->height - 1);
+                u += pu.dx, v += pv.dx;
+                const std::uint32_t p = src->pixels[static_cast<std::ptrdiff_t>(ty) * src->stride + tx];
+                ca8 = div255(ca8 * (p >> 24));
+                cr = div255(cr * ((p >> 16) & 255u)), cg = div255(cg * ((p >> 8) & 255u)),
+                cbl = div255(cbl * (p & 255u));
+            }
+            if (ca8 == 0) continue;
+            blend<M>(out[x], cr, cg, cbl, ca8, s);
+        }
+    }
 }
 
 namespace {

@@ -83,8 +83,8 @@ private:
     // Untinted `src` columns xa.. drawn one to one, its texels all clear or all opaque: each
     // pixel is the texel or what was there, mixed over (rows as in blit_rows).
     void pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows);
-    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelSource* src,
-                  engine::BlendMode mode);
+    template <engine::BlendMode M, typename Layout>
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelSource* src, Layout layout);
     std::uint32_t* row(int y) const;
 
     SDL_Surface* target_ = nullptr;
