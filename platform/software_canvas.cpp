@@ -301,6 +301,12 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     const bool same_layout = usual_layout(s);
+    // Read once: a store through the surface could change them as far as the compiler knows.
+    const std::uint32_t* const pixels = src.pixels;
+    const std::ptrdiff_t stride = src.stride, pitch = target_->pitch;
+    auto* const surface = static_cast<std::uint8_t*>(target_->pixels);
+    auto texel_row = [=](int y) { return pixels + rows[y - ya] * stride; };
+    auto surface_row = [=](int y) { return reinterpret_cast<std::uint32_t*>(surface + y * pitch); };
     auto pixel = [&](std::uint32_t& out, std::uint32_t p) {
         std::uint32_t a = p >> 24;
         if (a == 0) return;
@@ -340,15 +346,10 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
             const bool masked_tail = whole < w && fours_end + 4 <= width_ && columns[0] + whole + 4 <= src.stride;
             const __m128i inside =
                 _mm_cmplt_epi32(_mm_add_epi32(_mm_set1_epi32(whole), _mm_set_epi32(3, 2, 1, 0)), _mm_set1_epi32(w));
-            // Drawing through `out` could change what the compiler must assume of the sizes read
-            // here, so they are read once.
-            const std::uint32_t* const first = src.pixels + columns[0];
-            const std::ptrdiff_t stride = src.stride;
-            auto* const target = static_cast<std::uint8_t*>(target_->pixels);
-            const std::ptrdiff_t pitch = target_->pitch;
+            const int first = columns[0];
             for (int y = ya; y < yb; ++y) {
-                const std::uint32_t* in = first + rows[y - ya] * stride;
-                std::uint32_t* out = reinterpret_cast<std::uint32_t*>(target + y * pitch) + xa;
+                const std::uint32_t* in = texel_row(y) + first;
+                std::uint32_t* out = surface_row(y) + xa;
                 for (int i = 0; i < whole; i += 4) four(out + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
                 if (masked_tail)
                     four(out + whole, _mm_and_si128(inside, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + whole))));
@@ -358,8 +359,8 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
             return;
         }
         for (int y = ya; y < yb; ++y) {
-            const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
-            std::uint32_t* out = row(y);
+            const std::uint32_t* in = texel_row(y);
+            std::uint32_t* out = surface_row(y);
             for (int x = xa; x < fours_end; x += 4) {
                 const int* c = columns + (x - xa);
                 four(out + x, _mm_set_epi32(static_cast<int>(in[c[3]]), static_cast<int>(in[c[2]]),
@@ -371,8 +372,8 @@ void SoftwareCanvas::blit_rows(const PixelSource& src, const int* columns, int x
     }
 #endif
     for (int y = ya; y < yb; ++y) {
-        const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(rows[y - ya]) * src.stride;
-        std::uint32_t* out = row(y);
+        const std::uint32_t* in = texel_row(y);
+        std::uint32_t* out = surface_row(y);
         for (int x = xa; x < xb; ++x) pixel(out[x], in[columns[x - xa]]);
     }
 }
