@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "game/battle/main_scene.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/devtools/headless_game.hpp"
 #include "game/devtools/trait_report.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
@@ -41,7 +44,11 @@ void print_help() {
         "  --headless            play runs with no window, no audio and no input: the game picks\n"
         "                        every card by itself; at the end it prints the wave reached,\n"
         "                        the gold earned and the frames per second\n"
-        "  --frames N            stop after N frames\n"
+        "  --frames N            stop after N frames; a headless game then ends as quitting does,\n"
+        "                        saving, so the next start goes on from there\n"
+        "  --seed N              with --headless: replay the game of seed N (every draw and the\n"
+        "                        game's clock follow from it)\n"
+        "  --no-spend            with --headless: spend nothing (no traits, nothing bought in town)\n"
         "  --screenshot FILE     play N frames offscreen as --headless does and write the last\n"
         "                        one to FILE (PNG); with --frames N (default 1)\n"
         "  --gallery-ui FILE     write every UI control in each of its states to FILE (PNG)\n"
@@ -70,6 +77,8 @@ constexpr long kMaxFrames = 2'000'000'000;
 struct Options {
     bool headless = false;
     long frames = -1;
+    std::optional<std::uint64_t> seed;
+    bool no_spend = false;
     std::string screenshot;
     std::string gallery_ui;
     std::string gallery;
@@ -107,6 +116,21 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tolvane: --frames wants a whole number from 0 to %ld, not '%s'\n", kMaxFrames, v);
                 return 2;
             }
+        } else if (!std::strcmp(a, "--seed")) {
+            const char* v = value("a number");
+            if (!v) return 2;
+            char* end = nullptr;
+            errno = 0;
+            // strtoull would take a sign and wrap a negative number round.
+            const unsigned long long n = std::isdigit(static_cast<unsigned char>(*v)) ? std::strtoull(v, &end, 10) : 0;
+            if (!std::isdigit(static_cast<unsigned char>(*v)) || *end != '\0' || errno == ERANGE) {
+                std::fprintf(stderr, "tolvane: --seed wants a whole number from 0 to %llu, not '%s'\n",
+                             static_cast<unsigned long long>(UINT64_MAX), v);
+                return 2;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
+        } else if (!std::strcmp(a, "--no-spend")) {
+            o.no_spend = true;
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
         } else if (!std::strcmp(a, "--gallery-hud")) {
@@ -138,6 +162,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                        !o.gallery_hud.empty() + !o.gallery_battle.empty() + !o.gallery_progression.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
+        return 2;
+    }
+    if (!o.headless && (o.seed || o.no_spend)) {
+        std::fprintf(stderr, "tolvane: --seed and --no-spend are for a --headless game; give --headless too\n");
         return 2;
     }
     if (images > 1) {
@@ -189,33 +217,26 @@ private:
     game::AutoPlayer* auto_player_ = nullptr;
 };
 
-// What a person checks first after a run without a window: that the game played.
-void print_summary(const game::AutoPlayer& player, long frames, double seconds) {
-    const double fps = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
-    std::printf("frames %ld, wave reached %d (best %d), runs %d started, %d ended, cards %d, gold earned %.0f, "
-                "%.0f frames per second\n",
-                frames, player.wave(), player.best_wave(), player.runs_started(), player.runs_ended(),
-                player.cards_confirmed(), player.gold_earned(), fps);
-    std::fflush(stdout);
-}
-
 int run_headless(const Options& o) {
-    Game game(true);
+    game::HeadlessGame game({o.seed, !o.no_spend});
     const auto start = std::chrono::steady_clock::now();
     long f = 0;
     int code = 0;
     for (; o.frames < 0 || f < o.frames; ++f) {
-        game.tree().step(1.0 / 60.0);
-        engine::audio().update(1.0 / 60.0);
+        game.step();
         if (game.load_failed()) {
             std::fprintf(stderr, "tolvane: the main scene could not be loaded\n");
             code = kLoadFailed;
             break;
         }
-        if (game.hub().exit_requested()) break;
+        if (game.exit_requested()) break;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    print_summary(*game.auto_player(), f, took.count());
+    // Out of frames is the end of the session: it ends as quitting does, saving what was played.
+    if (code == 0 && !game.exit_requested()) game.finish();
+    // What a person checks first after a game without a window: that it played.
+    std::puts(game.summary(f, took.count()).c_str());
+    std::fflush(stdout);
     return code;
 }
 

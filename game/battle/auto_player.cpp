@@ -83,13 +83,42 @@ void AutoPlayer::process(double delta) {
     if (restart_in_ >= 0.0) {
         restart_in_ -= delta;
         if (restart_in_ < 0.0 && !s.global.in_battle) {
-            // The summary's own Restart, so it closes as it would for the player; without the
-            // screen, the run controller is asked directly.
+            // The summary's own buttons, so it closes as it would for the player; without the
+            // screen, the run controller is asked directly. With errands in the town it is OK:
+            // the town comes first and the battle button starts the next run.
             auto* summary = dynamic_cast<GameOver*>(ui.extra_popup(ShellScreens::SUMMARY));
-            if (summary && summary->is_visible()) summary->on_restart_pressed();
-            else ui.on_summary_restart();
+            const bool shop_first = static_cast<bool>(town_errands_);
+            if (summary && summary->is_visible()) {
+                if (shop_first) summary->on_ok_pressed();
+                else summary->on_restart_pressed();
+            } else if (shop_first) {
+                ui.on_summary_go_back();
+            } else {
+                ui.on_summary_restart();
+            }
         }
+        return;
     }
+    press_battle_button(*main, delta);
+}
+
+void AutoPlayer::press_battle_button(Main& main, double delta) {
+    const Global& hub = svc().global;
+    UI& ui = main.ui();
+    // The town as a player sees it: the title over, no dialogue, no popup, nothing blocking.
+    const bool idle = !hub.in_battle && !hub.need_block() && !main.loading() && !main.title_showing() &&
+                      !ui.has_pop() && !(ui.dialogue() && ui.dialogue()->playing());
+    if (!idle || (town_errands_ && town_errands_())) {
+        town_wait_ = TOWN_WAIT;
+        return;
+    }
+    town_wait_ -= delta;
+    if (town_wait_ >= 0.0) return;
+    town_wait_ = TOWN_WAIT;
+    engine::Button* battle = ui.battle_button();
+    if (!battle || !battle->is_visible_in_tree() || battle->disabled()) return;
+    ++battle_presses_;
+    battle->pressed.emit();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "engine/core/signal.hpp"
 #include "engine/scene/node2d.hpp"
@@ -13,12 +15,17 @@ class Main;
 // confirms each choice popup on the card the game pre-selected (the automation order's card of a
 // wave reward, the trait the automation would take, else the middle card), lets a running
 // roulette land by itself, skips the story dialogues, and after the summary of a lost or won
-// run starts the next run (a retreat's summary stays). It lives at the tree's root, so it outlasts scene reloads, and runs while the tree is
-// paused. It also keeps the figures a person would look at: waves reached and gold earned.
+// run starts the next run (a retreat's summary stays). In the town with nothing open it presses
+// the battle button ("START" or "CONTINUE") after a short look around, so a save that stands in
+// the town or holds a run left in the town plays on. It lives at the tree's root, so it outlasts
+// scene reloads, and runs while the tree is paused. It also keeps the figures a person would
+// look at: waves reached and gold earned.
 class AutoPlayer : public engine::Node {
 public:
     // A summary waits this long (real seconds) before the next run starts, as a player reads it.
     static constexpr double SUMMARY_READ_TIME = 1.0;
+    // Seconds in the town with no popup open before it presses the battle button.
+    static constexpr double TOWN_WAIT = 2.0;
 
     AutoPlayer();
     ~AutoPlayer() override;
@@ -31,6 +38,12 @@ public:
     int runs_started() const { return runs_; }
     int runs_ended() const { return summaries_; }
     int cards_confirmed() const { return confirmed_; }
+    // Presses of the town's battle button.
+    int battle_presses() const { return battle_presses_; }
+
+    // Errands in the town (shopping): while this answers true the battle button waits, and a
+    // summary is left with OK rather than Restart, so the town is visited between runs.
+    void set_town_errands(std::function<bool()> busy) { town_errands_ = std::move(busy); }
 
 protected:
     void ready() override;
@@ -38,6 +51,7 @@ protected:
 
 private:
     void hook(Main& main);
+    void press_battle_button(Main& main, double delta);
     // True when it acted on the popup this frame.
     bool play(Choices& popup);
 
@@ -54,6 +68,9 @@ private:
     int summaries_ = 0;
     int confirmed_ = 0;
     bool was_in_battle_ = false;
+    double town_wait_ = TOWN_WAIT;
+    int battle_presses_ = 0;
+    std::function<bool()> town_errands_;
 };
 
 }  // namespace game

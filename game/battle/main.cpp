@@ -8,6 +8,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/input/action_map.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/os/os.hpp"
 #include "engine/i18n/text_format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/color_rect.hpp"
@@ -100,8 +101,8 @@ Main::~Main() = default;
 
 double Main::now() const {
     if (links_.now) return links_.now();
-    using namespace std::chrono;
-    return duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
+    // The game's clock seam, so that a replayed headless game reads the same times.
+    return engine::os().unix_time();
 }
 
 int Main::big_scale() const {
@@ -296,7 +297,9 @@ engine::Task Main::start_game() {
         co_return;
     }
     hub.set_need_block(false);
-    s.difficulty.last_record_time = now() * 1000.0;
+    // The run clock books battle time on the engine's tick count; the wall clock's Unix time
+    // would make the first booking of the run a jump of decades.
+    s.difficulty.last_record_time = s.difficulty.ticks_msec();
     won_ = false;
     if (scene_.start_game()) {
         start_choose_hero_ = true;
@@ -365,7 +368,8 @@ void Main::on_show_choices(Hero* hero, const std::vector<std::string>& choices) 
     }
     current_hero_ = hero;
     current_boost_choices_ = choices;
-    if (hero) ui_.show_choices(hero->character_key, choices, {});
+    // The cards with the traits' names and texts, so the offer can be read and picked.
+    if (hero) ui_.show_choices(*hero, choices);
 }
 
 void Main::on_show_boosts(Hero* hero) {

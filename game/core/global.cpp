@@ -209,7 +209,8 @@ FontSpacing spacing_for(std::string_view locale) {
 }
 
 std::string local_date_time() {
-    const std::time_t now = std::time(nullptr);
+    // The game's clock, so that a replayed headless game prints the same times.
+    const auto now = static_cast<std::time_t>(engine::os().unix_time());
     std::tm parts{};
     localtime_r(&now, &parts);
     char text[32];

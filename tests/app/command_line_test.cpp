@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -43,6 +44,13 @@ TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
         {"--frames 99999999999999999999999", "", 2, "--frames wants a whole number from 0 to"},
         {"--frames 3000000000", "", 2, "--frames wants a whole number from 0 to"},
         {"--frames -1", "", 2, "--frames wants"},
+        {"--headless --seed", "", 2, "--seed needs a number"},
+        {"--headless --seed abc", "", 2, "--seed wants a whole number from 0 to 18446744073709551615, not 'abc'"},
+        {"--headless --seed -4", "", 2, "--seed wants a whole number"},
+        {"--headless --seed 12x", "", 2, "--seed wants a whole number"},
+        {"--headless --seed 99999999999999999999999", "", 2, "--seed wants a whole number"},
+        {"--seed 4 --frames 1", "", 2, "--seed and --no-spend are for a --headless game"},
+        {"--no-spend", "", 2, "--seed and --no-spend are for a --headless game"},
         {"--trait-report", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found; looked in $TOLVANE_ASSETS (/no/such/assets)"},
         {"--headless --frames 1", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found"},
     };
@@ -52,6 +60,39 @@ TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
+}
+
+// The line after a headless game, without its speed figure.
+std::string summary_of(const std::string& output) {
+    const std::size_t at = output.rfind("\nframes ");
+    if (at == std::string::npos) return {};
+    std::string line = output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+    return line.substr(0, line.rfind(", "));
+}
+
+TEST(CommandLine, ASeededHeadlessGameReplaysAndThenPlaysOnFromItsSave) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("tolvane-replay-" + std::to_string(::getpid()));
+    auto play = [&root](const std::string& folder, const std::string& args) {
+        const std::filesystem::path data = root / folder;
+        std::filesystem::create_directories(data);
+        return run("--headless " + args, "TOLVANE_DATA_DIR='" + data.string() + "' TOLVANE_DOCUMENTS_DIR='" +
+                                             (root / "docs").string() + "'");
+    };
+    const Outcome a = play("a", "--seed 31 --frames 2400");
+    const Outcome b = play("b", "--seed 31 --frames 2400");
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    EXPECT_NE(summary_of(a.output).find("frames 2400, wave reached"), std::string::npos) << a.output;
+    EXPECT_EQ(summary_of(a.output), summary_of(b.output));
+    EXPECT_NE(summary_of(a.output).find("bought"), std::string::npos);
+    // The end saved; the next start on that folder goes on from there and plays.
+    EXPECT_TRUE(std::filesystem::exists(root / "a" / "s"));
+    const Outcome again = play("a", "--seed 32 --frames 2400 --no-spend");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(summary_of(again.output).find("runs 1 started"), std::string::npos) << again.output;
+    EXPECT_EQ(summary_of(again.output).find("bought"), std::string::npos);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 #ifdef TOLVANE_HAS_PLATFORM

@@ -222,6 +222,24 @@ TEST_F(RunControllerTest, ResumedRunReplaysTheSavedWaveWithoutHeroesOrSave) {
     EXPECT_EQ(saves, saves_before);
 }
 
+TEST_F(RunControllerTest, TheRunTimeIsBattleTimeOnTheTickClockNotTheWallClock) {
+    // The wall clock stands decades past the tick count, as on any machine.
+    double ticks = 5'000.0;
+    clock = 1.8e9;
+    svc().difficulty.set_ticks([&ticks] { return ticks; });
+    ui->start_game.emit();
+    for (int i = 0; i < 72; ++i) {
+        step();
+        ticks += 1000.0 / 60.0;
+    }
+    ASSERT_FALSE(svc().global.need_block());
+    pick_heroes();
+    ticks += 30'000.0;
+    svc().difficulty.record_time();
+    // From the run's start on its tick count: about 30 s, whatever the calendar says.
+    EXPECT_NEAR(svc().difficulty.time, 30'000.0, 1'000.0);
+}
+
 TEST_F(RunControllerTest, BattleEndedDuringTheViewMoveClearsTheBlock) {
     ui->start_game.emit();
     run(0.5);
