@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/art_tools.hpp"
-#include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
@@ -42,8 +41,10 @@ void print_help() {
     std::puts(
         "Usage: tolvane [options]\n"
         "  --headless            play runs with no window, no audio and no input: the game picks\n"
-        "                        every card by itself; at the end it prints the wave reached,\n"
-        "                        the gold earned and the frames per second\n"
+        "                        every card by itself, presses START or CONTINUE in the town,\n"
+        "                        spends trait points and buys in the town between runs; at the\n"
+        "                        end it prints the wave reached, the gold earned, what it bought\n"
+        "                        and the frames per second\n"
         "  --frames N            stop after N frames; a headless game then ends as quitting does,\n"
         "                        saving, so the next start goes on from there\n"
         "  --seed N              with --headless: replay the game of seed N (every draw and the\n"
