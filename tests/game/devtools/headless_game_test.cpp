@@ -17,6 +17,7 @@
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "engine/io/crypto.hpp"
+#include "engine/os/os.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
@@ -30,6 +31,7 @@
 #include "game/core/records.hpp"
 #include "game/core/save_settings.hpp"
 #include "game/core/saves.hpp"
+#include "game/core/times.hpp"
 #include "game/devtools/headless_game.hpp"
 #include "game/devtools/spending_player.hpp"
 #include "game/progression/building_boosts.hpp"
@@ -268,6 +270,22 @@ TEST_F(HeadlessGameTest, ASeedReplaysTheSameGameAndTheSameSaveBitForBit) {
     const Played c = play(2025);
     EXPECT_NE(a.save.value("Difficulty", Json::object()).value("wave_seed", Json()),
               c.save.value("Difficulty", Json::object()).value("wave_seed", Json()));
+    log.warnings();
+    log.errors();
+}
+
+TEST_F(HeadlessGameTest, WithoutASeedTheGameStaysRandomAndOnTheSystemClock) {
+    auto first_draws = [] {
+        const ::fakes::TempUserDirs dirs;
+        HeadlessGame game(Options{std::nullopt, false});
+        return std::pair{svc().difficulty.wave_seed, svc().times.now()};
+    };
+    const auto [seed_a, time_a] = first_draws();
+    const auto [seed_b, time_b] = first_draws();
+    EXPECT_NE(seed_a, seed_b);
+    const double wall = engine::Os().unix_time();
+    EXPECT_NEAR(time_a, wall, 60.0);
+    EXPECT_NEAR(time_b, wall, 60.0);
     log.warnings();
     log.errors();
 }
