@@ -53,6 +53,7 @@ std::optional<std::vector<std::string>> template_row(std::string_view text, std:
 std::string SpriteFramesMaker::name_of(const Request& r) { return std::filesystem::path(r.output).stem().string(); }
 
 std::optional<std::string> SpriteFramesMaker::check(const Request& r, const std::string& manifest_text) {
+    if (!manifest_text.starts_with("name,file,")) return std::string("the art manifest does not start with its name,file,... header");
     const engine::SpriteManifest manifest = engine::SpriteManifest::parse(manifest_text, "art/manifest.csv");
     const engine::SpriteInfo* t = manifest.find(r.template_name);
     if (!t || t->animations.empty())

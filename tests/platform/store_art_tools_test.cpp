@@ -85,12 +85,25 @@ TEST_F(StoreArtTools, ScreenshotToolLaysEachCaptionBandOverThePicture) {
         const Image shot = load(dirs.data() / "shot.png");
         ASSERT_EQ(shot.w, 512);
         ASSERT_EQ(shot.h, 512);
-        // Above the band the picture is untouched; the band darkens what it covers.
-        EXPECT_EQ(shot.at(256, 100), source.at(256, 100));
-        const std::uint32_t under = source.at(2, 500), banded = shot.at(2, 500);
-        EXPECT_LT(Image::channel(banded, 16) + Image::channel(banded, 8) + Image::channel(banded, 0),
-                  Image::channel(under, 16) + Image::channel(under, 8) + Image::channel(under, 0) + 1);
-        EXPECT_EQ(Image::channel(banded, 24), 0xff);
+        // Above the band the picture's opaque pixels are untouched; the band darkens those it
+        // covers.
+        int above = 0, darker = 0, covered = 0;
+        for (int y = 0; y < 512; y += 3)
+            for (int x = 0; x < 512; x += 3) {
+                const std::uint32_t p = source.at(x, y), s = shot.at(x, y);
+                if (Image::channel(p, 24) != 0xff) continue;
+                if (y < 400) {
+                    above += s == p;
+                    EXPECT_EQ(s, p) << x << "," << y;
+                } else if (y > 415 && y < 425) {
+                    ++covered;
+                    darker += Image::channel(s, 16) + Image::channel(s, 8) + Image::channel(s, 0) <
+                              Image::channel(p, 16) + Image::channel(p, 8) + Image::channel(p, 0);
+                }
+            }
+        EXPECT_GT(above, 100);
+        EXPECT_GT(covered, 10);
+        EXPECT_EQ(darker, covered);
         // The caption's white letters sit in the middle of the band.
         int bright = 0;
         for (int x = 0; x < 512; ++x)

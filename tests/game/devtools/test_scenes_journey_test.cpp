@@ -12,6 +12,7 @@
 #include "game/devtools/small_test_scenes.hpp"
 #include "game/devtools/sprites_test.hpp"
 #include "game/devtools/test_scenes.hpp"
+#include "game/combat/status.hpp"
 #include "game/skills/bullet.hpp"
 
 namespace game {
