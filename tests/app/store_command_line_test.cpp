@@ -93,3 +93,27 @@ TEST(StoreCommandLine, AStoreFileItCannotReadIsNamedAndLeftAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TreeEditorCommandLine, ListsTheFieldsAndRefusesAValueOutOfRangeWritingNothing) {
+    fakes::TempUserDirs dirs;
+    const std::filesystem::path tree = dirs.file("bat.json");
+    std::filesystem::copy_file(std::filesystem::path(TOLVANE_SOURCE_DIR) / "assets/trees/bat.json", tree);
+    const std::string before = slurp(tree);
+    const Outcome list = run("--tree-editor '" + tree.string() + "'", dirs);
+    EXPECT_EQ(list.status, 0) << list.output;
+    EXPECT_NE(list.output.find("slots/n01/count = 1  (whole number 1, 100)"), std::string::npos) << list.output;
+
+    const Outcome bad = run("--tree-editor '" + tree.string() + "' --set slots/n01/count 101", dirs);
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("tolvane: \"101\" is no whole number from 1 to 100"), std::string::npos) << bad.output;
+    EXPECT_EQ(slurp(tree), before);
+
+    const Outcome good = run("--tree-editor '" + tree.string() + "' --set slots/n01/count 3", dirs);
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_NE(slurp(tree), before);
+    EXPECT_EQ(game::Json::parse(slurp(tree))["slots"]["n01"]["count"], 3);
+}
+
+}  // namespace
