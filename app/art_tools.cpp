@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/io/files.hpp"
 #include "game/devtools/cut_saver.hpp"
@@ -222,6 +223,12 @@ int upcoming_timeline_main(int argc, char** argv) {
     engine::SceneTree tree;
     tree.root()->add_child(std::make_unique<game::UpComingTimeline>());
     platform::FrameCallbacks frame;
+    // Escape ends the showing, as closing the window does.
+    bool done = false;
+    frame.input = [&](const engine::InputEvent& event) {
+        if (const auto* k = event.as<engine::KeyEvent>(); k && k->pressed && k->keycode == engine::key::kEscape) done = true;
+    };
+    frame.keep_running = [&] { return !done; };
     frame.step = [&](double dt) { tree.step(dt); };
     engine::CanvasCollector collector;
     frame.draw = [&](engine::DrawList& list) { collector.collect(tree, list); };
