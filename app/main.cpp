@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/art_tools.hpp"
@@ -27,6 +28,8 @@
 
 #ifdef TOLVANE_HAS_PLATFORM
 #include "engine/render/canvas_collector.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "game/devtools/store_art.hpp"
 #include "app/battle_gallery.hpp"
 #include "app/hud_gallery.hpp"
 #include "app/popup_gallery.hpp"
@@ -61,6 +64,9 @@ void print_help() {
         "  --gallery-progression FILE  write the building, research, relic, roster, hero, codex, task\n"
         "                        board, shop and dice screens to FILE with -building, -research, ...\n"
         "                        before its extension (PNG)\n"
+        "  --store               run as the store build against the local store: achievements, lifetime\n"
+        "                        statistics and the high-score board are kept in the file 'store' of\n"
+        "                        the data folder, and the town shows the leaderboard button\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --icon-maker [--size N] [--banner] [--transparent-black] [--save-name icon|foreground|background]\n"
         "               [--extra-name NAME] [--bg NORMAL|RARE|EPIC|LEGENDARY] [--out DIR]\n"
@@ -69,6 +75,20 @@ void print_help() {
         "                        icons/banner.png or achievements/NAME.png\n"
         "  --cut-saver PICTURE OUT.png [--hframes H] [--vframes V] [--frame F]\n"
         "                        write one cell of a sprite sheet of the resources as a PNG file\n"
+        "  --screenshot-tool PICTURE OUT.png [--text CAPTION]\n"
+        "                        write a picture of the resources with a store caption band; the captions:\n"
+        "                        Build Your Castle (default), Fight Against Enemies, Hire Heroes, Enhance\n"
+        "                        Heroes, Do Research, Fight Again, Make Your Choice\n"
+        "  --capsule-maker OUT.png  write the store capsule art\n"
+        "  --upcoming-timeline [OUT.png]  write the next-timeline card, or show it full screen\n"
+        "  --make-sprite-frames TEMPLATE SHEET OUT.csv\n"
+        "                        write a new set of frame animations: the art manifest row of the character\n"
+        "                        TEMPLATE on the sheet SHEET (a PNG of the resources), named by OUT's stem\n"
+        "  --tree-editor TREE.json [--set slots/NODE/FIELD VALUE]...\n"
+        "                        list the editable slot fields of a tree file with their choices and ranges,\n"
+        "                        or set fields (kept to their ranges) and write the file back\n"
+        "  --rule W[xH]          debug overlay: a W x H rectangle (1 to 10000) in the top left corner of\n"
+        "                        the window or of --screenshot\n"
         "  --help                list the options");
 }
 
@@ -88,6 +108,9 @@ struct Options {
     std::string gallery_battle;
     std::string gallery_progression;
     bool trait_report = false;
+    bool store = false;
+    int rule_width = 0;  // 0: no ruler
+    int rule_height = 0;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -132,6 +155,16 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.seed = static_cast<std::uint64_t>(n);
         } else if (!std::strcmp(a, "--no-spend")) {
             o.no_spend = true;
+        } else if (!std::strcmp(a, "--rule")) {
+            const char* v = value("a size");
+            if (!v) return 2;
+            std::string error;
+            if (!app::parse_rule(v, o.rule_width, o.rule_height, error)) {
+                std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+                return 2;
+            }
+        } else if (!std::strcmp(a, "--store")) {
+            o.store = true;
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
         } else if (!std::strcmp(a, "--gallery-hud")) {
@@ -169,6 +202,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "tolvane: --seed and --no-spend are for a --headless game; give --headless too\n");
         return 2;
     }
+    if (o.rule_width > 0 && (o.headless || (images > 0 && o.screenshot.empty()))) {
+        std::fprintf(stderr, "tolvane: --rule draws over the window or --screenshot only\n");
+        return 2;
+    }
     if (images > 1) {
         std::fprintf(stderr, "tolvane: --screenshot and the --gallery options are one at a time; give one\n");
         return 2;
@@ -182,8 +219,9 @@ constexpr int kLoadFailed = 3;
 // The game from its first scene on: the services, then the loader chain.
 class Game {
 public:
-    // autoplay: nobody is at the keys, so the game plays its own choices.
-    explicit Game(bool autoplay = false) : services_(tree_) {
+    // autoplay: nobody is at the keys, so the game plays its own choices. store: the run is the
+    // store build (the settings' own default otherwise).
+    explicit Game(bool autoplay, bool store) : services_(tree_, store_settings(store)) {
         game::register_main_scene();
         game::MainLoader::register_scenes();
         if (autoplay) auto_player_ = tree_.root()->make_child<game::AutoPlayer>();
@@ -213,13 +251,19 @@ public:
     }
 
 private:
+    static game::StoreSettings store_settings(bool store) {
+        game::StoreSettings s;
+        s.store_build = s.store_build || store;
+        return s;
+    }
+
     engine::SceneTree tree_;
     game::Services services_;
     game::AutoPlayer* auto_player_ = nullptr;
 };
 
 int run_headless(const Options& o) {
-    game::HeadlessGame game({o.seed, !o.no_spend});
+    game::HeadlessGame game({o.seed, !o.no_spend, o.store});
     const auto start = std::chrono::steady_clock::now();
     long f = 0;
     int code = 0;
@@ -272,7 +316,15 @@ int run_platform(const Options& o) {
         return 1;
     }
     // A screenshot has nobody at the keys either: the run plays its own choices.
-    Game game(!o.screenshot.empty());
+    Game game(!o.screenshot.empty(), o.store);
+    if (o.rule_width > 0) {
+        // Above every layer of the game.
+        auto* layer = game.tree().root()->make_child<engine::CanvasLayer>("RuleLayer");
+        layer->set_layer(1000);
+        auto* rule = layer->make_child<game::Rule>();
+        (void)rule->set_width(o.rule_width);
+        (void)rule->set_height(o.rule_height);
+    }
     platform::FrameCallbacks frame;
     frame.input = [&](const engine::InputEvent& event) { game.input(event); };
     frame.step = [&](double dt) { game.tree().step(dt); };
@@ -297,10 +349,21 @@ int run_platform(const Options& o) {
 
 int main(int argc, char** argv) {
     // The art tools read their own options.
-    const bool icon_maker = argc > 1 && !std::strcmp(argv[1], "--icon-maker");
-    const bool cut_saver = argc > 1 && !std::strcmp(argv[1], "--cut-saver");
+    using Tool = int (*)(int, char**);
+    static constexpr std::pair<const char*, Tool> kTools[] = {
+        {"--icon-maker", app::icon_maker_main},
+        {"--cut-saver", app::cut_saver_main},
+        {"--screenshot-tool", app::screenshot_tool_main},
+        {"--capsule-maker", app::capsule_maker_main},
+        {"--upcoming-timeline", app::upcoming_timeline_main},
+        {"--make-sprite-frames", app::make_sprite_frames_main},
+        {"--tree-editor", app::tree_editor_main},
+    };
+    Tool tool = nullptr;
+    for (const auto& [word, main_of] : kTools)
+        if (argc > 1 && !std::strcmp(argv[1], word)) tool = main_of;
     Options o;
-    if (!icon_maker && !cut_saver)
+    if (!tool)
         if (auto code = parse(argc, argv, o)) return *code;
     // Everything reads the resources: without them the game has no tables, a window no text, and
     // the trait report nothing to report on.
@@ -309,8 +372,7 @@ int main(int argc, char** argv) {
                      engine::resource_root_search().c_str());
         return 1;
     }
-    if (icon_maker) return app::icon_maker_main(argc - 2, argv + 2);
-    if (cut_saver) return app::cut_saver_main(argc - 2, argv + 2);
+    if (tool) return tool(argc - 2, argv + 2);
     if (o.trait_report) {
         const game::SkillBoosts traits;  // logs what its load check finds
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);

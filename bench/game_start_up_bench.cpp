@@ -27,6 +27,7 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/services.hpp"
+#include "tests/fakes/main_stand_in.hpp"
 #include "tests/fakes/temp_user_dirs.hpp"
 
 namespace {
@@ -80,6 +81,7 @@ void BM_StartUpColdHeadless(benchmark::State& state) {
     auto quiet = game::log::set_sink([](game::log::Level, std::string_view) {});
     fakes::TempUserDirs dirs;
     game::MainLoader::register_scenes();
+    game::fakes::register_main_stand_in();
     {
         engine::SceneTree tree;
         game::Services services(tree);

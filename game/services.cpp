@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <cstdlib>
 
@@ -93,7 +94,13 @@ Services::Current::Current(Services* set) {
 
 Services::Current::~Current() { g_current = nullptr; }
 
-Services::Services(engine::SceneTree& tree)
+Global& Services::make_hub(ServiceHolder& holder, const StoreSettings& store) {
+    Global& hub = holder.make<Global>();
+    hub.steam_build = store.store_build;
+    return hub;
+}
+
+Services::Services(engine::SceneTree& tree, StoreSettings store)
     : tree_(tree),
       current_(this),
       holder_(tree),
@@ -103,7 +110,7 @@ Services::Services(engine::SceneTree& tree)
       test(holder_.make<Test>()),
       saves(holder_.make<Saves>()),
       notifications(holder_.make<Notifications>()),
-      global(holder_.make<Global>()),
+      global(make_hub(holder_, store)),
       pool(holder_.make<Pool>()),
       sound_player(holder_.make<SoundPlayer>()),
       meta(holder_.make<Meta>()),
@@ -132,7 +139,7 @@ Services::Services(engine::SceneTree& tree)
       currencies(holder_.make<Currencies>()),
       missions(holder_.make<Missions>()),
       records(holder_.make<Records>()),
-      steam_global(holder_.make<SteamGlobal>()),
+      steam_global(holder_.make<SteamGlobal>(std::move(store))),
       achievements(holder_.make<Achievements>()),
       leaderboards(holder_.make<Leaderboards>()),
       print_on_start(holder_.make<PrintOnStart>()) {

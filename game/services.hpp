@@ -9,6 +9,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "game/core/store_settings.hpp"
 
 // Named here only; a unit that uses the registry includes it (it brings the JSON library, which
 // most units that reach a service do not need).
@@ -138,7 +139,8 @@ void ServiceHolder::connect_owner(T& owner) {
 //   the caps they set).
 class Services {
 public:
-    explicit Services(engine::SceneTree& tree);
+    // `store`: whether this run is the store build, and the store client's settings.
+    explicit Services(engine::SceneTree& tree, StoreSettings store = {});
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -157,6 +159,8 @@ private:
     // scales, the keyword tooltips' teams), once the whole set exists; unplugged before it ends.
     void connect_services();
     void disconnect_services();
+    // The hub, told whether this run is the store build before any service asks.
+    static Global& make_hub(ServiceHolder& holder, const StoreSettings& store);
 
     engine::SceneTree& tree_;
     Current current_;

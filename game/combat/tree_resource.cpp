@@ -1,7 +1,9 @@
 #include "game/combat/tree_resource.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/io/files.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -319,6 +321,99 @@ std::vector<std::string> TreeResource::layout_names(std::string_view type) {
         names.push_back(n.get<std::string>());
     }
     return names;
+}
+
+std::vector<TreeResource::EditableField> TreeResource::editable_fields() const {
+    std::vector<std::string> nodes;
+    for (auto it = slots_.begin(); it != slots_.end(); ++it)
+        if (in_keys(it.key())) nodes.push_back(it.key());
+    std::sort(nodes.begin(), nodes.end());
+    auto hint = [this](std::string_view group) {
+        auto it = hints_.find(group);
+        return it == hints_.end() ? std::string() : it->second;
+    };
+    std::vector<EditableField> out;
+    out.reserve(nodes.size() * 10);
+    for (const std::string& node : nodes) {
+        const Json& slot = slots_.at(node);
+        const std::string type = slot.is_object() && slot.contains("type") && slot["type"].is_string()
+                                     ? slot["type"].get<std::string>()
+                                     : std::string();
+        std::string value_group;
+        for (const auto& [t, group] : *types_)
+            if (t == type) value_group = group;
+        const std::string base = std::string(kPrefix) + node + "/";
+        const std::string values = hint(value_group);
+        out.push_back({base + "type", FieldKind::Choice, hint("type")});
+        out.push_back({base + "value", values.empty() ? FieldKind::Text : FieldKind::Choice, values});
+        out.push_back({base + "icon", FieldKind::File, "*.png,*.jpg"});
+        out.push_back({base + "price", FieldKind::Real, "1, 100000000"});
+        out.push_back({base + "count", FieldKind::Whole, "1, 100"});
+        out.push_back({base + "unlock_ascension", FieldKind::Whole, "0, 5"});
+        out.push_back({base + "keep_on_ascension", FieldKind::Switch, ""});
+        out.push_back({base + "infinite", FieldKind::Switch, ""});
+        out.push_back({base + "show_name", FieldKind::Text, ""});
+        out.push_back({base + "important", FieldKind::Switch, ""});
+    }
+    return out;
+}
+
+std::optional<std::string> TreeResource::set_checked(std::string_view name, std::string_view text) {
+    const std::vector<EditableField> fields = editable_fields();
+    auto field = std::find_if(fields.begin(), fields.end(), [&](const EditableField& f) { return f.name == name; });
+    if (field == fields.end())
+        return "\"" + std::string(name) + "\" is no editable field of this tree (the list shows them)";
+    const std::string shown = "\"" + std::string(text) + "\"";
+    Json value;
+    switch (field->kind) {
+    case FieldKind::Choice: {
+        bool found = false;
+        std::size_t start = 0;
+        while (!found && start <= field->hint.size()) {
+            const std::size_t end = std::min(field->hint.find(',', start), field->hint.size());
+            found = std::string_view(field->hint).substr(start, end - start) == text;
+            start = end + 1;
+        }
+        if (!found) return shown + " is not among the choices of " + std::string(name);
+        value = std::string(text);
+        break;
+    }
+    case FieldKind::File:
+        if (!text.empty() && !icon_inside_resources(text))
+            return shown + " is no .png or .jpg picture inside the resources";
+        value = std::string(text);
+        break;
+    case FieldKind::Real:
+    case FieldKind::Whole: {
+        const bool whole = field->kind == FieldKind::Whole;
+        const std::string digits(text);
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(digits.c_str(), &end);
+        const double lo = whole ? (name.ends_with("unlock_ascension") ? 0 : COUNT_MIN) : PRICE_MIN;
+        const double hi = whole ? (name.ends_with("unlock_ascension") ? UNLOCK_ASCENSION_MAX : COUNT_MAX) : PRICE_MAX;
+        if (digits.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || (whole && v != std::floor(v)) ||
+            v < lo || v > hi)
+            return shown + " is no " + (whole ? "whole number" : "number") + " from " + field->hint.substr(0, field->hint.find(',')) +
+                   " to " + field->hint.substr(field->hint.find(',') + 2);
+        // Whole prices are kept as the tree files write them: without a fraction.
+        if (whole || v == std::floor(v)) value = static_cast<std::int64_t>(v);
+        else value = v;
+        break;
+    }
+    case FieldKind::Switch:
+        if (text != "true" && text != "false") return shown + " is neither true nor false";
+        value = text == "true";
+        break;
+    case FieldKind::Text:
+        value = std::string(text);
+        break;
+    }
+    (void)set(name, value);
+    // A slot written while authoring is one of the layout's.
+    const std::string_view rest = name.substr(kPrefix.size());
+    slots_[std::string(rest.substr(0, rest.rfind('/')))]["active"] = true;
+    return std::nullopt;
 }
 
 Json TreeResource::to_json() const { return Json{{"type", type_}, {"slots", slots_}}; }

@@ -90,6 +90,21 @@ public:
     std::optional<Json> get(std::string_view name);
     bool set(std::string_view name, const Json& value);
 
+    // ---- Authoring ----------------------------------------------------------------------------
+    enum class FieldKind { Choice, File, Real, Whole, Switch, Text };
+    // One editable slot field: its name ("slots/<node>/<field>"), its kind and its choice list
+    // (comma-joined), range ("min, max") or file filter; "" when it has none.
+    struct EditableField {
+        std::string name;
+        FieldKind kind = FieldKind::Text;
+        std::string hint;
+    };
+    // Ten fields for every node of keys() that has an entry in slots(), nodes in ascending order.
+    std::vector<EditableField> editable_fields() const;
+    // Writes a field of editable_fields() given as text, kept to its kind, list and range. The
+    // reason when the name is not in the list or the value does not fit; nothing is written then.
+    std::optional<std::string> set_checked(std::string_view name, std::string_view text);
+
     // The slot of a node when it is present and active.
     std::optional<Slot> slot(std::string_view node) const;
     // Every present and active slot, in stored order.

@@ -430,6 +430,8 @@ void Global::set_cloud(Cloud* layer) {
 
 void Global::handle_nodes() {
     always_on_top_ = debug();
+    // Debug runs keep the window above the editor and the console; asked only on a change.
+    if (engine::os().always_on_top() != always_on_top_) engine::os().set_always_on_top(always_on_top_);
     if (engine::SceneTree* t = tree()) {
         const bool test_mode = has_services() && svc().test.test();
         const std::array<bool, 4> allowed = {test_mode, debug(), in_battle, !in_battle};

@@ -181,11 +181,8 @@ public:
     // ---- Flags ------------------------------------------------------------------------------
     // The build's debug flag; a test can play a release build by clearing it.
     bool debug_build = build_info::kDebugBuild;
-#ifdef TOLVANE_STEAM_BUILD
-    bool steam_build = true;
-#else
+    // The store build: set from the store settings the services start with (--store).
     bool steam_build = false;
-#endif
     bool show_debug = build_info::kDebugBuild;
     DebugIndex debug_index;
     // The main scene is up and the game may be saved; every scene change clears it.

@@ -13,7 +13,6 @@
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
 #include "game/core/logo.hpp"
-#include "game/core/main_stand_in.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/start.hpp"
@@ -62,8 +61,7 @@ bool MainLoader::load_translations() {
 void MainLoader::register_scenes() {
     engine::SceneRegistry& r = engine::scenes();
     if (!r.has(Global::LOADER_SCENE)) r.add(std::string(Global::LOADER_SCENE), [] { return std::make_unique<MainLoader>(); });
-    if (!r.has(MainStandIn::START_SCENE)) r.add(std::string(MainStandIn::START_SCENE), [] { return std::make_unique<Start>(); });
-    if (!r.has(MAIN_SCENE)) r.add(std::string(MAIN_SCENE), [] { return std::make_unique<MainStandIn>(); });
+    if (!r.has(START_SCENE)) r.add(std::string(START_SCENE), [] { return std::make_unique<Start>(); });
 }
 
 void MainLoader::entered() {

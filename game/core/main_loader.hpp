@@ -20,6 +20,7 @@ class Logo;
 class MainLoader : public SceneLoader {
 public:
     static constexpr std::string_view MAIN_SCENE = "Main";
+    static constexpr std::string_view START_SCENE = "Start";
     static constexpr std::string_view TRANSLATIONS = "translations";
 
     MainLoader();
@@ -40,8 +41,8 @@ public:
     // Reads every translation table of the game's resources (once; a second call reads them
     // again). False, with the problems logged, when a table did not read.
     static bool load_translations();
-    // Registers the loader and the title scene, and a plain town as the main scene unless a run
-    // controller's scene is registered already. Repeating it changes nothing.
+    // Registers the loader and the title scene. The main scene is the entry point's to register
+    // (register_main_scene): without it the loader fails and says so. Repeating it changes nothing.
     static void register_scenes();
 
 protected:

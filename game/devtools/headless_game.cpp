@@ -49,7 +49,9 @@ HeadlessGame::HeadlessGame(Options options) : seeded_(options.seed.has_value()) 
         clock_ = clock.get();
         engine::set_os(std::move(clock));
     }
-    services_ = std::make_unique<Services>(tree_);
+    StoreSettings store;
+    store.store_build = store.store_build || options.store;
+    services_ = std::make_unique<Services>(tree_, store);
     if (clock_) services_->difficulty.set_ticks([clock = clock_] { return clock->ticks_msec(); });
     register_main_scene();
     MainLoader::register_scenes();

@@ -30,6 +30,8 @@ public:
         std::optional<std::uint64_t> seed;
         // The spending player plays beside the automatic player; off: nothing is spent.
         bool spend = true;
+        // The store build against the local store (achievements, statistics, the high-score board).
+        bool store = false;
     };
 
     explicit HeadlessGame(Options options);

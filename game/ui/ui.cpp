@@ -50,6 +50,7 @@
 #include "game/progression/relics.hpp"
 #include "game/devtools/printer.hpp"
 #include "game/devtools/test_console.hpp"
+#include "game/core/debug_label.hpp"
 #include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
@@ -314,6 +315,21 @@ void UI::build() {
     dev_button("Analysis", [] {
         (void)TestScenes::open(TestScenes::ANALYSIS_LOADER);
     });
+    dev_button("Bullet", [] { (void)TestScenes::open(TestScenes::BULLET_TEST_LOADER); });
+    dev_button("Curve", [] { (void)TestScenes::open(TestScenes::CURVE_TEST_LOADER); });
+    dev_button("Sprites", [] { (void)TestScenes::open(TestScenes::SPRITES_TEST_LOADER); });
+
+    // The status line of debug builds in the top right corner: mode, frames per second, seconds.
+    if (svc().global.debug_build) {
+        auto* corner = main_part_->make_child<engine::Control>("DebugCorner");
+        corner->set_anchors_and_offsets_preset(engine::LayoutPreset::TopRight);
+        corner->set_mouse_filter(engine::MouseFilter::Ignore);
+        corner->add_to_group("debug");
+        auto* line = corner->make_child<engine::Control>("DebugLine");
+        line->set_position({-8.0f, 96.0f});
+        line->set_mouse_filter(engine::MouseFilter::Ignore);
+        line->make_child<DebugLabel>();
+    }
 
     // The on-screen log of debug builds, shown with the rest of the debug display.
     if (svc().global.debug_build) {

@@ -59,12 +59,14 @@ private:
 // or error line that the test did not take out of `log` fails the test.
 class ServicesTest : public ::testing::Test {
 protected:
-    ServicesTest() {
+    ServicesTest() : ServicesTest(StoreSettings{}) {}
+    // Services of a run that is the store build or not, as the settings say.
+    explicit ServicesTest(StoreSettings store) {
         engine::message_queue().clear();
         engine::global_random().set_seed(12345);
         // Draws meant to differ between games differ between tests too, but the same each run.
         engine::set_entropy_seed(12345);
-        services_ = std::make_unique<Services>(tree);
+        services_ = std::make_unique<Services>(tree, std::move(store));
         log.prints();  // the start banner of debug runs
     }
     ~ServicesTest() override {

@@ -7,6 +7,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/input/action_map.hpp"
+#include "engine/os/os.hpp"
 #include "engine/scene/canvas_item.hpp"
 #include "engine/time/timer.hpp"
 #include "game/battle/cloud.hpp"
@@ -324,6 +325,8 @@ TEST_F(HubTest, GroupVisibilityNeedsEveryGroupToAgree) {
         hub.handle_nodes();
         EXPECT_EQ(item->is_visible(), c.visible) << c.groups[0] << " battle " << c.battle << " debug " << c.debug;
         EXPECT_EQ(hub.always_on_top(), c.debug);
+        // The window itself follows.
+        EXPECT_EQ(engine::os().always_on_top(), c.debug);
         item->queue_free();
         end_frame();
     }

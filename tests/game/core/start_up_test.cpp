@@ -22,7 +22,7 @@
 #include "game/core/global.hpp"
 #include "game/core/logo.hpp"
 #include "game/core/main_loader.hpp"
-#include "game/core/main_stand_in.hpp"
+#include "tests/fakes/main_stand_in.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/scene_loader.hpp"
@@ -77,6 +77,7 @@ protected:
         services_ = std::make_unique<Services>(tree);
         log.prints();
         MainLoader::register_scenes();
+        fakes::register_main_stand_in();
         if (!engine::scenes().has("RecordingMain"))
             engine::scenes().add("RecordingMain", [] { return std::make_unique<RecordingMain>(&recorded()); });
         if (!engine::scenes().has("PlainScene"))
@@ -229,10 +230,10 @@ TEST_F(StartUpTest, BackToMainRepeatsTheChainAndReadsTheSaveAgain) {
 
 TEST_F(StartUpTest, TheWholeChainEndsInTheTownWithTheDailyClockRunning) {
     ASSERT_TRUE(svc().global.back_to_main(false));
-    auto* stand_in = static_cast<MainStandIn*>(nullptr);
+    auto* stand_in = static_cast<fakes::MainStandIn*>(nullptr);
     for (int f = 0; f < 60 * 30 && !svc().times.all_load_complete; ++f) {
         tree.step(kFrame);
-        if (!stand_in) stand_in = dynamic_cast<MainStandIn*>(tree.current_scene());
+        if (!stand_in) stand_in = dynamic_cast<fakes::MainStandIn*>(tree.current_scene());
     }
     EXPECT_TRUE(svc().times.all_load_complete);
     ASSERT_NE(stand_in, nullptr);
@@ -246,6 +247,7 @@ TEST(StartUpTwice, ASecondStartFindsWhatTheFirstLeft) {
     ::fakes::TempUserDirs dirs;
     fakes::LogCapture log;
     MainLoader::register_scenes();
+    fakes::register_main_stand_in();
     double gold = 0.0;
     for (int run = 0; run < 2; ++run) {
         engine::message_queue().clear();
@@ -433,6 +435,44 @@ TEST_F(StartUpTest, SkipRunsOnceAndFinishesOnce) {
     frames(600);  // the interrupted actions never finish it again
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(svc().sound_player.current_bgm_type(), "town");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// An entry point that registers the loader but not the main scene gets a failed load with its
+// reason, never a stand-in game.
+TEST(StartUpWithoutTheMainScene, TheLoaderFailsAndSaysSo) {
+    ::fakes::TempUserDirs dirs;
+    fakes::LogCapture log;
+    MainLoader::register_scenes();
+    const bool had = engine::scenes().has(MainLoader::MAIN_SCENE);
+    engine::scenes().remove(MainLoader::MAIN_SCENE);
+    {
+        engine::message_queue().clear();
+        engine::SceneTree tree;
+        Services services(tree);
+        ASSERT_TRUE(services.global.back_to_main(false));
+        const SceneLoader* loader = nullptr;
+        for (int f = 0; f < 60 * 10 && !(loader && loader->failed()); ++f) {
+            tree.step(kFrame);
+            loader = dynamic_cast<const SceneLoader*>(tree.current_scene());
+        }
+        ASSERT_NE(loader, nullptr);
+        EXPECT_TRUE(loader->failed());
+        EXPECT_FALSE(services.global.real_game);
+        EXPECT_EQ(services.global.main.get(), nullptr);
+        bool said = false;
+        for (const std::string& e : log.errors()) said = said || e.find("Main") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
+    engine::message_queue().clear();
+    engine::translations().clear();
+    log.warnings();
+    if (had) fakes::register_main_stand_in();
 }
 
 }  // namespace

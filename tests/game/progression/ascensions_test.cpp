@@ -82,9 +82,12 @@ TEST_F(AscensionsTest, RulesOverEveryTimelineAndWorld) {
     EXPECT_EQ(a.max_difficulty(), 10);
     EXPECT_EQ(a.max_difficulty(5, true), 8);
     EXPECT_EQ(a.start_difficulty(), 9);
-    // The developer switch opens every cap whatever the timeline.
+    // The developer switch opens every cap whatever the timeline (test mode wants the debug
+    // display, which the run has in every build it is compiled as).
     a.ascension = 0;
+    debug_display_on();
     svc().test.set_test(true);
+    ASSERT_TRUE(svc().test.test());
     EXPECT_EQ(a.slot_max(), 5);
     EXPECT_EQ(a.building_max(), 10);
     EXPECT_EQ(a.max_stars(), 10);

@@ -144,11 +144,14 @@ TEST_F(TreeViewTest, ANodeOfALaterTimelineShowsFromThatTimelineOrAfterANewWorld)
         int ascension, new_world;
         bool test_mode, shown;
     };
+    // Test mode wants the debug display, whatever build the tests were compiled as.
+    debug_display_on();
     for (const Case c : {Case{0, 0, false, false}, Case{1, 0, false, false}, Case{2, 0, false, true},
                          Case{0, 1, false, true}, Case{0, 0, true, true}}) {
         svc().ascensions.ascension = c.ascension;
         svc().ascensions.new_world = c.new_world;
         svc().test.set_test(c.test_mode);
+        ASSERT_EQ(svc().test.test(), c.test_mode);
         show({}, [](std::string_view) { return true; });
         EXPECT_EQ(node("late")->is_visible(), c.shown) << c.ascension << " " << c.new_world << " " << c.test_mode;
     }
