@@ -370,7 +370,7 @@ void Main::on_show_choices(Hero* hero, const std::vector<std::string>& choices) 
 
 void Main::on_show_boosts(Hero* hero) {
     if (blocker_->is_visible() || !hero) return;
-    ui_.on_show_hero(hero->character_key);
+    ui_.show_boosts(*hero);
 }
 
 void Main::on_choose_boost(int index) {

@@ -17,6 +17,8 @@
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
+#include "engine/physics/shape2d.hpp"
+#include "game/battle/portal_gate.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/services.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
@@ -24,6 +26,19 @@
 namespace game {
 
 WishPool::WishPool() : Clickable("WishPool") {
+    // A round basin seen from the side: a stone rim and the water in it.
+    auto* rim = make_child<PortalGate>();
+    rim->set_name("Rim");
+    rim->set_radius(RADIUS / 1.1f);
+    rim->set_color(engine::Color{0.62f, 0.6f, 0.56f, 1.0f});
+    rim->set_new_scale({1.0f, HALF_HEIGHT / (RADIUS * PortalGate::ORIGIN_SCALE.y)});
+    auto* water = make_child<PortalGate>();
+    water->set_name("Water");
+    water->set_radius(RADIUS * 0.72f);
+    water->set_color(engine::Color{0.27f, 0.55f, 0.86f, 1.0f});
+    water->set_new_scale(rim->new_scale());
+    set_shape(engine::Shape2D::rectangle({RADIUS, HALF_HEIGHT}));
+    set_sprite(rim);
     shine_ = make_child<engine::CPUParticles2D>();
     shine_->set_name("Shine");
     out_of_energy_timer_ = make_child<engine::Timer>("OutOfEnergyTimer");
