@@ -83,6 +83,8 @@ Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scen
     set_process_mode(engine::ProcessMode::Always);
     game_holder_ = make_child<engine::Control>("GameHolder");
     game_holder_->set_custom_minimum_size(Global::GAME_SIZE);
+    // It only holds the field's place: the presses go through to the town and the field.
+    game_holder_->set_mouse_filter(engine::MouseFilter::Ignore);
     misc_holder_ = make_child<engine::Node2D>("MiscHolder");
     day_night_ = make_child<engine::ColorRect>(engine::Color{0.05f, 0.05f, 0.2f, 0.45f}, "DayNight");
     day_night_->set_modulate(day_night_->modulate().with_alpha(0.0f));
