@@ -274,6 +274,8 @@ void UI::build() {
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
     backup_box_->set_position({640.0f, 508.0f});
+    // The row reaches under the Start button: only its buttons take the pointer.
+    backup_box_->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
     auto* load = hud_button(backup_box_, "Load", "Load");

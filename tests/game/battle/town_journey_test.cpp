@@ -23,14 +23,17 @@
 #include "fakes/temp_user_dirs.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/grass_and_sand.hpp"
 #include "game/battle/main.hpp"
 #include "game/battle/main_scene.hpp"
 #include "game/battle/town_layout.hpp"
 #include "game/battle/wanderer.hpp"
 #include "game/combat/character.hpp"
+#include "game/combat/hero.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/clickable.hpp"
+#include "game/core/clickables.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
@@ -45,6 +48,23 @@
 #include "game/ui/popup_layer.hpp"
 #include "game/ui/ui.hpp"
 #include "game/wishpool/wish_pool.hpp"
+#include "game/wishpool/wish_pool_incremental.hpp"
+#include "game/wishpool/wish_pool_pop.hpp"
+#include "game/progression/bag_item.hpp"
+#include "game/progression/bag_items.hpp"
+#include "game/progression/global_tree_holder.hpp"
+#include "game/progression/hero_popup.hpp"
+#include "game/progression/heroes_popup.hpp"
+#include "game/progression/mission_pop.hpp"
+#include "game/progression/missions.hpp"
+#include "game/progression/node_info.hpp"
+#include "game/progression/relics.hpp"
+#include "game/progression/relics_pop.hpp"
+#include "game/progression/research_pop.hpp"
+#include "game/progression/shop.hpp"
+#include "game/progression/tree_node.hpp"
+#include "game/ui/hero_item.hpp"
+#include "game/ui/list_button.hpp"
 
 namespace game {
 namespace {
@@ -62,12 +82,13 @@ protected:
         engine::global_random().set_seed(4545);
         engine::set_entropy_seed(4545);
         translated_ = engine::translations().has("TITLE");
+        services_ = std::make_unique<Services>(tree);
+        // As the executable: the scenes are registered once the services stand.
         const std::vector<std::string> before = engine::scenes().names();
         register_main_scene();
         MainLoader::register_scenes();
         const std::vector<std::string> after = engine::scenes().names();
         std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
-        services_ = std::make_unique<Services>(tree);
     }
     ~TownJourneyTest() override {
         services_.reset();
@@ -86,7 +107,10 @@ protected:
     // research that opens the task board, the relic workshop and the codex learned.
     void write_save(double amount, bool with_research) {
         Services& sv = svc();
-        for (const char* c : {"gold", "paper", "hero_coin", "ruby"}) sv.currencies.modify_as_test(c, amount);
+        for (const char* c : {"gold", "paper", "ruby"}) sv.currencies.modify_as_test(c, amount);
+        sv.currencies.modify_as_test("hero_coin", 100);
+        // Materials enough for any recipe.
+        sv.relics.add_all_material(20);
         sv.difficulty.first_start = false;
         sv.difficulty.first_game = false;
         if (with_research)
@@ -140,13 +164,15 @@ protected:
         if (hub.input(event)) return;
         if (!engine::Gui::of(tree).input(event)) (void)hub.unhandled_input(event);
     }
-    void click_at(engine::Vec2 p) {
+    // A world object's click comes after its short click delay (a press within it is a double
+    // click), so the hand waits that long after each release.
+    void click_at(engine::Vec2 p, double after = 0.1) {
         send(engine::InputEvent{engine::MouseMotionEvent{p, p - pointer_, 0, {}}});
         pointer_ = p;
         send(engine::InputEvent{engine::MouseButtonEvent{p, engine::MouseButton::Left, true, false, {}, 1.0f}});
         tree.step(kFrame);
         send(engine::InputEvent{engine::MouseButtonEvent{p, engine::MouseButton::Left, false, false, {}, 1.0f}});
-        run(0.1);
+        run(after);
     }
     // A control as the player sees it: shown, on screen, and the one the pointer lands on there.
     void click(engine::Control* c, const std::string& what) {
@@ -159,6 +185,19 @@ protected:
         ASSERT_TRUE(hit == c || (hit && c->is_ancestor_of(hit)))
             << what << " is covered at (" << at.x << ", " << at.y << ") by " << (hit ? hit->name() : "nothing");
         click_at(at);
+    }
+    // A point of a world object that no other object (a hero strolling past) covers just now:
+    // the pointer is moved there, and the topmost object under it must be this one.
+    engine::Vec2 free_point(Clickable& c, engine::Vec2 half) {
+        for (float fy : {0.0f, -0.5f, 0.5f, -0.8f})
+            for (float fx : {0.0f, -0.5f, 0.5f, -0.8f, 0.8f}) {
+                const engine::Vec2 p = c.global_position() + engine::Vec2{half.x * fx, half.y * fy};
+                send(engine::InputEvent{engine::MouseMotionEvent{p, p - pointer_, 0, {}}});
+                pointer_ = p;
+                if (svc().clickables.back() == &c) return p;
+            }
+        ADD_FAILURE() << c.name() << " is covered all over";
+        return c.global_position();
     }
     // A thing of the town: the centre of its picture.
     engine::Vec2 on_screen(const BuildingNode& b) const { return b.clickable()->global_position(); }
@@ -226,6 +265,17 @@ protected:
     }
 
     ::fakes::TempUserDirs dirs;
+    // A building's extra screen, opened as the player does, expected on top.
+    template <class T>
+    T* open_extra(const std::string& building, int index, const std::string& name) {
+        open_building(building);
+        click(building_pop()->extra_button(index), building + " extra");
+        run(0.5);
+        auto* pop = screen<T>(name);
+        EXPECT_EQ(top(), pop) << name;
+        return pop;
+    }
+
     fakes::LogCapture log;
     engine::SceneTree tree;
 
@@ -338,6 +388,177 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
             },
             target, e.screen, e.intro.empty() ? nullptr : screen<engine::Popup>(e.intro));
         ASSERT_FALSE(testing::Test::HasFatalFailure());
+    }
+
+    // ---- Research one node: a node the tree offers, clicked in the view, learned with paper.
+    {
+        SCOPED_TRACE("research");
+        auto* research = open_extra<ResearchPop>("Chapel", 1, "ResearchPop");
+        ASSERT_NE(research, nullptr);
+        GlobalTree& t = svc().global_tree;
+        const std::size_t learned = t.learned().size();
+        const engine::Rect2 inside = research->view()->screen_rect();
+        TreeNode* pick = nullptr;
+        std::string name;
+        for (const GlobalTree::Node& n : t.nodes()) {
+            if (t.is_learned(n.name) || !t.prerequisites_learned(n.name)) continue;
+            TreeNode* node = research->view()->find_tree_node(n.name);
+            if (!node || !node->is_visible_in_tree() || !inside.has_point(node->screen_rect().center())) continue;
+            if (engine::Gui::of(tree).control_at(node->screen_rect().center()) != node) continue;
+            pick = node;
+            name = n.name;
+            break;
+        }
+        ASSERT_NE(pick, nullptr) << "no learnable node in view";
+        click(pick, "research node " + name);
+        click(research->node_info()->button(), "learn");
+        EXPECT_TRUE(t.is_learned(name)) << name;
+        EXPECT_EQ(t.learned().size(), learned + 1);
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- Summon heroes, then open one's screen from its roster tile.
+    std::string summoned;
+    {
+        SCOPED_TRACE("summon");
+        auto* roster = open_extra<HeroesPopup>("Tavern", 1, "HeroesPopup");
+        ASSERT_NE(roster, nullptr);
+        const std::size_t owned = svc().heroes.all_heroes().size();
+        click(roster->summon_button(1), "summon x10");
+        run(3.0);  // the reveal
+        EXPECT_GT(svc().heroes.all_heroes().size(), owned);
+        if (roster->result_panel()->is_visible_in_tree()) click(roster->result_close(), "result close");
+        run(0.5);
+        ASSERT_EQ(top(), roster);
+        std::vector<HeroItem*> tiles = roster->roster_tiles();
+        ASSERT_FALSE(tiles.empty());
+        HeroItem* tile = tiles.front();
+        summoned = tile->current();
+        click(tile->button(), "roster tile " + summoned);
+        run(0.5);
+        auto* hero = screen<HeroPopup>("HeroPopup");
+        ASSERT_EQ(top(), hero) << "the hero screen of " << summoned;
+        escape();
+        EXPECT_EQ(top(), roster);
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- A hero strolling in the town opens its screen too.
+    {
+        SCOPED_TRACE("wanderer");
+        const bool strolling = until([&] { return town.wanderer(summoned) && town.wanderer(summoned)->character(); }, 5.0);
+        std::string keys;
+        for (const std::string& k : town.wanderer_keys()) keys += k + " ";
+        ASSERT_TRUE(strolling) << summoned << " among " << keys << " scene " << svc().heroes.row(summoned)->scene << " "
+                               << engine::scenes().has(svc().heroes.row(summoned)->scene) << " ground "
+                               << town.ground().is_inside_tree();
+        run(3.0);
+        auto* h = dynamic_cast<Hero*>(town.wanderer(summoned)->character());
+        ASSERT_NE(h, nullptr);
+        click_at(h->click_area().global_position());
+        run(0.6);
+        EXPECT_EQ(top(), screen<HeroPopup>("HeroPopup"));
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- Craft a relic.
+    {
+        SCOPED_TRACE("relic");
+        auto* relics = open_extra<RelicsPop>("Workshop", 1, "RelicsPop");
+        ASSERT_NE(relics, nullptr);
+        Relics& r = svc().relics;
+        BagItem* pick = nullptr;
+        for (BagItem* item : relics->relic_grid()->tiles())
+            if (item->is_visible_in_tree() && r.can_craft(item->item_key)) {
+                pick = item;
+                break;
+            }
+        ASSERT_NE(pick, nullptr) << "no relic to craft";
+        const std::string key = pick->item_key;
+        const int before = r.level(key);
+        click(pick, "relic " + key);
+        click(relics->craft_button(), "craft");
+        EXPECT_EQ(r.level(key), before + 1) << key;
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- Send a hero on a task.
+    {
+        SCOPED_TRACE("task");
+        auto* board = open_extra<MissionPop>("Castle", 1, "MissionPop");
+        ASSERT_NE(board, nullptr);
+        std::vector<ListButton*> tasks = board->task_buttons();
+        ASSERT_FALSE(tasks.empty());
+        click(tasks.front(), "first task");
+        click(board->dispatch_button(), "dispatch");
+        const auto running = std::count_if(svc().missions.current_missions.begin(), svc().missions.current_missions.end(),
+                                           [](const Missions::Task& t) { return !t.free(); });
+        EXPECT_EQ(running, 1);
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- The shop's daily reward.
+    {
+        SCOPED_TRACE("daily reward");
+        auto* shop = open_extra<Shop>("Well", 1, "Shop");
+        ASSERT_NE(shop, nullptr);
+        EXPECT_FALSE(svc().currencies.daily_claimed());
+        click(shop->claim_button(), "claim");
+        EXPECT_TRUE(svc().currencies.daily_claimed());
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- The wish pool pays a reward every full cycle of its messages; the empty pool, clicked
+    // on quickly, opens the dice game.
+    {
+        SCOPED_TRACE("wish pool");
+        WishPool* pool = town.wish_pool.get();
+        ASSERT_NE(pool, nullptr);
+        const engine::Vec2 at = pool->global_position();
+        EXPECT_EQ(engine::Gui::of(tree).control_at(at), nullptr);
+        std::vector<std::string> said;
+        engine::ScopedConnection listen = pool->message_shown.connect([&](std::string_view k) { said.emplace_back(k); });
+        const int per_reward = pool->clicks_per_message() * static_cast<int>(WishPool::TEXTS.size());
+        const double pause = pool->click_wait() + 0.05;
+        const engine::Vec2 half{WishPool::RADIUS, WishPool::HALF_HEIGHT};
+        for (int i = 0; i < per_reward; ++i) click_at(free_point(*pool, half), pause);
+        EXPECT_EQ(pool->reward_count(), 1);
+        ASSERT_EQ(said.size(), WishPool::TEXTS.size());
+        EXPECT_EQ(said.back(), "WISH_POOL_5");
+        while (!pool->out_of_energy()) click_at(free_point(*pool, half), pause);
+        auto* dice = screen<WishPoolPop>("WishPoolPop");
+        ASSERT_NE(dice, nullptr);
+        for (int i = 0; i < WishPool::EASTER_EGG_CLICKS && top() != dice; ++i) click_at(free_point(*pool, half), pause);
+        run(0.5);
+        ASSERT_EQ(top(), dice);
+        EXPECT_TRUE(svc().wish_pool_incremental.found);
+        const double score = svc().wish_pool_incremental.score;
+        click(dice->roll_button(), "roll");
+        run(3.0);
+        EXPECT_GT(svc().wish_pool_incremental.score, score);
+        escape();
+        EXPECT_EQ(top(), nullptr);
+    }
+
+    // ---- Back in the town, a run starts stronger than one from a new save.
+    {
+        SCOPED_TRACE("run");
+        click(ui()->battle_button(), "start");
+        ASSERT_TRUE(until([&] { return svc().global.in_battle; }, 10.0));
+        run(2.0);
+        ASSERT_NE(town.status.get(), nullptr) << "on top: " << (top() ? top()->name() : "nothing");
+        EXPECT_DOUBLE_EQ(town.status->max_hp_r(), svc().global.castle_hp());
+        EXPECT_GT(town.status->max_hp_r(), hp_start);
+        EXPECT_GT(svc().difficulty.max_hero_count(), static_cast<int>(heroes_start));
+        // In a battle the town takes no presses.
+        click_at(on_screen(*town.building_node("Castle")));
+        EXPECT_NE(top(), building_pop());
     }
 }
 
