@@ -26,6 +26,7 @@
 #include "game/battle/grass_and_sand.hpp"
 #include "game/battle/main.hpp"
 #include "game/battle/main_scene.hpp"
+#include "game/battle/quarn_logo.hpp"
 #include "game/battle/town_layout.hpp"
 #include "game/battle/wanderer.hpp"
 #include "game/combat/character.hpp"
@@ -34,10 +35,13 @@
 #include "game/combat/status.hpp"
 #include "game/core/clickable.hpp"
 #include "game/core/clickables.hpp"
+#include "game/core/achievements.hpp"
+#include "engine/ui/texture_button.hpp"
 #include "game/core/currencies.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
 #include "game/core/saves.hpp"
+#include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/building_node.hpp"
 #include "game/progression/building_pop.hpp"
@@ -352,13 +356,21 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
                                             "Tavern", "Tavern",   "Chapel", "Chapel",   "Well"};
     for (const std::string& key : order) {
         SCOPED_TRACE("buying " + key);
+        const bool tavern_shown = town.building_node("Tavern")->is_visible();
         open_building(key);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         buy_level(key);
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         escape();
         EXPECT_EQ(top(), nullptr);
+        // The tavern appears with the workshop's first level, fading in over three seconds.
+        if (!tavern_shown && town.building_node("Tavern")->is_visible()) {
+            EXPECT_LT(town.building_node("Tavern")->modulate().a, 0.5f);
+            run(BuildingNode::FADE_IN);
+            EXPECT_FLOAT_EQ(town.building_node("Tavern")->modulate().a, 1.0f);
+        }
     }
+    EXPECT_TRUE(town.building_node("Tavern")->is_visible());
     EXPECT_EQ(bb.value("castle_hp"), hp_start + 3 * 80.0);
     EXPECT_DOUBLE_EQ(svc().global.castle_hp(), bb.value("castle_hp"));
     EXPECT_EQ(static_cast<int>(bb.value("hero_count")), static_cast<int>(heroes_start) + 1);
@@ -546,6 +558,14 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
         EXPECT_EQ(top(), nullptr);
     }
 
+    // ---- The engine's logo hides in the town; a click on it earns its achievement.
+    {
+        SCOPED_TRACE("logo");
+        EXPECT_FALSE(svc().achievements.unlocked(QuarnLogo::ACHIEVEMENT));
+        click(&town.logo().button(), "logo");
+        EXPECT_TRUE(svc().achievements.unlocked(QuarnLogo::ACHIEVEMENT));
+    }
+
     // ---- Back in the town, a run starts stronger than one from a new save.
     {
         SCOPED_TRACE("run");
@@ -559,6 +579,33 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
         // In a battle the town takes no presses.
         click_at(on_screen(*town.building_node("Castle")));
         EXPECT_NE(top(), building_pop());
+    }
+}
+
+// After an ascension every building counts as unlocked, and the well and the town hall show
+// their second doors: the timeline and the badges.
+TEST_F(TownJourneyTest, AfterAnAscensionTheWellAndTheTownHallOpenTheTimelineAndTheBadges) {
+    svc().ascensions.ascension = 1;
+    svc().ascensions.add_badge(Ascensions::BADGE_ORDER()[0]);
+    write_save(1.0e5, false);
+    start_game();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    Castle& town = *castle();
+    for (const BuildingBoosts::Building& row : BuildingBoosts::BUILDINGS())
+        EXPECT_FALSE(town.building_node(row.key)->silhouette()) << row.key;
+    struct Door {
+        std::string building, screen;
+    };
+    for (const Door& d : {Door{"Well", "TimelinePop"}, Door{"Castle", "BadgesPop"}}) {
+        SCOPED_TRACE(d.building);
+        auto* target = screen<engine::Popup>(d.screen);
+        ASSERT_NE(target, nullptr);
+        open_and_close(
+            [&] {
+                open_building(d.building);
+                click(building_pop()->extra_button(2), d.building + " second door");
+            },
+            target, d.screen);
     }
 }
 
