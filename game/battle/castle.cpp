@@ -846,6 +846,8 @@ void Castle::add_wanderer(const std::string& key) {
 }
 
 void Castle::on_speech_timer() {
+    // Nobody talks in a battle; no draw either, so the town's talk leaves the battle's draws be.
+    if (svc().global.in_battle) return;
     const auto& catalogue = svc().heroes.HEROES;
     if (catalogue.empty()) return;
     const auto i = engine::global_random().randi_range(0, static_cast<std::int64_t>(catalogue.size()) - 1);
