@@ -34,6 +34,7 @@
 #include "app/hud_gallery.hpp"
 #include "app/popup_gallery.hpp"
 #include "app/progression_gallery.hpp"
+#include "app/town_gallery.hpp"
 #include "platform/gallery.hpp"
 #include "platform/platform.hpp"
 #endif
@@ -61,6 +62,8 @@ void print_help() {
         "                        FILE with -confirm before its extension (PNG)\n"
         "  --gallery-hud FILE    write the battle HUD, paused with its damage panel, to FILE (PNG)\n"
         "  --gallery-battle FILE write the battle scene with monsters at the portals to FILE (PNG)\n"
+        "  --gallery-town FILE   write the town with every building unlocked at level 1 and the wish\n"
+        "                        pool to FILE (PNG)\n"
         "  --gallery-progression FILE  write the building, research, relic, roster, hero, codex, task\n"
         "                        board, shop and dice screens to FILE with -building, -research, ...\n"
         "                        before its extension (PNG)\n"
@@ -107,6 +110,7 @@ struct Options {
     std::string gallery_hud;
     std::string gallery_battle;
     std::string gallery_progression;
+    std::string gallery_town;
     bool trait_report = false;
     bool store = false;
     int rule_width = 0;  // 0: no ruler
@@ -175,6 +179,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             const char* v = value("a file name");
             if (!v) return 2;
             o.gallery_battle = v;
+        } else if (!std::strcmp(a, "--gallery-town")) {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            o.gallery_town = v;
         } else if (!std::strcmp(a, "--gallery-progression")) {
             const char* v = value("a file name");
             if (!v) return 2;
@@ -193,7 +201,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         }
     }
     const int images = !o.screenshot.empty() + !o.gallery_ui.empty() + !o.gallery.empty() + !o.gallery_popups.empty() +
-                       !o.gallery_hud.empty() + !o.gallery_battle.empty() + !o.gallery_progression.empty();
+                       !o.gallery_hud.empty() + !o.gallery_battle.empty() + !o.gallery_progression.empty() +
+                       !o.gallery_town.empty();
     if (o.headless && images > 0) {
         std::fprintf(stderr, "tolvane: --headless draws nothing, so it cannot write an image\n");
         return 2;
@@ -396,6 +405,12 @@ int main(int argc, char** argv) {
     if (!o.gallery_battle.empty()) {
         std::string error;
         if (app::write_battle_gallery(o.gallery_battle, error)) return 0;
+        std::fprintf(stderr, "tolvane: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.gallery_town.empty()) {
+        std::string error;
+        if (app::write_town_gallery(o.gallery_town, error)) return 0;
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }

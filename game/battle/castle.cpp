@@ -1,6 +1,7 @@
 #include "game/battle/castle.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,9 @@
 #include "game/battle/hero_spots.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/battle/portal.hpp"
+#include "game/battle/portal_gate.hpp"
+#include "game/battle/quarn_logo.hpp"
+#include "game/battle/town_layout.hpp"
 #include "game/battle/trees.hpp"
 #include "game/battle/wanderer.hpp"
 #include "game/battle/weather.hpp"
@@ -52,12 +56,14 @@
 #include "engine/scene/cpu_particles_2d.hpp"
 #include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
+#include "game/progression/building_node.hpp"
 #include "game/progression/mysterious.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/missions.hpp"
 #include "game/services.hpp"
 #include "game/skills/bullet.hpp"
 #include "game/skills/castle_effect.hpp"
+#include "game/wishpool/wish_pool.hpp"
 
 namespace game {
 namespace {
@@ -96,6 +102,7 @@ Castle::Castle() : Hitable("Castle") {
     // The ground first: everything else stands on it.
     ground_ = make_child<GrassAndSand>();
     trees_ = make_child<Trees>();
+    buildings_ = make_child<engine::Node2D>("Buildings");
     wall_ = make_child<engine::Node2D>("Wall");
     engine::TextureTable& art = engine::textures();
     auto* wall_sprite = wall_->make_child<engine::Sprite2D>("WallSprite");
@@ -115,6 +122,13 @@ Castle::Castle() : Hitable("Castle") {
     mob_spot_->set_position({HERO_LINE_X + 60.0f, Global::GAME_SIZE.y / 2.0f});
     // Index 0 is the central portal: the first monster of every wave and every boss use it.
     for (float y : {0.0f, PORTAL_GAP, -PORTAL_GAP}) {
+        // A ring on the ground marks where each portal opens, also while it is closed.
+        auto* gate = monster_spot_->make_child<PortalGate>();
+        gate->set_name("PortalGate" + std::to_string(portals_.size()));
+        gate->set_position({0.0f, y + 24.0f});
+        gate->set_radius(34.0f);
+        gate->set_color(engine::Color{0.32f, 0.18f, 0.42f, 0.55f});
+        portal_gates_.push_back(gate);
         auto* p = monster_spot_->make_child<Portal>("Portal" + std::to_string(portals_.size()));
         p->set_position({0.0f, y});
         portals_.push_back(p);
@@ -152,6 +166,10 @@ Castle::Castle() : Hitable("Castle") {
     trait_timer_ = make_child<engine::Timer>("TraitCheckTimer");
     trait_timer_->set_one_shot(true);
     trait_timer_->timeout.connect(this, [this] { on_trait_check(); });
+    speech_timer_ = make_child<engine::Timer>("SpeechTimer");
+    speech_timer_->set_wait_time(SPEECH_INTERVAL);
+    speech_timer_->set_autostart(true);
+    speech_timer_->timeout.connect(this, [this] { on_speech_timer(); });
 
     // In the town, left of the wall.
     mysterious_ = make_child<Mysterious>();
@@ -175,9 +193,48 @@ Castle::Castle() : Hitable("Castle") {
     fireworks_->set_amount(120);
     fireworks_->set_lifetime(1.6);
     fireworks_->set_emitting(false);
+    build_town();
 }
 
 Castle::~Castle() = default;
+
+void Castle::build_town() {
+    using namespace TownLayout;
+    for (const BuildingBoosts::Building& row : BuildingBoosts::BUILDINGS()) {
+        auto* node = buildings_->make_child<BuildingNode>(std::string(row.key), std::string(row.key));
+        const std::optional<BuildingSpot> at = spot(row.key);
+        if (!at) log::warning("building \"" + std::string(row.key) + "\" has no spot in the town; it stands aside");
+        node->sprite_scale = at ? at->scale : BUILDING_SCALE;
+        node->change_with_season = at ? at->change_with_season : true;
+        node->set_position(town_local(at ? at->screen : FALLBACK_SPOT));
+        // Wanderers walk around the building's picture.
+        const float side = 128.0f * node->sprite_scale;
+        ground_->add_obstacle({node->position() - engine::Vec2{side / 2.0f, side}, {side, side}});
+    }
+    // The pool stands among the first trees and shows with them.
+    engine::Node2D* grove = trees_->group(0);
+    auto* pool = (grove ? grove : static_cast<engine::Node2D*>(this))->make_child<WishPool>();
+    pool->set_position(town_local(WISH_POOL) - (grove ? grove->position() : engine::Vec2{}));
+    wish_pool = pool;
+    ground_->add_obstacle({town_local(WISH_POOL) - WISH_POOL_HALF, WISH_POOL_HALF * 2.0f});
+    ground_->add_obstacle({town_local(CASTLE.position), CASTLE.size});
+    logo_ = make_child<QuarnLogo>();
+    logo_->set_position(town_local(LOGO));
+    logo_->set_scale({LOGO_SCALE, LOGO_SCALE});
+}
+
+std::vector<BuildingNode*> Castle::building_nodes() const {
+    std::vector<BuildingNode*> out;
+    for (const auto& child : buildings_->children())
+        if (auto* b = dynamic_cast<BuildingNode*>(child.get())) out.push_back(b);
+    return out;
+}
+
+BuildingNode* Castle::building_node(std::string_view key) const {
+    for (BuildingNode* b : building_nodes())
+        if (b->building_name == key) return b;
+    return nullptr;
+}
 
 SeekRange* Castle::seek_range(std::string_view side) const {
     return Side::is_enemy(side) ? enemy_seek_ : player_seek_;
@@ -236,6 +293,14 @@ void Castle::ready() {
         fireworks_->set_emitting(false);
         check_show_mysterious();
     }));
+    // Every building of this town passes its press on.
+    for (engine::Node* n : tree()->nodes_in_group(BuildingNode::GROUP)) {
+        auto* b = dynamic_cast<BuildingNode*>(n);
+        if (b && is_ancestor_of(b))
+            b->building_pressed.connect(this, [this](const std::string& key) {
+                if (!camera_moving()) building_pressed.emit(key);
+            });
+    }
     check_show_mysterious();
     refresh_position_array();
 }
@@ -688,6 +753,8 @@ void Castle::change_color(double d, bool add_index, bool lose, bool force_change
     if (!losing) sv.all_boosts.emit_weather_changed();
 }
 
+bool Castle::camera_moving() const { return camera_move_tween_ && camera_move_tween_->is_running(); }
+
 void Castle::change_tile_map(int seed) {
     tile_seed_ = seed;
     ground_->fill_noise(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
@@ -767,16 +834,52 @@ void Castle::add_wanderer(const std::string& key) {
     h->play("idle");
     (void)h->show_hero.connect(h, [this](const std::string& k) { show_hero.emit(k); });
     engine::Weak<Wanderer> weak(w);
-    (void)h->drag_to.connect(h, [weak, h](engine::Vec2 p) {
+    (void)h->drag_to.connect(h, [this, weak, h](engine::Vec2 p) {
         if (Wanderer* wd = weak.get()) {
             wd->do_action("move", wd->to_local(p));
-            const auto i = engine::global_random().randi_range(0, static_cast<std::int64_t>(C::HINTS.size()) - 1);
-            h->bubble_show_text(engine::tr(C::HINTS[static_cast<std::size_t>(i)]), 3.0, false);
+            say(*h, true);
         }
     });
     w->add_character(h, ground_, sv.heroes.is_out(key));
     if (std::find(hiding_wanderers.begin(), hiding_wanderers.end(), key) != hiding_wanderers.end()) w->disappear();
     wanderers_.emplace_back(key, w);
+}
+
+void Castle::on_speech_timer() {
+    // Nobody talks in a battle; no draw either, so the town's talk leaves the battle's draws be.
+    if (svc().global.in_battle) return;
+    const auto& catalogue = svc().heroes.HEROES;
+    if (catalogue.empty()) return;
+    const auto i = engine::global_random().randi_range(0, static_cast<std::int64_t>(catalogue.size()) - 1);
+    const std::string& key = catalogue[static_cast<std::size_t>(i)].key;
+    Wanderer* w = wanderer(key);
+    if (!w || w->out() || svc().heroes.is_out(key)) return;
+    if (Character* c = w->character(); c && c->is_visible()) say(*c, false);
+}
+
+void Castle::say(Character& character, bool is_drag) {
+    if (svc().global.in_battle) return;
+    engine::Random& rng = engine::global_random();
+    if (is_drag || rng.randf() < 0.5) {
+        const auto i = rng.randi_range(0, static_cast<std::int64_t>(C::HINTS.size()) - 1);
+        character.bubble_show_text(engine::tr(C::HINTS[static_cast<std::size_t>(i)]), 3.0, false);
+        return;
+    }
+    std::vector<std::string> lines(TALK.begin(), TALK.end());
+    const std::string key = character.character_key;
+    for (std::string& special : svc().heroes.special_talk(key)) lines.push_back(std::move(special));
+    const auto i = rng.randi_range(0, static_cast<std::int64_t>(lines.size()) - 1);
+    character.bubble_show_text(small_talk(key, lines[static_cast<std::size_t>(i)]), 1.0, false);
+}
+
+std::string Castle::small_talk(std::string_view key, std::string_view line) const {
+    const Services& sv = svc();
+    std::string season = sv.all_boosts.season_text();
+    for (char& c : season) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string text = engine::tr(line);
+    text = replace_all(std::move(text), "{name}", sv.heroes.show_name(key));
+    text = replace_all(std::move(text), "{time}", engine::tr(sv.weather.is_day ? "MORNING" : "EVENING"));
+    return replace_all(std::move(text), "{season}", engine::tr(season));
 }
 
 void Castle::show_all_wanderers() {

@@ -21,6 +21,10 @@ class Tween;
 namespace game {
 
 class WishPool;
+class BuildingNode;
+class Character;
+class PortalGate;
+class QuarnLogo;
 class GrassAndSand;
 class Trees;
 class Wanderer;
@@ -59,6 +63,8 @@ public:
     // Below this the first-hit hint's hand is moved away by the pointer (squared pixels).
     static constexpr float HINT_HIDE_MOTION = 200.0f;
     static constexpr float TEXT_BASE_Y = 288.0f;
+    // Seconds between two draws of a town hero who might talk.
+    static constexpr double SPEECH_INTERVAL = 4.0;
 
     Castle();
     ~Castle() override;
@@ -166,6 +172,8 @@ public:
 
     // ---- Views and weather -----------------------------------------------------------------
     void move_camera(bool left, double duration = -1.0);
+    // The view is on its way between the town and the field: the town takes no presses then.
+    bool camera_moving() const;
     void change_day_night();
     void change_color(double d = 2.0, bool add_index = true, bool lose = false, bool force_change = false);
     void change_tile_map(int seed);
@@ -174,6 +182,24 @@ public:
     // The ground under the town (with the wanderers' walking area) and its tree groups.
     GrassAndSand& ground() const { return *ground_; }
     Trees& trees() const { return *trees_; }
+    // The town's buildings and statues, one node per row of the building table (group
+    // "buildings"), at their spots of the town's layout.
+    engine::Node2D& buildings() const { return *buildings_; }
+    std::vector<BuildingNode*> building_nodes() const;
+    BuildingNode* building_node(std::string_view key) const;
+    QuarnLogo& logo() const { return *logo_; }
+    // The flat ring on the ground under portal i.
+    PortalGate& portal_gate(int i) const { return *portal_gates_.at(static_cast<std::size_t>(i)); }
+    // The small talk: every tick of the speech timer a hero of the catalogue is drawn, and when
+    // it strolls in the town it says something.
+    engine::Timer& speech_timer() const { return *speech_timer_; }
+    void on_speech_timer();
+    // A town hero talks (outside a battle only): a hint when dragged, else a hint or a line of
+    // small talk, half and half.
+    void say(Character& character, bool is_drag);
+    // The line of small talk of a hero, translated and filled in: its name, the time of day and
+    // the season.
+    std::string small_talk(std::string_view key, std::string_view line) const;
     // The wanderer of an owned hero, nullptr when it has none.
     Wanderer* wanderer(std::string_view key) const;
     std::vector<std::string> wanderer_keys() const;
@@ -236,6 +262,7 @@ private:
     engine::Task place_monster(engine::Weak<Monster> monster, int index);
     engine::Task close_portals(std::vector<int> order);
     void add_wanderer(const std::string& key);
+    void build_town();
     engine::Task add_wanderers(std::vector<std::string> keys, int generation);
     void on_mission(const std::string& hero, bool out);
 
@@ -256,6 +283,10 @@ private:
     std::vector<Portal*> portals_;
     engine::Timer* day_night_timer_ = nullptr;
     engine::Timer* trait_timer_ = nullptr;
+    engine::Timer* speech_timer_ = nullptr;
+    engine::Node2D* buildings_ = nullptr;
+    QuarnLogo* logo_ = nullptr;
+    std::vector<PortalGate*> portal_gates_;
     std::vector<int> position_array_;
     engine::Weak<Status> last_hitter_;
     std::shared_ptr<engine::Tween> camera_move_tween_;

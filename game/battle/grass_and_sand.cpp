@@ -147,7 +147,24 @@ void GrassAndSand::ready() {
 void GrassAndSand::build_navigation() {
     navigation_ = engine::NavigationGrid({0, 0}, kWalkSize, kWalkCell, kWalkFrom);
     navigation_.fill(true);
+    for (const engine::Rect2& r : obstacles_) block(r);
 }
+
+void GrassAndSand::add_obstacle(engine::Rect2 rect) {
+    obstacles_.push_back(rect);
+    if (navigation_.size().x > 0) block(rect);
+}
+
+// Every cell whose area meets the rectangle: a figure walking between cell centres then keeps
+// half a cell clear of the obstacle's edge.
+void GrassAndSand::block(engine::Rect2 rect) {
+    const engine::Vec2i first = navigation_.cell_at(rect.position);
+    const engine::Vec2i last = navigation_.cell_at(rect.end());
+    for (int y = first.y; y <= last.y; ++y)
+        for (int x = first.x; x <= last.x; ++x) navigation_.set_walkable({x, y}, false);
+}
+
+bool GrassAndSand::walkable(engine::Vec2 point) const { return navigation_.is_walkable(navigation_.cell_at(point)); }
 
 std::uint64_t GrassAndSand::noise_seed(std::uint64_t seed, bool* preset) {
     // A generator of its own, so choosing the map leaves every later draw of the game's as it was.

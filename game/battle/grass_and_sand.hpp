@@ -68,6 +68,12 @@ public:
     // Where a new wanderer stands: the end of a path from the entry to a random goal.
     engine::Vec2 start_position() const;
     void add(std::unique_ptr<engine::Node> node);
+    // Marks a rectangle (this node's space) as not walkable: the buildings, the castle and the
+    // wish pool stand there. Kept, so the walking area built later leaves it out too.
+    void add_obstacle(engine::Rect2 rect);
+    const std::vector<engine::Rect2>& obstacles() const { return obstacles_; }
+    // Whether a point lies on the walking area.
+    bool walkable(engine::Vec2 point) const;
     engine::YSortNode& layer() const { return *layer_; }
     bool navigation_ready() const { return navigation_ready_; }
 
@@ -82,6 +88,7 @@ private:
     std::vector<int> paint(std::uint64_t seed) const;
     void compute_borders();
     void build_navigation();
+    void block(engine::Rect2 rect);
 
     bool setup_;
     bool logo_;
@@ -94,6 +101,7 @@ private:
     std::shared_ptr<engine::TileSet> tile_set_;
     engine::NavigationGrid navigation_;
     std::vector<std::uint8_t> borders_;
+    std::vector<engine::Rect2> obstacles_;
 };
 
 }  // namespace game

@@ -84,6 +84,8 @@ Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scen
     set_process_mode(engine::ProcessMode::Always);
     game_holder_ = make_child<engine::Control>("GameHolder");
     game_holder_->set_custom_minimum_size(Global::GAME_SIZE);
+    // It only holds the field's place: the presses go through to the town and the field.
+    game_holder_->set_mouse_filter(engine::MouseFilter::Ignore);
     misc_holder_ = make_child<engine::Node2D>("MiscHolder");
     day_night_ = make_child<engine::ColorRect>(engine::Color{0.05f, 0.05f, 0.2f, 0.45f}, "DayNight");
     day_night_->set_modulate(day_night_->modulate().with_alpha(0.0f));
@@ -374,7 +376,7 @@ void Main::on_show_choices(Hero* hero, const std::vector<std::string>& choices) 
 
 void Main::on_show_boosts(Hero* hero) {
     if (blocker_->is_visible() || !hero) return;
-    ui_.on_show_hero(hero->character_key);
+    ui_.show_boosts(*hero);
 }
 
 void Main::on_choose_boost(int index) {

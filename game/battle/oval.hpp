@@ -17,6 +17,8 @@ public:
     static constexpr engine::Color COLOR = engine::Color::rgba8(40, 40, 40, 200);
     static constexpr float NIGHT_ALPHA = 0.5f;
     static constexpr double FADE_DURATION = 1.0;
+    // The shadow picture's width in pixels.
+    static constexpr float WIDTH = 64.0f;
 
     Oval();
     ~Oval() override;

@@ -6,6 +6,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/scene/sprite_2d.hpp"
 #include "engine/time/tween.hpp"
+#include "game/battle/town_layout.hpp"
 
 namespace game {
 
@@ -18,18 +19,31 @@ constexpr std::array<std::string_view, 4> kArt = {"art/town/tree_pine.png", "art
 
 Trees::Trees(bool with_groups) : engine::Node2D("Trees") {
     if (!with_groups) return;
-    // Groups stand around the town, from the castle outwards.
+    // The first group stands around the wish pool; the others along the town's top and bottom
+    // edges, from the castle outwards, so they frame the buildings rather than hide them.
     for (int g = 0; g < GROUPS; ++g) {
         auto* group = make_child<engine::Node2D>("Group" + std::to_string(g));
-        const float x = -120.0f - 110.0f * static_cast<float>(g);
-        const float y = g % 2 ? 170.0f : 510.0f;
-        group->set_position({x, y});
+        if (g == 0) {
+            group->set_position(TownLayout::town_local(TownLayout::POOL_GROUP));
+        } else {
+            const float x = -120.0f - 110.0f * static_cast<float>(g);
+            const float y = g % 2 ? 128.0f : 535.0f;
+            group->set_position({x, y});
+        }
         for (int t = 0; t < 3; ++t) {
             auto* tree = group->make_child<engine::Sprite2D>("Tree" + std::to_string(t));
             tree->set_texture(engine::textures().load(kArt[static_cast<std::size_t>((g + t) % kArt.size())]));
-            tree->set_position({static_cast<float>(t * 34 - 34), static_cast<float>((t % 2) * 14)});
+            if (g == 0) tree->set_position({static_cast<float>(t * 80 - 80), t == 1 ? 45.0f : -10.0f});
+            else tree->set_position({static_cast<float>(t * 34 - 34), static_cast<float>((t % 2) * 14)});
         }
     }
+}
+
+engine::Node2D* Trees::group(int i) const {
+    int at = 0;
+    for (const auto& child : children())
+        if (auto* g = dynamic_cast<engine::Node2D*>(child.get()); g && at++ == i) return g;
+    return nullptr;
 }
 
 void Trees::enter_tree() {

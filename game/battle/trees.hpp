@@ -15,6 +15,8 @@ public:
 
     // Shows the first `level` groups; a group that appears fades in, one already shown stays.
     void show_tree(int level);
+    // Group i (0 first), nullptr past the last.
+    engine::Node2D* group(int i) const;
 
 protected:
     void enter_tree() override;

@@ -13,6 +13,7 @@
 #include "engine/util/random.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/oval.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/bars.hpp"
 #include "game/combat/buff_icon.hpp"
@@ -96,6 +97,8 @@ Character::Character(std::string name) : Hitable(std::move(name)) {
     hit_range_ = make_child<HitRange>("HitRange");
     initial_shape_ = engine::Shape2D::circle(20.0f);
     hit_range_->set_shape(copy_shape(initial_shape_));
+    // The shadow first, so the figure stands on it.
+    oval_ = make_child<Oval>();
     sprite_holder_ = make_child<engine::Node2D>("SpriteHolder");
     sprite_ = sprite_holder_->make_child<engine::AnimatedSprite2D>("AnimatedSprite");
     attack_timer_ = make_child<engine::Timer>("AttackTimer");
@@ -176,6 +179,7 @@ void Character::init_and_start() {
     init_scale_and_radius();
     // Placement.
     const engine::Vec2 hs = sprite_holder_->scale();
+    place_oval();
     hit_range_->set_type(type);
     hit_range_->set_position({sprite_->position().x * hs.x, sprite_->position().y * hs.y});
     hit_range_->set_monitoring(true);
@@ -233,6 +237,16 @@ void Character::setup_size() {
     bar_x_scale *= std::min(static_cast<double>(size_scale.x), 1.5);
     const engine::Vec2 hs = sprite_holder_->scale();
     sprite_holder_->set_scale({hs.x * size_scale.x, hs.y * size_scale.y});
+}
+
+void Character::place_oval() {
+    const engine::Vec2 hs = sprite_holder_->scale();
+    const engine::Rect2 frame = sprite_->rect();
+    const float feet = (sprite_->position().y + frame.end().y) * std::fabs(hs.y);
+    oval_->set_position({sprite_->position().x * hs.x, feet});
+    const float width = std::max(radius_x, 8.0f) * 2.0f;
+    oval_->set_scale({width / Oval::WIDTH, width / Oval::WIDTH});
+    oval_->start();
 }
 
 void Character::init_scale_and_radius() {

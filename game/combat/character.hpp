@@ -28,6 +28,9 @@ class Timer;
 
 namespace game {
 
+class Oval;
+
+
 class Bars;
 class HitRange;
 class SeekRange;
@@ -197,6 +200,8 @@ public:
     engine::Node2D& attach_holder() const { return *attach_holder_; }
     engine::Node* effect_holder() override { return attach_holder_; }
     // The frames the sprite plays; the attack animations are made non-looping.
+    // The shadow on the ground under the fighter.
+    Oval* oval() const { return oval_; }
     void set_frames(std::shared_ptr<const engine::SpriteFrames> frames);
     // The body's shape (kept for recycling: each character scales its own copy).
     void set_hit_shape(std::shared_ptr<engine::Shape2D> shape);
@@ -348,6 +353,7 @@ protected:
     // ---- Hooks (nothing or the plain answer here) -------------------------------------------
     virtual void setup_size();
     virtual void init_scale_and_radius();
+    void place_oval();
     virtual void hp_to(double /*ratio*/) {}
     virtual bool choose_closest() const { return true; }
     virtual void on_seek_range_find_enemy(HitRange* area);
@@ -400,6 +406,7 @@ private:
 
     HitRange* hit_range_ = nullptr;
     engine::Node2D* sprite_holder_ = nullptr;
+    Oval* oval_ = nullptr;
     engine::AnimatedSprite2D* sprite_ = nullptr;
     engine::Timer* attack_timer_ = nullptr;
     engine::Node2D* bar_holder_ = nullptr;

@@ -46,7 +46,8 @@ double Clickable::now() const { return tree() ? tree()->seconds_since_start() : 
 
 bool Clickable::contains_point(engine::Vec2 world) const {
     const auto& s = shape();
-    if (!s || !is_inside_tree()) return false;
+    // A hidden object (a building not shown yet, the pool before its trees grow) takes no press.
+    if (!s || !is_inside_tree() || !is_visible_in_tree()) return false;
     static const auto point = engine::Shape2D::circle(0.0f);
     return engine::Shape2D::overlaps(*s, shape_global_transform(), *point, engine::Transform2D::translation(world));
 }

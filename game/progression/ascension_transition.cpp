@@ -46,10 +46,8 @@ AscensionTransition::AscensionTransition(std::string name) : engine::Control(std
     castle_ = castle_root_->make_child<Castle>();
     castle_->set_position({Global::CASTLE_OFFSET_X, castle_->position().y});
     castle_->hide_mysterious = true;
-    auto* pool = castle_->make_child<WishPool>();
-    pool->set_position({-260.0f, 330.0f});
-    pool->clickable = false;
-    castle_->wish_pool = pool;
+    // The town's own pool stands in the copy too, but does not react.
+    if (WishPool* pool = castle_->wish_pool.get()) pool->clickable = false;
 
     night_ = make_child<engine::ColorRect>(engine::colors::kBlack, "Night");
     night_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);

@@ -10,6 +10,7 @@
 #include "engine/time/tween.hpp"
 #include "engine/ui/label.hpp"
 #include "game/core/clickable.hpp"
+#include "game/core/log.hpp"
 #include "game/core/pool.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/services.hpp"
@@ -42,7 +43,8 @@ std::string BuildingNode::texture_path(std::string_view key) {
     tries.push_back("art/buildings/statue_" + snake(key) + ".png");
     for (const std::string& t : tries)
         if (exists(t)) return t;
-    return "art/ui/logo.png";
+    log::warning("building \"" + std::string(key) + "\" has no picture; the default icon stands in");
+    return std::string(DEFAULT_ICON);
 }
 
 BuildingNode::BuildingNode(std::string building_name_, std::string name)

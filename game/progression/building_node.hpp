@@ -25,6 +25,7 @@ public:
     static constexpr double FADE_IN = 3.0;
     static constexpr float DEFAULT_SCALE = 5.0f;
     static constexpr std::string_view GROUP = "buildings";
+    static constexpr std::string_view DEFAULT_ICON = "art/ui/logo.png";
 
     explicit BuildingNode(std::string building_name = {}, std::string name = "BuildingNode");
 
@@ -32,7 +33,8 @@ public:
     float sprite_scale = DEFAULT_SCALE;
     bool change_with_season = true;  // the season colouring may tint this sprite
 
-    // The picture of a building: its icon's file when there is one, else by its key.
+    // The picture of a building: its icon's file when there is one, else by its key; the default
+    // icon (with a warning) when neither exists.
     static std::string texture_path(std::string_view key);
 
     // Visibility, label and silhouette from the building's state; a building that becomes

@@ -197,6 +197,8 @@ void HeroesPopup::rebuild_roster() {
         }
         tile->init(heroes.sorted_keys[i], "", 188.0f);
         tile->show_stars(heroes.rank(heroes.sorted_keys[i]));
+        // The tile is the door to the hero's screen.
+        tile->enable_button(true);
     }
     for (std::size_t i = heroes.sorted_keys.size(); i < tiles.size(); ++i) {
         free_later(roster_->remove_child(tiles[i]));
@@ -318,6 +320,7 @@ engine::Task HeroesPopup::reveal(std::vector<std::pair<std::string, long long>> 
         tile->init(key, engine::format_text("×%d", {copies}), 120.0f, 140.0f);
         tile->show_rate_up(key == heroes.daily_hero() && heroes.use_rate_up);
         tile->clicked.connect(this, [this](const std::string& k) { hero_clicked(k, false); });
+        tile->enable_button(true);
         tile->tween_bg();
         co_await engine::wait(REVEAL_STEP);
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/combat/hero.hpp"
+#include "game/combat/status.hpp"
 #include "game/core/global.hpp"
 #include "game/progression/ascension_pop.hpp"
 #include "game/progression/ascension_transition.hpp"
@@ -72,11 +74,11 @@ ProgressionScreens ProgressionScreens::attach(UI& ui) {
     HeroPopup* hero = s.hero;
     HeroesPopup* roster = s.heroes;
     UI* hud = &ui;
-    // The HUD checks that the hero is owned and opens the screen; it is filled first.
-    roster->show_hero.connect(hero, [hero, hud](const std::string& key) {
-        hero->init(key);
-        hud->on_show_hero(key);
-    });
+    // The HUD checks that the hero is owned, has the screen filled, then opens it: from a roster
+    // tile and from a hero clicked in the town alike.
+    ui.prepare_hero_popup = [hero](const std::string& key) { hero->init(key); };
+    ui.show_hero_boosts = [traits = s.hero_boosts](Hero& h) { traits->show_info(h); };
+    roster->show_hero.connect(hero, [hud](const std::string& key) { hud->on_show_hero(key); });
     hero->hide_over.connect(roster, [roster] { roster->init(); });
     HeroBoosts* traits = s.hero_boosts;
     hero->ban_boosts.connect(traits, [traits](const std::string& key) { traits->ban_boosts(key); });

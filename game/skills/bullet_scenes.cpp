@@ -1,3 +1,4 @@
+#include "game/battle/oval.hpp"
 #include "game/skills/bullet_scenes.hpp"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ std::vector<std::string> dress(engine::Node& node, const BulletScene& scene) {
     } else if (fake) {
         engine::AnimatedSprite2D* sprite = add_sprite(node, "Sprite", frames_of(scene, false));
         sprite->play();
-        node.make_child<engine::Sprite2D>("Oval");
+        node.make_child<Oval>();
         if (dynamic_cast<Bomb*>(&node)) sprite->make_child<engine::Sprite2D>("Light");
     }
     for (const auto& [key, value] : scene.settings.items())

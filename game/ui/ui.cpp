@@ -275,6 +275,8 @@ void UI::build() {
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
     backup_box_->set_position({640.0f, 508.0f});
+    // The row reaches under the Start button: only its buttons take the pointer.
+    backup_box_->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
     auto* load = hud_button(backup_box_, "Load", "Load");
@@ -956,11 +958,17 @@ void UI::over(bool restart, bool clear_and_save, bool quit) {
 }
 
 void UI::on_show_hero(std::string_view key) {
-    if (!svc().global.has_hero(key)) {
+    // Owned is what the roster holds, not who stands on the castle in a battle.
+    if (!svc().heroes.unlocked(key)) {
         svc().global.show_info("Locked", tr_format("Summon Heroes To Unlock %s", {svc().heroes.show_name(key)}));
         return;
     }
+    if (prepare_hero_popup) prepare_hero_popup(std::string(key));
     if (Pop* hero = extra_popups_.count("HERO") ? extra_popups_["HERO"] : nullptr) hero->pop();
+}
+
+void UI::show_boosts(Hero& hero) {
+    if (show_hero_boosts) show_hero_boosts(hero);
 }
 
 void UI::set_extra_popup(std::string_view key, Pop* popup) {

@@ -144,6 +144,11 @@ public:
     void on_summary_restart();
     void break_game(bool quit = false);
     void on_show_hero(std::string_view key);
+    // Fills the hero screen for a hero before it opens (set with the screens).
+    std::function<void(const std::string&)> prepare_hero_popup;
+    // A battle hero's trait list (a hero clicked with no trait point to spend).
+    void show_boosts(Hero& hero);
+    std::function<void(Hero&)> show_hero_boosts;
     void on_show_extra(std::string_view key);
     void on_battle_pressed();
     void on_settings_pressed();

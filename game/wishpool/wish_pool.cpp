@@ -17,13 +17,53 @@
 #include "game/core/sound_player.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
+#include "engine/physics/shape2d.hpp"
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/scene/node2d.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/services.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
 
 namespace game {
 
+namespace {
+
+std::vector<engine::Vec2> ellipse(engine::Vec2 centre, engine::Vec2 half) {
+    constexpr int kPoints = 28;
+    std::vector<engine::Vec2> points;
+    points.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kPoints;
+        points.push_back({centre.x + half.x * std::cos(a), centre.y + half.y * std::sin(a)});
+    }
+    return points;
+}
+
+// The pool's picture.
+class Basin : public engine::Node2D {
+public:
+    Basin() : engine::Node2D("Basin") {}
+
+protected:
+    void draw() override {
+        const engine::Vec2 half{WishPool::RADIUS, WishPool::HALF_HEIGHT};
+        draw_polygon(ellipse({0.0f, 4.0f}, half), engine::Color{0.36f, 0.34f, 0.32f, 1.0f});
+        draw_polygon(ellipse({}, half), engine::Color{0.66f, 0.64f, 0.6f, 1.0f});
+        draw_polygon(ellipse({0.0f, 1.0f}, half * 0.78f), engine::Color{0.2f, 0.42f, 0.75f, 1.0f});
+        draw_polygon(ellipse({-6.0f, -2.0f}, half * 0.4f), engine::Color{0.45f, 0.7f, 0.95f, 1.0f});
+    }
+};
+
+}  // namespace
+
 WishPool::WishPool() : Clickable("WishPool") {
+    // A round basin seen from above at a slant: a stone rim and the water in it.
+    auto* basin = make_child<Basin>();
+    set_sprite(basin);
+    set_shape(engine::Shape2D::rectangle({RADIUS, HALF_HEIGHT}));
     shine_ = make_child<engine::CPUParticles2D>();
     shine_->set_name("Shine");
     out_of_energy_timer_ = make_child<engine::Timer>("OutOfEnergyTimer");

@@ -28,6 +28,9 @@ public:
     static constexpr double OUT_OF_ENERGY_WAIT = 1.0;
     static constexpr double ALL_ON_ONE_PAUSE = 0.05;
     static constexpr float MESSAGE_RISE = 50.0f;
+    // The basin's half width and half height on screen; its click area is that rectangle.
+    static constexpr float RADIUS = 44.0f;
+    static constexpr float HALF_HEIGHT = 22.0f;
 
     WishPool();
     ~WishPool() override;

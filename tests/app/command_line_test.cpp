@@ -51,6 +51,7 @@ TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
         {"--headless --seed 99999999999999999999999", "", 2, "--seed wants a whole number"},
         {"--seed 4 --frames 1", "", 2, "--seed and --no-spend are for a --headless game"},
         {"--no-spend", "", 2, "--seed and --no-spend are for a --headless game"},
+        {"--gallery-town", "", 2, "a file name"},
         {"--trait-report", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found; looked in $TOLVANE_ASSETS (/no/such/assets)"},
         {"--headless --frames 1", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found"},
     };
@@ -101,6 +102,7 @@ TEST(CommandLine, AnImageThatCannotBeWrittenIsAnErrorNotAWrittenFile) {
     const std::string cases[] = {
         "--screenshot /dev/full --frames 1",
         "--gallery-ui /dev/full",
+        "--gallery-town /dev/full",
         "--screenshot '" + missing_folder.string() + "' --frames 1",
     };
     for (const auto& args : cases) {
@@ -110,5 +112,21 @@ TEST(CommandLine, AnImageThatCannotBeWrittenIsAnErrorNotAWrittenFile) {
         EXPECT_NE(r.output.find("tolvane: cannot "), std::string::npos) << r.output;
     }
     EXPECT_FALSE(std::filesystem::exists(missing_folder));
+}
+
+TEST(CommandLine, TheTownPictureIsAPngFile) {
+    const std::filesystem::path png = std::filesystem::temp_directory_path() / "tolvane-town-gallery.png";
+    std::filesystem::remove(png);
+    const Outcome r = run("--gallery-town '" + png.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::array<unsigned char, 8> head{};
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(head[2], 'N');
+    EXPECT_EQ(head[3], 'G');
+    std::filesystem::remove(png);
 }
 #endif

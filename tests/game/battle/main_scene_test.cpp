@@ -18,6 +18,12 @@
 #include "game/progression/progression_screens.hpp"
 #include "game/progression/timeline_pop.hpp"
 #include "game/progression/building_boosts.hpp"
+#include "game/progression/hero_boosts.hpp"
+#include "game/progression/hero_popup.hpp"
+#include "game/battle/game.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/heroes.hpp"
+#include "game/combat/status.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -111,6 +117,44 @@ TEST_F(MainSceneTest, TheHudsDoorsReachTheAscensionScreensAndStartLeavesForTheCu
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->current(), "greed");
     EXPECT_EQ(a.ascension, 0);
+}
+
+// In a battle, a hero with no trait point to spend lists its traits; the hero screen is the
+// town's, for the heroes the roster holds.
+TEST_F(MainSceneTest, ABattleHeroListsItsTraitsAndTheTownOpensOwnedHeroesScreens) {
+    engine::Node* scene = tree.current_scene();
+    auto* traits = dynamic_cast<HeroBoosts*>(scene->find_child("HeroBoosts", true));
+    auto* screen = dynamic_cast<HeroPopup*>(scene->find_child("HeroPopup", true));
+    auto* battle = dynamic_cast<Game*>(scene->find_child("Game", true));
+    ASSERT_TRUE(traits && screen && battle);
+    const std::string key = svc().heroes.HEROES.at(0).key;
+    svc().heroes.add(key, 1, false);
+    std::unique_ptr<Hero> hero = svc().heroes.create_hero(key);
+    ASSERT_NE(hero, nullptr);
+    svc().global.in_battle = true;
+    battle->show_boosts.emit(hero.get());
+    tree.run_for(0.5, FRAME);
+    EXPECT_TRUE(traits->is_visible());
+    EXPECT_FALSE(screen->is_visible());
+    traits->hide_pop();
+    tree.run_for(0.5, FRAME);
+    svc().global.in_battle = false;
+
+    // Owned, but on no castle: the screen opens, filled for that hero.
+    svc().building_boosts.boost_building("Castle", 1);
+    svc().building_boosts.boost_building("Workshop", 1);
+    svc().building_boosts.boost_building("Tavern", 1);
+    battle->show_hero.emit(key);
+    tree.run_for(0.5, FRAME);
+    EXPECT_TRUE(screen->is_visible());
+    EXPECT_EQ(screen->current(), key);
+    screen->hide_pop();
+    tree.run_for(0.5, FRAME);
+    // Not owned: "Locked", no screen.
+    const std::string stranger = svc().heroes.HEROES.at(1).key;
+    battle->show_hero.emit(stranger);
+    tree.run_for(0.5, FRAME);
+    EXPECT_FALSE(screen->is_visible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/battle/oval.hpp"
 #include "game/combat/status.hpp"
 #include "game/combat/wall.hpp"
 #include "game/skills/bullet.hpp"
@@ -49,6 +50,22 @@ TEST_F(BulletSceneTest, IceBulletBouncesFiveTimesThenStops) {
     // The sixth wall ends it.
     for (int f = 0; f < 60 && weak.valid(); ++f) tree.step(1.0 / 60.0);
     EXPECT_FALSE(weak.valid() && !ice->reach_wall);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A thrown projectile casts its shadow on the ground while it flies.
+TEST(ThrownBulletScene, ThrownProjectilesCarryAGroundShadow) {
+    for (const char* key : {"Fake Bullet", "Bomb", "Gift Box"}) {
+        SCOPED_TRACE(key);
+        std::unique_ptr<engine::Node> node = BulletScenes::make(key);
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(dynamic_cast<Oval*>(node->find_child("Oval")), nullptr);
+    }
 }
 
 }  // namespace

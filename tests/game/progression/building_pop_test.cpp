@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/resources/texture_table.hpp"
 #include "engine/scene/canvas_layer.hpp"
+#include "engine/scene/sprite_2d.hpp"
 #include "engine/time/timer.hpp"
 #include "engine/ui/label.hpp"
 #include "fakes/services_fixture.hpp"
@@ -207,6 +209,20 @@ TEST_F(BuildingPopTest, ABuildingThatBecomesShownFadesInOnTheMap) {
     int pressed = 0;
     statue->building_pressed.connect([&](const std::string& k) { pressed += k == "Power"; });
     statue->press();
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(BuildingPopTest, ABuildingWithNoPictureStandsWithTheDefaultIconAndSaysSo) {
+    auto* town = tree.root()->make_child<engine::Node2D>("Town");
+    auto* odd = town->make_child<game::BuildingNode>("Nowhere");
+    tree.step(FRAME);
+    const std::vector<std::string> warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Nowhere"), std::string::npos);
+    EXPECT_EQ(odd->sprite()->texture(), engine::textures().load(game::BuildingNode::DEFAULT_ICON));
+    int pressed = 0;
+    odd->building_pressed.connect([&](const std::string& k) { pressed += k == "Nowhere"; });
+    odd->press();
     EXPECT_EQ(pressed, 1);
 }
 
