@@ -286,13 +286,18 @@ void UI::build() {
 
     // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
     auto* dev = main_part_->make_child<engine::VBoxContainer>("DebugButtons");
-    dev->set_position({16.0f, 496.0f});
+    // Three rows of six, bottom left, clear of the battle button on the right; the rows' gaps
+    // let clicks through to the field.
+    dev->set_position({16.0f, 448.0f});
+    dev->set_mouse_filter(engine::MouseFilter::Ignore);
     dev->add_to_group("debug");
-    const std::array<engine::HBoxContainer*, 2> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
-                                                         dev->make_child<engine::HBoxContainer>("Row2")};
+    const std::array<engine::HBoxContainer*, 3> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
+                                                         dev->make_child<engine::HBoxContainer>("Row2"),
+                                                         dev->make_child<engine::HBoxContainer>("Row3")};
+    for (auto* row : dev_rows) row->set_mouse_filter(engine::MouseFilter::Ignore);
     int dev_count = 0;
     auto dev_button = [&dev_rows, &dev_count](const char* text, std::function<void()> fn) {
-        auto* b = dev_rows[dev_count++ < 6 ? 0 : 1]->make_child<engine::Button>(text, text);
+        auto* b = dev_rows[std::min(dev_count++ / 6, 2)]->make_child<engine::Button>(text, text);
         b->pressed.connect(std::move(fn));
         return b;
     };

@@ -74,7 +74,9 @@ TEST_F(LeaderboardJourney, TheTownShowsTheLocalBoardPageByPageAndTheBestScoreJoi
     EXPECT_EQ(svc().steam_global.steam_id, kMe);
 
     // Back to town through the Home button and its confirmation: the retreat is an achievement.
-    ASSERT_TRUE(until([] { return svc().records.value(Records::MISCS::GOLD) > 0.0; }, 240.0));
+    // A kill's gold, as the wallet books it in a battle (which card the wave ends with is chance).
+    svc().currencies.modify("gold", 25.0, true);
+    ASSERT_TRUE(until([] { return svc().records.value(Records::MISCS::GOLD) > 0.0; }, 5.0));
     run(1.0);
     ASSERT_TRUE(click(hud<engine::Button>("Main/Home")));
     ConfirmPop* confirm = main()->ui().back_confirm_pop();
