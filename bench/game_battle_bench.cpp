@@ -61,7 +61,7 @@ struct Battle {
         return n;
     }
 
-    Battle() {
+    explicit Battle(int monsters = 180) {
         game::SkillFactory::classes().remove("NormalAttack");
         game = tree.root()->make_child<game::Game>();
         tree.step(0.0);
@@ -76,7 +76,7 @@ struct Battle {
             h->character_key = "H" + std::to_string(i);
             game->castle().put_hero(std::move(h));
         }
-        for (int i = 0; i < 180; ++i) {
+        for (int i = 0; i < monsters; ++i) {
             auto m = std::make_unique<game::Monster>();
             m->set_frames(f);
             m->set_hit_shape(engine::Shape2D::circle(12.0f));
@@ -93,9 +93,8 @@ struct Battle {
     ~Battle() { engine::message_queue().clear(); }
 };
 
-void BM_BattleWave(benchmark::State& state) {
-    Battle battle;
-    battle.services.global.set_speed_scale(static_cast<double>(state.range(0)));
+// Steps the battle frame after frame; the counters as told at the top.
+void step_battle(benchmark::State& state, Battle& battle, int monsters) {
     std::vector<double> ms;
     battle.struck();
     int most_hits = 0;
@@ -113,8 +112,25 @@ void BM_BattleWave(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["us_per_monster"] = sum / static_cast<double>(ms.size()) * 1000.0 / monsters;
     state.counters["max_hits/frame"] = most_hits;
 }
+
+void BM_BattleWave(benchmark::State& state) {
+    Battle battle;
+    battle.services.global.set_speed_scale(static_cast<double>(state.range(0)));
+    step_battle(state, battle, 180);
+}
 BENCHMARK(BM_BattleWave)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same battle at game speed 1 with 45 to 1,440 monsters on the field: the cost of a frame
+// per monster (`us_per_monster`) should stay the same from end to end (goal: within 1.5 times),
+// and the 99th percentile at 1,440 within a 60 Hz frame (16.7 ms).
+void BM_BattleWaveSize(benchmark::State& state) {
+    const int monsters = static_cast<int>(state.range(0));
+    Battle battle(monsters);
+    step_battle(state, battle, monsters);
+}
+BENCHMARK(BM_BattleWaveSize)->Arg(45)->Arg(90)->Arg(180)->Arg(360)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond);
 
 }  // namespace
