@@ -940,19 +940,51 @@ void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, 
         const std::uint32_t g = ((((a >> 8) & 255u) * (256 - w) + ((b >> 8) & 255u) * w + 128u) >> 8) & 255u;
         return rb | g << 8;
     };
+    // The picture is tinted once, small, and each of its rows stretched across once: an output
+    // row then mixes two stretched rows, which most rows share with their neighbours.
+    const int n = xb - xa;
+    stretch_tinted_.resize(static_cast<std::size_t>(src.width) * src.height);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const std::uint32_t p = src.pixels[static_cast<std::ptrdiff_t>(y) * src.stride + x];
+            stretch_tinted_[static_cast<std::size_t>(y) * src.width + x] =
+                div255(((p >> 16) & 255u) * tint.r) << 16 | div255(((p >> 8) & 255u) * tint.g) << 8 |
+                div255((p & 255u) * tint.b);
+        }
+    stretch_rows_.resize(static_cast<std::size_t>(n) * 2);
+    std::uint32_t* stretched[2] = {stretch_rows_.data(), stretch_rows_.data() + n};
+    int stretched_row[2] = {-1, -1};
+    auto across = [&](int sy, int slot) {
+        if (stretched_row[slot] == sy) return;
+        if (slot == 0 && stretched_row[1] == sy) {  // going down: the lower row becomes the upper
+            std::swap(stretched[0], stretched[1]);
+            std::swap(stretched_row[0], stretched_row[1]);
+            return;
+        }
+        const std::uint32_t* r = &stretch_tinted_[static_cast<std::size_t>(sy) * src.width];
+        const std::uint32_t* c = stretch_columns_.data();
+        std::uint32_t* o = stretched[slot];
+        for (int i = 0; i < n; ++i, c += 3) o[i] = lerp(r[c[0]], r[c[1]], c[2]);
+        stretched_row[slot] = sy;
+    };
+    const bool straight = tint.a == 255 && s.r == 16 && s.g == 8 && s.b == 0;
+    const std::uint32_t opaque = s.a >= 0 ? 255u << s.a : 0u;
     for (int y = ya; y < yb; ++y) {
         const float fy = std::clamp((float(y) + 0.5f - y0) * ky - 0.5f, 0.0f, float(src.height - 1));
         const int sy = std::min(static_cast<int>(fy), src.height - 1), sy1 = std::min(sy + 1, src.height - 1);
         const std::uint32_t wy = weight(fy - float(sy));
-        const std::uint32_t* r0 = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.stride;
-        const std::uint32_t* r1 = src.pixels + static_cast<std::ptrdiff_t>(sy1) * src.stride;
-        std::uint32_t* out = row(y);
-        const std::uint32_t* c = stretch_columns_.data();
-        for (int x = xa; x < xb; ++x, c += 3) {
-            const std::uint32_t top = lerp(r0[c[0]], r0[c[1]], c[2]), bottom = lerp(r1[c[0]], r1[c[1]], c[2]);
-            const std::uint32_t p = lerp(top, bottom, wy);
-            blend<BlendMode::Mix>(out[x], div255(((p >> 16) & 255u) * tint.r), div255(((p >> 8) & 255u) * tint.g),
-                                  div255((p & 255u) * tint.b), tint.a, s);
+        across(sy, 0);
+        if (sy1 != sy) across(sy1, 1);
+        const std::uint32_t* top = stretched[0];
+        const std::uint32_t* bottom = sy1 != sy ? stretched[1] : stretched[0];
+        std::uint32_t* out = row(y) + xa;
+        if (straight) {
+            for (int i = 0; i < n; ++i) out[i] = lerp(top[i], bottom[i], wy) | opaque;
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = lerp(top[i], bottom[i], wy);
+            blend<BlendMode::Mix>(out[i], (p >> 16) & 255u, (p >> 8) & 255u, p & 255u, tint.a, s);
         }
     }
 }

@@ -100,7 +100,7 @@ private:
     std::vector<std::uint32_t> tinted_;
     mutable std::vector<float> blur_buf_, blur_tmp_;  // room for read_reduced
     mutable std::vector<double> blur_sums_;
-    std::vector<std::uint32_t> stretch_columns_;      // and for stretch_smooth
+    std::vector<std::uint32_t> stretch_columns_, stretch_tinted_, stretch_rows_;  // and for stretch_smooth
 };
 
 }  // namespace platform
