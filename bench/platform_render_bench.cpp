@@ -223,10 +223,14 @@ void BM_RenderBackdrop(benchmark::State& state) {
     list.items.push_back(panel);
     plain.items.push_back(panel);
     DrawItem& moving = list.items.front();
-    for (int i = 0; i < 3; ++i) {
+    // Warm at every blur strength, so the room for the largest copy is there.
+    for (int i = 0; i < 14; ++i) {
+        list.items[list.items.size() - 2].radius = 15.0f * float(i) / 13.0f;
         ours.renderer->render(list);
         peer.renderer->render(plain);
     }
+    list.items[list.items.size() - 2].radius = 15;
+    ours.renderer->render(list);
     int frame = 0, reused = 0;
     std::uint64_t allocations = 0;
     bench::race(
