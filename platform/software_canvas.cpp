@@ -791,7 +791,7 @@ namespace {
 // then blurs. `buf`, `tmp` and `column_sums` are room kept between calls.
 void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts& s, int factor, float blur,
                  std::vector<std::uint32_t>& out, int& out_w, int& out_h, std::vector<float>& buf,
-                 std::vector<float>& tmp, std::vector<double>& column_sums) {
+                 std::vector<float>& tmp, std::vector<float>& column_sums) {
     out.clear();
     factor = std::max(factor, 1);
     out_w = w > 0 ? (w + factor - 1) / factor : 0;
@@ -831,7 +831,7 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
         for (int l = 0; l < out_h; ++l) {
             const float* in = &buf[static_cast<std::size_t>(l) * out_w * 3];
             float* o = &tmp[static_cast<std::size_t>(l) * out_w * 3];
-            double sum[3] = {0, 0, 0};
+            float sum[3] = {0, 0, 0};
             for (int d = -radius; d <= radius; ++d) {
                 const float* p = in + static_cast<std::size_t>(std::clamp(d, 0, out_w - 1)) * 3;
                 sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
@@ -840,8 +840,8 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
                 const float* add = in + static_cast<std::size_t>(std::min(i + radius + 1, out_w - 1)) * 3;
                 const float* sub = in + static_cast<std::size_t>(std::max(i - radius, 0)) * 3;
                 for (int k = 0; k < 3; ++k) {
-                    o[static_cast<std::size_t>(i) * 3 + k] = float(sum[k]) * inv;
-                    sum[k] += double(add[k]) - double(sub[k]);
+                    o[static_cast<std::size_t>(i) * 3 + k] = sum[k] * inv;
+                    sum[k] += add[k] - sub[k];
                 }
             }
         }
@@ -851,7 +851,7 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
     // memory is read in order.
     auto down = [&] {
         const std::size_t n = static_cast<std::size_t>(out_w) * 3;
-        column_sums.assign(n, 0.0);
+        column_sums.assign(n, 0.0f);
         auto line = [&](int y) { return &buf[static_cast<std::size_t>(std::clamp(y, 0, out_h - 1)) * n]; };
         for (int d = -radius; d <= radius; ++d) {
             const float* p = line(d);
@@ -862,8 +862,8 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
             const float* add = line(y + radius + 1);
             const float* sub = line(y - radius);
             for (std::size_t c = 0; c < n; ++c) {
-                o[c] = float(column_sums[c]) * inv;
-                column_sums[c] += double(add[c]) - double(sub[c]);
+                o[c] = column_sums[c] * inv;
+                column_sums[c] += add[c] - sub[c];
             }
         }
         buf.swap(tmp);
@@ -897,7 +897,7 @@ void SoftwareCanvas::read_reduced(int x0, int y0, int x1, int y1, int factor, fl
 void SoftwareCanvas::reduce(const PixelSource& argb, int factor, float blur, std::vector<std::uint32_t>& out,
                             int& out_w, int& out_h) {
     std::vector<float> buf, tmp;
-    std::vector<double> sums;
+    std::vector<float> sums;
     reduce_blur(reinterpret_cast<const std::uint8_t*>(argb.pixels), argb.stride * 4, argb.width, argb.height,
                 Shifts{16, 8, 0, 24}, factor, blur, out, out_w, out_h, buf, tmp, sums);
 }

@@ -99,7 +99,7 @@ private:
     std::vector<int> columns_, rows_;
     std::vector<std::uint32_t> tinted_;
     mutable std::vector<float> blur_buf_, blur_tmp_;  // room for read_reduced
-    mutable std::vector<double> blur_sums_;
+    mutable std::vector<float> blur_sums_;
     std::vector<std::uint32_t> stretch_columns_, stretch_tinted_, stretch_rows_;  // and for stretch_smooth
 };
 
