@@ -7,8 +7,10 @@
 // Each step is raced against two peers doing the same pair finding and enter/exit counting on
 // the same shapes, with the same exact overlap test, in the same run (see peer_timing.hpp):
 //   PhysicsStep*        against Box2D's b2DynamicTree (moving proxies with its fattened,
-//                       displacement-stretched boxes; as Box2D pairs only what moved, a
-//                       monitor queries the tree when it moved or an area it scans for did).
+//                       displacement-stretched boxes; one tree per layer bit, a monitor
+//                       querying the trees of its mask with a bounds test before the shape
+//                       test; as Box2D pairs only what moved, a monitor queries when it moved
+//                       or an area it scans for did).
 //   PhysicsGrid*        against a flat-array uniform grid with no scene nodes and no signals,
 //                       rebuilt and queried in full every step: the practical limit.
 // Read "ratio" (the world's time over the peer's; below 1 the world is faster) and
@@ -23,6 +25,9 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "alloc_count.hpp"
@@ -180,13 +185,22 @@ struct FlatAreas {
     }
 };
 
+// Box2D's broad phase used as a careful user of it would: one tree per layer bit, so a monitor
+// queries only the trees its mask names and never walks past areas it could not see, and the
+// cheap bounds test before the exact shape test (the trees hand back fattened boxes).
 struct Box2DPeer : FlatAreas {
-    b2DynamicTree tree;
-    std::vector<std::int32_t> proxy;
+    static constexpr int kBits = 32;
+    std::array<std::unique_ptr<b2DynamicTree>, kBits> trees;
+    // Each area's proxies, one in the tree of every bit of its layer.
+    std::vector<std::vector<std::pair<int, std::int32_t>>> proxies;
 
-    explicit Box2DPeer(const Layout& layout) : FlatAreas(layout), proxy(at.size(), -1) {
+    explicit Box2DPeer(const Layout& layout) : FlatAreas(layout), proxies(at.size()) {
         for (std::size_t i = 0; i < at.size(); ++i)
-            if (detectable(i)) proxy[i] = tree.CreateProxy(box(i), reinterpret_cast<void*>(i));
+            for (int bit = 0; bit < kBits; ++bit)
+                if (layer[i] & (1u << bit)) {
+                    if (!trees[bit]) trees[bit] = std::make_unique<b2DynamicTree>();
+                    proxies[i].emplace_back(bit, trees[bit]->CreateProxy(box(i), reinterpret_cast<void*>(i)));
+                }
         step(false, true);
     }
     b2AABB box(std::size_t i) const {
@@ -196,9 +210,11 @@ struct Box2DPeer : FlatAreas {
         return b;
     }
     std::size_t probing = 0;
+    const b2DynamicTree* querying = nullptr;
     bool QueryCallback(std::int32_t id) {
-        const auto j = reinterpret_cast<std::size_t>(tree.GetUserData(id));
-        if (j != probing && (layer[j] & mask[probing]) && detail::shapes_overlap(shape[probing], shape[j]))
+        const auto j = reinterpret_cast<std::size_t>(querying->GetUserData(id));
+        // Every layer here is a single bit, so an area turns up in one queried tree only.
+        if (j != probing && detail::bounds_overlap(shape[probing], shape[j]) && detail::shapes_overlap(shape[probing], shape[j]))
             found.push_back(static_cast<std::uint32_t>(j));
         return true;
     }
@@ -209,7 +225,7 @@ struct Box2DPeer : FlatAreas {
                 const Vec2 from = at[i];
                 move(i);
                 moved_layers |= layer[i];
-                if (proxy[i] >= 0) tree.MoveProxy(proxy[i], box(i), {at[i].x - from.x, at[i].y - from.y});
+                for (const auto& [bit, id] : proxies[i]) trees[bit]->MoveProxy(id, box(i), {at[i].x - from.x, at[i].y - from.y});
             }
         for (std::size_t m = 0; m < at.size(); ++m) {
             if (!monitoring[m]) continue;
@@ -217,7 +233,12 @@ struct Box2DPeer : FlatAreas {
             if (!first && !moved && !(mask[m] & moved_layers)) continue;
             found.clear();
             probing = m;
-            tree.Query(this, box(m));
+            const b2AABB b = box(m);
+            for (int bit = 0; bit < kBits; ++bit)
+                if ((mask[m] & (1u << bit)) && trees[bit]) {
+                    querying = trees[bit].get();
+                    trees[bit]->Query(this, b);
+                }
             settle(m);
         }
     }

@@ -1,16 +1,20 @@
 // Frame time of the SDL back end's renderer on the software renderer (no GPU), drawing a
 // battle-sized draw list into a 1080x576 image: 2,000 sprites from a few sheets, 500 text runs
 // (damage numbers and labels, a fifth of them outlined) and 200 antialiased polylines (trails).
-// Each frame is raced against SDL's own software renderer drawing the same list through
-// SDL_RenderGeometry in the same run (see peer_timing.hpp): read "ratio", our frame time over
-// SDL's (goal: at most 0.25, and at most 3 ms a frame), and "allocs_per_frame", the heap
-// allocations of a warm frame (goal: 0). Each run also reports the triangle batches and span
-// copies it needed.
+// Each frame is raced against SDL's own software renderer drawing the same list in the same run
+// (see peer_timing.hpp) the way a plain SDL program would: sprites and glyphs one by one with
+// SDL_RenderCopyEx from the same atlas pages, and only what needs geometry (the polylines) as
+// SDL_RenderGeometry triangles. Read "ratio", our frame time over SDL's (goal: at most 0.5, and
+// at most 3 ms a frame), and "allocs_per_frame", the heap allocations of a warm frame (goal: 0).
+// "pixels_apart" is the share of pixels of ours that differ by more than 32 in a channel from
+// every pixel of the peer's within one pixel (both drew the same; edges land half a pixel apart). Each run also reports the triangle batches and span copies it
+// needed.
 // Run a Release build: taskset -c 2 build/release/bench --benchmark_filter=Render --benchmark_repetitions=5
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +104,32 @@ struct Target {
            const std::vector<std::vector<std::uint8_t>>& pixels)
         : renderer(std::make_unique<platform::Renderer>(sdl, fonts, Vec2{1080, 576}, canvas ? surface : nullptr)) {
         for (std::size_t s = 0; s < sheets.size(); ++s) renderer->set_texture_pixels(sheets[s], pixels[s].data(), 64, 16);
+        renderer->copy_quads = !canvas;
+    }
+    // The share of pixels with no pixel of `other` within one pixel of it that is within
+    // `tolerance` on every channel: the two place edges at half pixels apart by their own rules.
+    double apart_from(const Target& other, int tolerance) const {
+        auto px = [](const SDL_Surface* s, int x, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        auto close = [&](Uint32 a, Uint32 b) {
+            for (int shift : {16, 8, 0})
+                if (std::abs(int(a >> shift & 255u) - int(b >> shift & 255u)) > tolerance) return false;
+            return true;
+        };
+        long apart = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) {
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                        const int xx = x + dx, yy = y + dy;
+                        if (xx >= 0 && yy >= 0 && xx < surface->w && yy < surface->h)
+                            matched = close(px(surface, x, y), px(other.surface, xx, yy));
+                    }
+                apart += !matched;
+            }
+        return double(apart) / double(surface->w * surface->h);
     }
     ~Target() {
         renderer.reset();
@@ -132,6 +162,7 @@ void render(benchmark::State& state, Scene what) {
         ours.renderer->render(list);
         peer.renderer->render(list);
     }
+    const double apart = ours.apart_from(peer, 32);
     std::uint64_t allocations = 0;
     bench::race(
         state,
@@ -149,12 +180,79 @@ void render(benchmark::State& state, Scene what) {
     state.counters["blits"] = ours.renderer->stats().blits;
     state.counters["items"] = static_cast<double>(list.items.size());
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    state.counters["pixels_apart"] = apart;
 }
 
 void BM_RenderBattleSoftware(benchmark::State& s) { render(s, {}); }
 void BM_RenderSpritesOnly(benchmark::State& s) { render(s, {true, false, false}); }
 void BM_RenderTextOnly(benchmark::State& s) { render(s, {false, true, false}); }
 void BM_RenderPolylinesOnly(benchmark::State& s) { render(s, {false, false, true}); }
+
+// The same battle under an open popup: its full-screen blurred backdrop (blur 15, the popups'
+// strength) and a panel over it, on the software canvas. Raced against the battle and panel
+// without a backdrop, so "ratio" is what the backdrop costs a frame: /0 nothing under it changes
+// (goal: at most 1, the backdrop put back as made), /1 the blur animates (from 0 to 15 over 13
+// frames, as a popup opens), /2 a sprite under it moves every frame.
+void BM_RenderBackdrop(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    platform::FontLibrary::register_shipped_fonts();
+    platform::FontLibrary fonts;
+    std::vector<TextureId> sheets;
+    std::vector<std::vector<std::uint8_t>> pixels;
+    for (int s = 0; s < 4; ++s) {
+        sheets.push_back(textures().add_generated("bench/sheet" + std::to_string(s), 64, 16));
+        pixels.emplace_back(64 * 16 * 4, static_cast<std::uint8_t>(60 + 40 * s));
+    }
+    Target ours(fonts, true, sheets, pixels);
+    Target peer(fonts, true, sheets, pixels);
+    DrawList list = battle(sheets, {});
+    DrawList plain = list;
+    DrawItem back;
+    back.kind = DrawKind::Backdrop;
+    back.rect = {0, 0, 1080, 576};
+    back.color = Color{0.55f, 0.55f, 0.6f, 1};
+    back.radius = 15;
+    back.z = 1000;
+    back.order = static_cast<std::uint32_t>(list.items.size());
+    DrawItem panel;
+    panel.kind = DrawKind::Rect;
+    panel.rect = {340, 150, 400, 276};
+    panel.color = Color{0.2f, 0.25f, 0.3f, 1};
+    panel.z = 1001;
+    list.items.push_back(back);
+    list.items.push_back(panel);
+    plain.items.push_back(panel);
+    DrawItem& moving = list.items.front();
+    // Warm at every blur strength, so the room for the largest copy is there.
+    for (int i = 0; i < 14; ++i) {
+        list.items[list.items.size() - 2].radius = 15.0f * float(i) / 13.0f;
+        ours.renderer->render(list);
+        peer.renderer->render(plain);
+    }
+    list.items[list.items.size() - 2].radius = 15;
+    ours.renderer->render(list);
+    int frame = 0, reused = 0;
+    std::uint64_t allocations = 0;
+    bench::race(
+        state,
+        [&] {
+            ++frame;
+            if (mode == 1) list.items[list.items.size() - 2].radius = 15.0f * float(frame % 14) / 13.0f;
+            if (mode == 2) moving.xform.origin.x = float(100 + frame % 50);
+            const std::uint64_t before = bench::heap_allocations();
+            ours.renderer->render(list);
+            allocations += bench::heap_allocations() - before;
+            reused += ours.renderer->stats().backdrops_reused;
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            peer.renderer->render(plain);
+            benchmark::ClobberMemory();
+        });
+    state.counters["reused"] = double(reused) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_RenderBackdrop)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RenderBattleSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSpritesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);

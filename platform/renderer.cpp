@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/render/font_metrics.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -198,6 +199,7 @@ bool Renderer::set_texture_pixels(engine::TextureId id, const std::uint8_t* rgba
         return false;
     };
     swaps_.forget(id);
+    ++pixels_generation_;  // a backdrop made over the old pixels is stale
     bool ok = store(images_, s);
     if (ok && silhouettes_.count(id)) {
         SDL_Surface* white = whitened(s);
@@ -348,9 +350,37 @@ void Renderer::quad(const Vec2 p[4], const Vec2 uv[4], Color c) {
             return;
         }
     }
+    if (copy_quads && batch_texture_ && copy_quad(p, uv, col8)) return;
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{p[i].x, p[i].y}, col8, {uv[i].x, uv[i].y}});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+bool Renderer::copy_quad(const Vec2 p[4], const Vec2 uv[4], SDL_Color c) {
+    // A rectangle turned and scaled alike in x and y, not mirrored; its picture's corners whole
+    // texels of the page.
+    const Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
+    const float w = ex.length(), h = ey.length();
+    if (w <= 0 || h <= 0 || std::fabs(ex.dot(ey)) > 1e-3f * w * h || ex.cross(ey) <= 0) return false;
+    if (std::fabs(p[2].x - (p[1].x + ey.x)) > 1e-2f || std::fabs(p[2].y - (p[1].y + ey.y)) > 1e-2f) return false;
+    const float tw = float(batch_pixels_.width), th = float(batch_pixels_.height);
+    const float u0 = uv[0].x * tw, u1 = uv[2].x * tw, v0 = uv[0].y * th, v1 = uv[2].y * th;
+    if (uv[1].y != uv[0].y || uv[3].x != uv[0].x || u0 == u1 || v0 == v1) return false;
+    flush();
+    const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
+                       static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};
+    const Vec2 centre = (p[0] + p[2]) * 0.5f;
+    const SDL_FRect to{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(batch_texture_, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(batch_texture_, c.a);
+    SDL_SetTextureBlendMode(batch_texture_, sdl_blend(batch_blend_, custom_blend_));
+    SDL_SetTextureScaleMode(batch_texture_, batch_nearest_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / kPi;
+    if (flip == 0 && std::fabs(angle) < 1e-3) SDL_RenderCopyF(renderer_, batch_texture_, &src, &to);
+    else SDL_RenderCopyExF(renderer_, batch_texture_, &src, &to, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++stats_.draw_calls;
+    return true;
 }
 
 void Renderer::solid_quad(const Vec2 p[4], Color c) {
@@ -460,7 +490,10 @@ void Renderer::render(const engine::DrawList& list) {
 
     clips_.assign(1, view);
     apply_clip();
-    for (const DrawItem& item : list.items) draw_item(list, item);
+    std::size_t first = 0;
+    if (direct_) first = reuse_backdrop(list, view);
+    else backdrop_key_ = backdrop_key(list, view);
+    for (std::size_t i = first; i < list.items.size(); ++i) draw_item(list, list.items[i]);
     flush();
     if (direct_) {
         canvas_.end();
@@ -486,7 +519,7 @@ void Renderer::draw_item(const engine::DrawList& list, const DrawItem& item) {
         case DrawKind::TextureRect: return draw_texture(list, item);
         case DrawKind::NinePatch: return draw_nine_patch(list, item);
         case DrawKind::Text: return draw_text(list, item);
-        case DrawKind::Backdrop: return draw_backdrop(item);
+        case DrawKind::Backdrop: return draw_backdrop(list, item);
         default: return;
     }
 }
@@ -730,12 +763,163 @@ void Renderer::draw_text(const engine::DrawList& list, const DrawItem& item) {
 
 namespace platform {
 
-void Renderer::draw_backdrop(const DrawItem& item) {
+namespace {
+
+// What one frame's items up to a backdrop look like, as a number: two frames with the same number
+// draw the same pixels under it. Tree order and data offsets are left out (they shift when the
+// popups above come and go without changing a pixel below); the points and text the items
+// draw are hashed instead.
+class Fingerprint {
+public:
+    void add(std::uint64_t v) {
+        h_ = (h_ ^ v) * 0x100000001B3ull * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    void add(float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        add(std::uint64_t{u});
+    }
+    void add(const Color& c) {
+        add(c.r), add(c.g), add(c.b), add(c.a);
+    }
+    void add(const Vec2& v) { add(v.x), add(v.y); }
+    void add(const Rect2& r) { add(r.position), add(r.size); }
+    void add(std::string_view text) {
+        add(std::uint64_t{text.size()});
+        for (std::size_t i = 0; i < text.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+            add(w);
+        }
+    }
+    void add_item(const engine::DrawList& list, const DrawItem& it) {
+        add(std::uint64_t{static_cast<std::uint8_t>(it.kind)} | std::uint64_t{static_cast<std::uint8_t>(it.blend)} << 8 |
+            std::uint64_t{it.flags} << 16 | std::uint64_t{it.font_size} << 32);
+        add(it.xform.x), add(it.xform.y), add(it.xform.origin);
+        add(it.color), add(it.rect), add(it.src), add(it.a), add(it.b);
+        add(it.width), add(it.radius), add(it.outline), add(it.outline_color);
+        add(std::uint64_t{it.texture} | std::uint64_t{it.font} << 32);
+        for (float m : it.margins) add(m);
+        if (it.kind == DrawKind::Text) {
+            if (std::size_t{it.data_offset} + it.data_count <= list.text.size()) add(list.text_of(it));
+        } else if (it.data_count > 0 && std::size_t{it.data_offset} + it.data_count <= list.points.size()) {
+            add(std::uint64_t{it.data_count});
+            for (std::uint32_t k = 0; k < it.data_count; ++k) add(list.points[it.data_offset + k]);
+            if (std::size_t{it.data_offset} + it.data_count <= list.point_colors.size())
+                for (std::uint32_t k = 0; k < it.data_count; ++k) add(list.point_colors[it.data_offset + k]);
+        }
+        if (it.swap_count > 0 && std::size_t{it.swap_offset} + it.swap_count <= list.color_swaps.size())
+            for (const engine::ColorSwap& c : list.swaps_of(it)) add(c.from), add(c.to), add(c.tolerance), add(c.amount);
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+bool Renderer::outside(const engine::DrawList& list, const DrawItem& item, const Rect2& view) const {
+    Rect2 local;
+    float pad = std::max(item.width, 1.0f);
+    switch (item.kind) {
+        case DrawKind::Rect:
+        case DrawKind::TextureRect:
+        case DrawKind::NinePatch: local = item.rect; break;
+        case DrawKind::Circle: local = Rect2{item.a - Vec2{item.radius, item.radius}, Vec2{item.radius, item.radius} * 2.0f}; break;
+        case DrawKind::Line: local = Rect2{item.a, {}}.expand_to(item.b); break;
+        case DrawKind::Polyline:
+        case DrawKind::Polygon: {
+            if (item.data_count == 0 || std::size_t{item.data_offset} + item.data_count > list.points.size()) return false;
+            const Vec2* p = list.points_of(item);
+            local = Rect2{p[0], {}};
+            for (std::uint32_t k = 1; k < item.data_count; ++k) local = local.expand_to(p[k]);
+            break;
+        }
+        default: return false;  // text, clips, backdrops: always counted
+    }
+    const engine::Transform2D x = screen_ * item.xform;
+    const float scale = std::sqrt(std::fabs(x.x.cross(x.y)));
+    const Rect2 out = x.xform_rect(local).grow(pad * std::max(scale, 1.0f) + 2.0f);
+    return !out.intersects(view);
+}
+
+std::optional<Renderer::BackdropKey> Renderer::backdrop_key(const engine::DrawList& list, const Rect2& view) const {
+    std::size_t at = list.items.size();
+    for (std::size_t i = list.items.size(); i-- > 0;)
+        if (list.items[i].kind == DrawKind::Backdrop) {
+            at = i;
+            break;
+        }
+    if (at == list.items.size()) return std::nullopt;
+    Fingerprint f;
+    int w = 0, h = 0;
+    std::uint64_t format = 0;
+    if (direct_) {
+        if (const SDL_Surface* t = target_surface()) w = t->w, h = t->h, format = t->format->format;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    f.add(std::uint64_t(std::uint32_t(w)) | std::uint64_t(std::uint32_t(h)) << 32);
+    f.add(format), f.add(pixels_generation_);
+    f.add(view), f.add(clear_color), f.add(bar_color);
+    // Items wholly outside the picture (clouds drifting over the town while the battle is shown)
+    // leave no pixel under the backdrop, so their moving does not make it anew.
+    const Rect2 seen = view.grow(2.0f);
+    for (std::size_t i = 0; i < at; ++i)
+        if (!outside(list, list.items[i], seen)) f.add_item(list, list.items[i]);
+    BackdropKey key;
+    key.at = at;
+    key.under = f.value();
+    f.add_item(list, list.items[at]);
+    key.done = f.value();
+    return key;
+}
+
+std::size_t Renderer::reuse_backdrop(const engine::DrawList& list, const Rect2& view) {
+    backdrop_key_ = backdrop_key(list, view);
+    if (!backdrop_key_) return 0;
+    const BackdropKey& key = *backdrop_key_;
+    // Nothing under the backdrop changed since it was last made: the picture it left is put back
+    // whole, and only the clip stack is walked to where it stood.
+    const bool done = key.done == saved_done_key_ && canvas_.restore(saved_done_);
+    if (!done && !(key.under == saved_under_key_ && canvas_.restore(saved_under_))) return 0;
+    for (std::size_t i = 0; i < key.at; ++i)
+        if (list.items[i].kind == DrawKind::ClipPush || list.items[i].kind == DrawKind::ClipPop) draw_item(list, list.items[i]);
+    if (!done) return key.at;  // the blur runs again on what was put back
+    ++stats_.backdrops_reused;
+    return key.at + 1;
+}
+
+void Renderer::draw_backdrop(const engine::DrawList& list, const DrawItem& item) {
     flush();
+    const bool keyed = backdrop_key_ && &item == &list.items[backdrop_key_->at];
+    if (keyed && direct_) {
+        if (saved_under_key_ != backdrop_key_->under)
+            saved_under_key_ = canvas_.snapshot(saved_under_) ? backdrop_key_->under : 0;
+        saved_done_key_ = 0;
+    }
+    if (keyed && !direct_ && backdrop_ && backdrop_done_key_ == backdrop_key_->done) {
+        // The blurred copy from before still shows what is under it.
+        SDL_SetTextureColorMod(backdrop_, backdrop_tint_.r, backdrop_tint_.g, backdrop_tint_.b);
+        SDL_SetTextureAlphaMod(backdrop_, backdrop_tint_.a);
+        const SDL_FRect to{backdrop_to_.position.x, backdrop_to_.position.y, backdrop_to_.size.x, backdrop_to_.size.y};
+        SDL_RenderCopyF(renderer_, backdrop_, nullptr, &to);
+        ++stats_.draw_calls;
+        ++stats_.backdrops_reused;
+        return;
+    }
+    const bool drawn = draw_backdrop_now(item);
+    if (keyed && direct_) saved_done_key_ = canvas_.snapshot(saved_done_) ? backdrop_key_->done : 0;
+    if (keyed && !direct_) backdrop_done_key_ = drawn ? backdrop_key_->done : 0;
+}
+
+bool Renderer::draw_backdrop_now(const DrawItem& item) {
     const Rect2 r = xform_.xform_rect(item.rect).intersection(clips_.back());
     const int x0 = static_cast<int>(std::lround(r.position.x)), y0 = static_cast<int>(std::lround(r.position.y));
     const int x1 = static_cast<int>(std::lround(r.end().x)), y1 = static_cast<int>(std::lround(r.end().y));
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     // A copy shrunk by about a third of the blur and stretched back smoothly carries most of the
     // blur for free; a small box blur on the shrunk copy does the rest.
     const float blur = std::max(item.radius, 0.0f) * xform_scale_;
@@ -747,18 +931,18 @@ void Renderer::draw_backdrop(const DrawItem& item) {
         const PixelSource small{backdrop_pixels_.data(), w, h, w};
         canvas_.stretch_smooth(small, float(x0), float(y0), float(x1), float(y1), tint);
         ++stats_.blits;
-        return;
+        return true;
     }
     std::vector<std::uint32_t> under(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
     const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, under.data(), (x1 - x0) * 4) != 0) return;
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, under.data(), (x1 - x0) * 4) != 0) return false;
     SoftwareCanvas::reduce(PixelSource{under.data(), x1 - x0, y1 - y0, x1 - x0}, factor, blur, backdrop_pixels_, w, h);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return false;
     if (!backdrop_ || backdrop_w_ != w || backdrop_h_ != h) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
         backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         backdrop_w_ = w, backdrop_h_ = h;
-        if (!backdrop_) return;
+        if (!backdrop_) return false;
         SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_BLEND);
     }
@@ -767,7 +951,10 @@ void Renderer::draw_backdrop(const DrawItem& item) {
     SDL_SetTextureAlphaMod(backdrop_, tint.a);
     const SDL_FRect to{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
     SDL_RenderCopyF(renderer_, backdrop_, nullptr, &to);
+    backdrop_tint_ = tint;
+    backdrop_to_ = Rect2{to.x, to.y, to.w, to.h};
     ++stats_.draw_calls;
+    return true;
 }
 
 }  // namespace platform

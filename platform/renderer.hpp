@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace platform {
 
@@ -26,6 +28,7 @@ struct RenderStats {
     int vertices = 0;
     int blits = 0;       // upright quads drawn as span copies (software)
     int swap_bakes = 0;  // recoloured copies of pictures made this frame
+    int backdrops_reused = 0;  // backdrops put back as made before, not blurred again
 };
 
 // Draws the engine's draw lists with an SDL renderer. On a GPU, items are turned into triangles
@@ -41,6 +44,9 @@ struct RenderStats {
 // filtering on a GPU (the software path always samples nearest); kDrawSilhouette draws a white
 // copy of the picture, made on first use, so the colour shows flat. A Backdrop item reads back
 // what is under it, shrinks and blurs it and stretches it back smoothly, dimmed by its colour.
+// The backdrop is made once and kept: while nothing drawn under it changes (the same items, the
+// same output), the next frame puts back the picture it left and draws only what lies above it;
+// when only the blur or the dimming changed, the picture under it is put back and blurred again.
 // A picture with a colour swap draws from a recoloured copy (ColorSwapCache), a texture of its
 // own: items without one batch as before.
 //
@@ -77,6 +83,10 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
     engine::Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
+    // Geometry path only: pictures and glyphs go one by one through SDL_RenderCopy (turned or
+    // mirrored ones through SDL_RenderCopyEx), as a plain SDL program draws its sprites, instead
+    // of batching as triangles (the benchmarks' peer).
+    bool copy_quads = false;
     engine::Color bar_color{0, 0, 0, 1};
 
 private:
@@ -106,7 +116,19 @@ private:
     void draw_texture(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_nine_patch(const engine::DrawList& list, const engine::DrawItem& item);
     void draw_text(const engine::DrawList& list, const engine::DrawItem& item);
-    void draw_backdrop(const engine::DrawItem& item);
+    void draw_backdrop(const engine::DrawList& list, const engine::DrawItem& item);
+    bool draw_backdrop_now(const engine::DrawItem& item);
+    // Where the list's last backdrop stands, with the fingerprints of what lies under it (`under`)
+    // and of that with the backdrop itself (`done`).
+    struct BackdropKey {
+        std::size_t at = 0;
+        std::uint64_t under = 0, done = 0;
+    };
+    // True when the item surely draws nothing inside `view` (output pixels).
+    bool outside(const engine::DrawList& list, const engine::DrawItem& item, const engine::Rect2& view) const;
+    std::optional<BackdropKey> backdrop_key(const engine::DrawList& list, const engine::Rect2& view) const;
+    // Puts back what an earlier frame left under the backdrop; returns the first item still to draw.
+    std::size_t reuse_backdrop(const engine::DrawList& list, const engine::Rect2& view);
     void push_clip(const engine::DrawItem& item);
     void pop_clip();
 
@@ -115,6 +137,7 @@ private:
     void use_solid(engine::BlendMode blend);
     void quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], engine::Color c);
     void solid_quad(const engine::Vec2 p[4], engine::Color c);
+    bool copy_quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], SDL_Color c);
     void strip(const std::vector<engine::Vec2>& points, bool closed, float width, engine::Color c, bool feather);
     void flush();
     void apply_clip();
@@ -159,6 +182,12 @@ private:
     SDL_Texture* backdrop_ = nullptr;
     int backdrop_w_ = 0, backdrop_h_ = 0;
     std::vector<std::uint32_t> backdrop_pixels_;
+    std::optional<BackdropKey> backdrop_key_;  // this frame's
+    std::uint64_t saved_under_key_ = 0, saved_done_key_ = 0, backdrop_done_key_ = 0;
+    std::vector<std::uint32_t> saved_under_, saved_done_;  // whole surface, before and after the backdrop
+    Rgba8 backdrop_tint_;
+    engine::Rect2 backdrop_to_;
+    std::uint64_t pixels_generation_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<engine::TextureId> reported_;
     RenderStats stats_;

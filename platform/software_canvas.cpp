@@ -788,54 +788,90 @@ void SoftwareCanvas::triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
 namespace {
 
 // Shrinks w x h pixels (rows `pitch` bytes apart) by `factor`, box-averaged,
-// then blurs.
+// then blurs. `buf`, `tmp` and `column_sums` are room kept between calls.
 void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts& s, int factor, float blur,
-                 std::vector<std::uint32_t>& out, int& out_w, int& out_h) {
+                 std::vector<std::uint32_t>& out, int& out_w, int& out_h, std::vector<float>& buf,
+                 std::vector<float>& tmp, std::vector<float>& column_sums) {
     out.clear();
     factor = std::max(factor, 1);
     out_w = w > 0 ? (w + factor - 1) / factor : 0;
     out_h = h > 0 ? (h + factor - 1) / factor : 0;
     if (out_w <= 0 || out_h <= 0) return;
     // Channels as floats while blurring: r, g, b per reduced pixel.
-    std::vector<float> buf(static_cast<std::size_t>(out_w) * out_h * 3, 0.0f);
-    for (int oy = 0; oy < out_h; ++oy)
-        for (int ox = 0; ox < out_w; ++ox) {
-            float acc[3] = {0, 0, 0};
-            int n = 0;
-            for (int y = oy * factor; y < std::min((oy + 1) * factor, h); ++y) {
-                const auto* r = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
-                for (int x = ox * factor; x < std::min((ox + 1) * factor, w); ++x, ++n) {
+    buf.assign(static_cast<std::size_t>(out_w) * out_h * 3, 0.0f);
+    for (int oy = 0; oy < out_h; ++oy) {
+        const int ya = oy * factor, yb = std::min((oy + 1) * factor, h);
+        float* line = &buf[static_cast<std::size_t>(oy) * out_w * 3];
+        // Whole rows summed into the reduced row, then divided by each cell's pixel count.
+        for (int y = ya; y < yb; ++y) {
+            const auto* r = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int ox = 0; ox < out_w; ++ox) {
+                float acc[3] = {0, 0, 0};
+                for (int x = ox * factor, xe = std::min((ox + 1) * factor, w); x < xe; ++x) {
                     const Px p = unpack(r[x], s);
                     acc[0] += float(p.r), acc[1] += float(p.g), acc[2] += float(p.b);
                 }
+                float* o = line + static_cast<std::size_t>(ox) * 3;
+                o[0] += acc[0], o[1] += acc[1], o[2] += acc[2];
             }
-            float* o = &buf[(static_cast<std::size_t>(oy) * out_w + ox) * 3];
-            for (int k = 0; k < 3; ++k) o[k] = acc[k] / float(std::max(n, 1));
         }
-    // Two box passes each way come close to a Gaussian of the asked radius.
+        for (int ox = 0; ox < out_w; ++ox) {
+            const int n = std::max((yb - ya) * (std::min((ox + 1) * factor, w) - ox * factor), 1);
+            float* o = line + static_cast<std::size_t>(ox) * 3;
+            for (int k = 0; k < 3; ++k) o[k] /= float(n);
+        }
+    }
+    // Two box passes each way come close to a Gaussian of the asked radius. Each box is a running
+    // sum, edges clamped, so its cost does not grow with the radius.
     const int radius = std::max(0, static_cast<int>(std::lround(blur / float(factor) * 0.5f)));
-    std::vector<float> tmp(buf.size());
-    auto box = [&](int count, int step_along, int lines, int step_across) {
-        for (int l = 0; l < lines; ++l)
-            for (int i = 0; i < count; ++i)
+    tmp.resize(buf.size());
+    const float inv = 1.0f / float(2 * radius + 1);
+    // Along rows: one running sum per channel.
+    auto across = [&] {
+        for (int l = 0; l < out_h; ++l) {
+            const float* in = &buf[static_cast<std::size_t>(l) * out_w * 3];
+            float* o = &tmp[static_cast<std::size_t>(l) * out_w * 3];
+            float sum[3] = {0, 0, 0};
+            for (int d = -radius; d <= radius; ++d) {
+                const float* p = in + static_cast<std::size_t>(std::clamp(d, 0, out_w - 1)) * 3;
+                sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+            }
+            for (int i = 0; i < out_w; ++i) {
+                const float* add = in + static_cast<std::size_t>(std::min(i + radius + 1, out_w - 1)) * 3;
+                const float* sub = in + static_cast<std::size_t>(std::max(i - radius, 0)) * 3;
                 for (int k = 0; k < 3; ++k) {
-                    float sum = 0;
-                    for (int d = -radius; d <= radius; ++d) {
-                        const int j = std::clamp(i + d, 0, count - 1);
-                        sum +=
-                            buf[(static_cast<std::size_t>(l) * step_across + static_cast<std::size_t>(j) * step_along) *
-                                    3 +
-                                k];
-                    }
-                    tmp[(static_cast<std::size_t>(l) * step_across + static_cast<std::size_t>(i) * step_along) * 3 +
-                        k] = sum / float(2 * radius + 1);
+                    o[static_cast<std::size_t>(i) * 3 + k] = sum[k] * inv;
+                    sum[k] += add[k] - sub[k];
                 }
+            }
+        }
+        buf.swap(tmp);
+    };
+    // Down columns: a running sum per column and channel, walked a whole row at a time so the
+    // memory is read in order.
+    auto down = [&] {
+        const std::size_t n = static_cast<std::size_t>(out_w) * 3;
+        column_sums.assign(n, 0.0f);
+        auto line = [&](int y) { return &buf[static_cast<std::size_t>(std::clamp(y, 0, out_h - 1)) * n]; };
+        for (int d = -radius; d <= radius; ++d) {
+            const float* p = line(d);
+            for (std::size_t c = 0; c < n; ++c) column_sums[c] += p[c];
+        }
+        for (int y = 0; y < out_h; ++y) {
+            float* o = &tmp[static_cast<std::size_t>(y) * n];
+            const float* add = line(y + radius + 1);
+            const float* sub = line(y - radius);
+            for (std::size_t c = 0; c < n; ++c) {
+                o[c] = column_sums[c] * inv;
+                column_sums[c] += add[c] - sub[c];
+            }
+        }
         buf.swap(tmp);
     };
     if (radius > 0)
         for (int pass = 0; pass < 2; ++pass) {
-            box(out_w, 1, out_h, out_w);
-            box(out_h, out_w, out_w, 1);
+            across();
+            down();
         }
     out.resize(static_cast<std::size_t>(out_w) * out_h);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -855,40 +891,100 @@ void SoftwareCanvas::read_reduced(int x0, int y0, int x1, int y1, int factor, fl
     y0 = std::clamp(y0, 0, height_), y1 = std::clamp(y1, y0, height_);
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     reduce_blur(reinterpret_cast<const std::uint8_t*>(row(y0) + x0), target_->pitch, x1 - x0, y1 - y0, s, factor, blur,
-                out, out_w, out_h);
+                out, out_w, out_h, blur_buf_, blur_tmp_, blur_sums_);
 }
 
 void SoftwareCanvas::reduce(const PixelSource& argb, int factor, float blur, std::vector<std::uint32_t>& out,
                             int& out_w, int& out_h) {
+    std::vector<float> buf, tmp;
+    std::vector<float> sums;
     reduce_blur(reinterpret_cast<const std::uint8_t*>(argb.pixels), argb.stride * 4, argb.width, argb.height,
-                Shifts{16, 8, 0, 24}, factor, blur, out, out_w, out_h);
+                Shifts{16, 8, 0, 24}, factor, blur, out, out_w, out_h, buf, tmp, sums);
+}
+
+bool SoftwareCanvas::snapshot(std::vector<std::uint32_t>& out) const {
+    if (!target_) return false;
+    out.resize(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y) std::memcpy(&out[static_cast<std::size_t>(y) * width_], row(y), width_ * 4u);
+    return true;
+}
+
+bool SoftwareCanvas::restore(const std::vector<std::uint32_t>& pixels) {
+    if (!target_ || pixels.size() != static_cast<std::size_t>(width_) * height_) return false;
+    for (int y = 0; y < height_; ++y) std::memcpy(row(y), &pixels[static_cast<std::size_t>(y) * width_], width_ * 4u);
+    return true;
 }
 
 void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, float x1, float y1, Rgba8 tint) {
     if (!target_ || !src.pixels || src.width <= 0 || src.height <= 0 || x1 <= x0 || y1 <= y0 || tint.a == 0) return;
     const int xa = std::max(first_covered(x0), clip_x0_), xb = std::min(first_covered(x1), clip_x1_);
     const int ya = std::max(first_covered(y0), clip_y0_), yb = std::min(first_covered(y1), clip_y1_);
+    if (xa >= xb || ya >= yb) return;
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
     const float kx = float(src.width) / (x1 - x0), ky = float(src.height) / (y1 - y0);
+    // Weights in 256ths, found once per column: the rows then cost only integer work, red and
+    // blue side by side in one word.
+    auto weight = [](float f) { return static_cast<std::uint32_t>(std::lround(f * 256.0f)); };
+    stretch_columns_.resize(static_cast<std::size_t>(xb - xa) * 3);
+    for (int x = xa; x < xb; ++x) {
+        const float fx = std::clamp((float(x) + 0.5f - x0) * kx - 0.5f, 0.0f, float(src.width - 1));
+        const int sx = std::min(static_cast<int>(fx), src.width - 1);
+        std::uint32_t* c = &stretch_columns_[static_cast<std::size_t>(x - xa) * 3];
+        c[0] = static_cast<std::uint32_t>(sx);
+        c[1] = static_cast<std::uint32_t>(std::min(sx + 1, src.width - 1));
+        c[2] = weight(fx - float(sx));
+    }
+    constexpr std::uint32_t kRB = 0x00FF00FFu, kHalf = 0x00800080u;
+    auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+        const std::uint32_t rb = (((a & kRB) * (256 - w) + (b & kRB) * w + kHalf) >> 8) & kRB;
+        const std::uint32_t g = ((((a >> 8) & 255u) * (256 - w) + ((b >> 8) & 255u) * w + 128u) >> 8) & 255u;
+        return rb | g << 8;
+    };
+    // The picture is tinted once, small, and each of its rows stretched across once: an output
+    // row then mixes two stretched rows, which most rows share with their neighbours.
+    const int n = xb - xa;
+    stretch_tinted_.resize(static_cast<std::size_t>(src.width) * src.height);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const std::uint32_t p = src.pixels[static_cast<std::ptrdiff_t>(y) * src.stride + x];
+            stretch_tinted_[static_cast<std::size_t>(y) * src.width + x] =
+                div255(((p >> 16) & 255u) * tint.r) << 16 | div255(((p >> 8) & 255u) * tint.g) << 8 |
+                div255((p & 255u) * tint.b);
+        }
+    stretch_rows_.resize(static_cast<std::size_t>(n) * 2);
+    std::uint32_t* stretched[2] = {stretch_rows_.data(), stretch_rows_.data() + n};
+    int stretched_row[2] = {-1, -1};
+    auto across = [&](int sy, int slot) {
+        if (stretched_row[slot] == sy) return;
+        if (slot == 0 && stretched_row[1] == sy) {  // going down: the lower row becomes the upper
+            std::swap(stretched[0], stretched[1]);
+            std::swap(stretched_row[0], stretched_row[1]);
+            return;
+        }
+        const std::uint32_t* r = &stretch_tinted_[static_cast<std::size_t>(sy) * src.width];
+        const std::uint32_t* c = stretch_columns_.data();
+        std::uint32_t* o = stretched[slot];
+        for (int i = 0; i < n; ++i, c += 3) o[i] = lerp(r[c[0]], r[c[1]], c[2]);
+        stretched_row[slot] = sy;
+    };
+    const bool straight = tint.a == 255 && s.r == 16 && s.g == 8 && s.b == 0;
+    const std::uint32_t opaque = s.a >= 0 ? 255u << s.a : 0u;
     for (int y = ya; y < yb; ++y) {
         const float fy = std::clamp((float(y) + 0.5f - y0) * ky - 0.5f, 0.0f, float(src.height - 1));
         const int sy = std::min(static_cast<int>(fy), src.height - 1), sy1 = std::min(sy + 1, src.height - 1);
-        const float wy = fy - float(sy);
-        const std::uint32_t* r0 = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.stride;
-        const std::uint32_t* r1 = src.pixels + static_cast<std::ptrdiff_t>(sy1) * src.stride;
-        std::uint32_t* out = row(y);
-        for (int x = xa; x < xb; ++x) {
-            const float fx = std::clamp((float(x) + 0.5f - x0) * kx - 0.5f, 0.0f, float(src.width - 1));
-            const int sx = std::min(static_cast<int>(fx), src.width - 1), sx1 = std::min(sx + 1, src.width - 1);
-            const float wx = fx - float(sx);
-            auto mix = [&](int shift) {
-                auto c = [&](std::uint32_t p) { return float((p >> shift) & 255u); };
-                const float top = c(r0[sx]) + (c(r0[sx1]) - c(r0[sx])) * wx;
-                const float bottom = c(r1[sx]) + (c(r1[sx1]) - c(r1[sx])) * wx;
-                return static_cast<std::uint32_t>(std::clamp(top + (bottom - top) * wy + 0.5f, 0.0f, 255.0f));
-            };
-            blend<BlendMode::Mix>(out[x], div255(mix(16) * tint.r), div255(mix(8) * tint.g), div255(mix(0) * tint.b),
-                                  tint.a, s);
+        const std::uint32_t wy = weight(fy - float(sy));
+        across(sy, 0);
+        if (sy1 != sy) across(sy1, 1);
+        const std::uint32_t* top = stretched[0];
+        const std::uint32_t* bottom = sy1 != sy ? stretched[1] : stretched[0];
+        std::uint32_t* out = row(y) + xa;
+        if (straight) {
+            for (int i = 0; i < n; ++i) out[i] = lerp(top[i], bottom[i], wy) | opaque;
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = lerp(top[i], bottom[i], wy);
+            blend<BlendMode::Mix>(out[i], (p >> 16) & 255u, (p >> 8) & 255u, p & 255u, tint.a, s);
         }
     }
 }

@@ -67,6 +67,11 @@ public:
     // The same for pixels read back from elsewhere.
     static void reduce(const PixelSource& argb, int factor, float blur, std::vector<std::uint32_t>& out, int& out_w,
                        int& out_h);
+    // The whole surface copied out, and put back from such a copy; false (and nothing done) when
+    // not drawing, or when the copy was taken of a surface of another size.
+    bool snapshot(std::vector<std::uint32_t>& out) const;
+    bool restore(const std::vector<std::uint32_t>& pixels);
+
     // Stretches a small ARGB image over [x0, x1) x [y0, y1) with bilinear
     // filtering, multiplied by `tint` and mixed over what is there by the tint's
     // alpha.
@@ -93,6 +98,9 @@ private:
     Format format_;
     std::vector<int> columns_, rows_;
     std::vector<std::uint32_t> tinted_;
+    mutable std::vector<float> blur_buf_, blur_tmp_;  // room for read_reduced
+    mutable std::vector<float> blur_sums_;
+    std::vector<std::uint32_t> stretch_columns_, stretch_tinted_, stretch_rows_;  // and for stretch_smooth
 };
 
 }  // namespace platform

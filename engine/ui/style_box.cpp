@@ -12,14 +12,17 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // The outline of a rectangle with rounded corners, clockwise from the top-left corner's start.
-std::vector<Vec2> rounded_rect(const Rect2& r, const std::array<float, 4>& radius, int detail) {
+// Bars and panels are drawn again every frame their value moves: the points go into room kept
+// for the next call (valid until then), so drawing one allocates nothing.
+const std::vector<Vec2>& rounded_rect(const Rect2& r, const std::array<float, 4>& radius, int detail) {
     const float limit = std::min(r.size.x, r.size.y) * 0.5f;
     const Vec2 centres[4] = {{r.position.x, r.position.y},
                              {r.end().x, r.position.y},
                              {r.end().x, r.end().y},
                              {r.position.x, r.end().y}};
     const Vec2 inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    std::vector<Vec2> points;
+    thread_local std::vector<Vec2> points;
+    points.clear();
     for (int c = 0; c < 4; ++c) {
         const float rad = std::clamp(radius[c], 0.0f, limit);
         if (rad <= 0.0f) {

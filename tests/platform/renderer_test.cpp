@@ -590,6 +590,69 @@ TEST_P(RendererTest, BackdropBlursAndDimsWhatIsUnderIt) {
     }
 }
 
+// A popup's backdrop is made once: while nothing under it changes, the frames after put back what
+// the first one drew, and every frame still looks exactly as a renderer drawing it anew would.
+TEST_P(RendererTest, BackdropIsKeptWhileNothingUnderItChangesAndLooksTheSame) {
+    const auto tex = two_tone(*target.renderer, "test/backdrop_kept", 16, 16);
+    std::vector<std::uint8_t> green(16 * 16 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    struct Frame {
+        const char* what;
+        float under_red, blur, above_x;
+        bool new_texture;
+        int reused;  // backdrops put back whole
+    } frames[] = {
+        {"first frame", 1, 9, 40, false, 0},
+        {"the same again", 1, 9, 40, false, 1},
+        {"only the popup moved", 1, 9, 60, false, 1},
+        {"the blur animates", 1, 4, 60, false, 0},
+        {"something under it changed", 0.5f, 4, 60, false, 0},
+        {"still again", 0.5f, 4, 60, false, 1},
+        {"a picture under it changed", 0.5f, 4, 60, true, 0},
+    };
+    auto build = [&](const Frame& f) {
+        DrawList l;
+        for (int x = 0; x < 200; x += 8) l.items.push_back(item(DrawKind::Rect, {float(x), 0, 4, 100}, {f.under_red, 1, 1, 1}));
+        l.items.push_back(sprite(tex, {20, 30}, {40, 40}));
+        // A clip opened under the backdrop and closed above it: the popup is cut by it too.
+        DrawItem push = item(DrawKind::ClipPush, {0, 0, 150, 100}, {}, 0);
+        l.items.push_back(push);
+        DrawItem back = item(DrawKind::Backdrop, {0, 0, 200, 80}, {0.6f, 0.6f, 0.7f, 1}, 1);
+        back.radius = f.blur;
+        l.items.push_back(back);
+        l.items.push_back(item(DrawKind::Rect, {f.above_x, 40, 100, 10}, {1, 0, 0, 1}, 2));
+        l.items.push_back(item(DrawKind::ClipPop, {}, {}, 3));
+        for (std::uint32_t i = 0; i < l.items.size(); ++i) l.items[i].order = i;
+        return l;
+    };
+    auto pixels = [](const RenderTarget& t) {
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < t.surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(t.surface->pixels) + y * t.surface->pitch);
+            px.insert(px.end(), row, row + t.surface->w);
+        }
+        return px;
+    };
+    bool textured_green = false;
+    for (const Frame& f : frames) {
+        if (f.new_texture) {
+            ASSERT_TRUE(target.renderer->set_texture_pixels(tex, green.data(), 16, 16));
+            textured_green = true;
+        }
+        DrawList l = build(f);
+        target.draw(l);
+        EXPECT_EQ(target.renderer->stats().backdrops_reused, f.reused) << f.what;
+        RenderTarget fresh{200, 100, {200, 100}, GetParam()};
+        if (textured_green) ASSERT_TRUE(fresh.renderer->set_texture_pixels(tex, green.data(), 16, 16));
+        else two_tone(*fresh.renderer, "test/backdrop_kept", 16, 16);
+        DrawList again = build(f);
+        fresh.draw(again);
+        EXPECT_EQ(pixels(target), pixels(fresh)) << f.what;
+        EXPECT_TRUE(near(target.at(int(f.above_x) + 5, 45), kRed)) << f.what << ": the popup is drawn over it";
+        EXPECT_FALSE(near(target.at(155, 45), kRed)) << f.what << ": and cut by the clip";
+    }
+}
+
 // Only the software canvas has custom blending on SDL's software renderer.
 TEST(CanvasRenderer, PremultipliedColoursBlendAsPremultiplied) {
     RenderTarget target{100, 100, {100, 100}, Path::Canvas};

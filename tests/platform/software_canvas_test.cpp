@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <vector>
@@ -251,6 +253,109 @@ TEST(SoftwareCanvas, PicturesAtTheirOwnSizeMatchTheTrianglePath) {
                     EXPECT_EQ(spans, triangles) << "width " << w << " from texel " << u0 << " at x " << x0
                                                 << " tint alpha " << int(tint.a);
                 }
+}
+
+// The backdrop's blur as it is defined: each cell of factor x factor pixels averaged, then two
+// box passes of the radius each way with the edges clamped, every sum taken anew.
+std::vector<std::uint32_t> plain_reduce(const std::vector<std::uint32_t>& px, int w, int h, int factor, float blur,
+                                        int& ow, int& oh) {
+    ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
+    std::vector<float> buf(static_cast<std::size_t>(ow) * oh * 3);
+    for (int oy = 0; oy < oh; ++oy)
+        for (int ox = 0; ox < ow; ++ox) {
+            float acc[3] = {0, 0, 0};
+            int n = 0;
+            for (int y = oy * factor; y < std::min((oy + 1) * factor, h); ++y)
+                for (int x = ox * factor; x < std::min((ox + 1) * factor, w); ++x, ++n)
+                    for (int k = 0; k < 3; ++k) acc[k] += float((px[y * w + x] >> (16 - 8 * k)) & 255u);
+            for (int k = 0; k < 3; ++k) buf[(oy * ow + ox) * 3 + k] = acc[k] / float(n);
+        }
+    const int r = static_cast<int>(std::lround(blur / float(factor) * 0.5f));
+    auto box = [&](bool across) {
+        std::vector<float> out(buf.size());
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    float sum = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        const int xx = across ? std::clamp(x + d, 0, ow - 1) : x, yy = across ? y : std::clamp(y + d, 0, oh - 1);
+                        sum += buf[(yy * ow + xx) * 3 + k];
+                    }
+                    out[(y * ow + x) * 3 + k] = sum / float(2 * r + 1);
+                }
+        buf = out;
+    };
+    if (r > 0)
+        for (int pass = 0; pass < 2; ++pass) box(true), box(false);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(ow) * oh);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto ch = [](float f) { return static_cast<std::uint32_t>(std::clamp(f + 0.5f, 0.0f, 255.0f)); };
+        out[i] = 0xFF000000u | ch(buf[i * 3]) << 16 | ch(buf[i * 3 + 1]) << 8 | ch(buf[i * 3 + 2]);
+    }
+    return out;
+}
+
+TEST(SoftwareCanvas, BackdropBlurMatchesItsPlainDefinition) {
+    // Odd sizes leave part cells at the right and bottom edges.
+    const int w = 53, h = 29;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    std::uint32_t seed = 7;
+    for (auto& p : px) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8 & 0xFFFFFFu);
+    }
+    for (int factor : {1, 2, 3, 5})
+        for (float blur : {0.0f, 2.0f, 6.0f, 15.0f, 40.0f}) {
+            int ow = 0, oh = 0, want_w = 0, want_h = 0;
+            std::vector<std::uint32_t> got;
+            SoftwareCanvas::reduce(PixelSource{px.data(), w, h, w}, factor, blur, got, ow, oh);
+            const auto want = plain_reduce(px, w, h, factor, blur, want_w, want_h);
+            ASSERT_EQ(ow, want_w);
+            ASSERT_EQ(oh, want_h);
+            ASSERT_EQ(got.size(), want.size());
+            int worst = 0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                for (int shift : {16, 8, 0})
+                    worst = std::max(worst, std::abs(int(got[i] >> shift & 255u) - int(want[i] >> shift & 255u)));
+            EXPECT_LE(worst, 1) << "factor " << factor << ", blur " << blur;
+        }
+}
+
+// The backdrop's stretch as it is defined: each output pixel centre mapped into the small
+// picture and its four nearest texels mixed bilinearly, then tinted and mixed over by the alpha.
+TEST_F(SoftwareCanvasTest, SmoothStretchMatchesItsPlainDefinition) {
+    const int w = 7, h = 5;
+    std::vector<std::uint32_t> px(w * h);
+    std::uint32_t seed = 3;
+    for (auto& p : px) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8 & 0xFFFFFFu);
+    }
+    const float x0 = 3.5f, y0 = 2.25f, x1 = 60.7f, y1 = 50.3f;
+    for (const Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{140, 140, 160, 255}, Rgba8{200, 90, 255, 128}}) {
+        canvas.clear(0, 0, 64, 64, {10, 200, 40, 255});
+        canvas.stretch_smooth(PixelSource{px.data(), w, h, w}, x0, y0, x1, y1, tint);
+        const float kx = float(w) / (x1 - x0), ky = float(h) / (y1 - y0);
+        int worst = 0;
+        for (int y = 3; y < 50; ++y)
+            for (int x = 4; x < 61; ++x) {
+                const float fx = std::clamp((x + 0.5f - x0) * kx - 0.5f, 0.0f, float(w - 1));
+                const float fy = std::clamp((y + 0.5f - y0) * ky - 0.5f, 0.0f, float(h - 1));
+                const int sx = int(fx), sy = int(fy), sx1 = std::min(sx + 1, w - 1), sy1 = std::min(sy + 1, h - 1);
+                const std::uint32_t got = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+                const int under[3] = {10, 200, 40}, tc[3] = {tint.r, tint.g, tint.b};
+                for (int k = 0; k < 3; ++k) {
+                    const int shift = 16 - 8 * k;
+                    auto c = [&](int xx, int yy) { return float(px[yy * w + xx] >> shift & 255u); };
+                    const float top = c(sx, sy) + (c(sx1, sy) - c(sx, sy)) * (fx - sx);
+                    const float bottom = c(sx, sy1) + (c(sx1, sy1) - c(sx, sy1)) * (fx - sx);
+                    const float v = (top + (bottom - top) * (fy - sy)) * float(tc[k]) / 255.0f;
+                    const float want = (v * tint.a + under[k] * (255.0f - tint.a)) / 255.0f;
+                    worst = std::max(worst, std::abs(int(got >> shift & 255u) - int(std::lround(want))));
+                }
+            }
+        EXPECT_LE(worst, 2) << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a);
+    }
 }
 
 TEST(SoftwareCanvas, AcceptsOnlyThirtyTwoBitTargetsWithByteChannels) {
