@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/art_tools.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
@@ -40,7 +42,8 @@ void print_help() {
         "Usage: tolvane [options]\n"
         "  --headless            play runs with no window, no audio and no input: the game picks\n"
         "                        every card by itself; at the end it prints the wave reached,\n"
-        "                        the gold earned and the frames per second\n"
+        "                        the gold earned, the texts looked up without one and the\n"
+        "                        frames per second\n"
         "  --frames N            stop after N frames\n"
         "  --screenshot FILE     play N frames offscreen as --headless does and write the last\n"
         "                        one to FILE (PNG); with --frames N (default 1)\n"
@@ -53,6 +56,8 @@ void print_help() {
         "  --gallery-progression FILE  write the building, research, relic, roster, hero, codex, task\n"
         "                        board, shop and dice screens to FILE with -building, -research, ...\n"
         "                        before its extension (PNG)\n"
+        "  --locale CODE         show the texts of --headless and the pictures in CODE (en, zh),\n"
+        "                        whatever language the save names\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --icon-maker [--size N] [--banner] [--transparent-black] [--save-name icon|foreground|background]\n"
         "               [--extra-name NAME] [--bg NORMAL|RARE|EPIC|LEGENDARY] [--out DIR]\n"
@@ -78,6 +83,7 @@ struct Options {
     std::string gallery_battle;
     std::string gallery_progression;
     bool trait_report = false;
+    std::string locale;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -107,6 +113,15 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "tolvane: --frames wants a whole number from 0 to %ld, not '%s'\n", kMaxFrames, v);
                 return 2;
             }
+        } else if (!std::strcmp(a, "--locale")) {
+            const char* v = value("a language code");
+            if (!v) return 2;
+            const auto& shipped = game::Global::LOCALES;
+            if (std::find(shipped.begin(), shipped.end(), std::string_view(v)) == shipped.end()) {
+                std::fprintf(stderr, "tolvane: --locale wants one of en, zh, not '%s'\n", v);
+                return 2;
+            }
+            o.locale = v;
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
         } else if (!std::strcmp(a, "--gallery-hud")) {
@@ -192,11 +207,14 @@ private:
 // What a person checks first after a run without a window: that the game played.
 void print_summary(const game::AutoPlayer& player, long frames, double seconds) {
     const double fps = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+    const engine::Translations& texts = engine::translations();
     std::printf("frames %ld, wave reached %d (best %d), runs %d started, %d ended, cards %d, gold earned %.0f, "
-                "%.0f frames per second\n",
+                "missed texts %zu, %.0f frames per second\n",
                 frames, player.wave(), player.best_wave(), player.runs_started(), player.runs_ended(),
-                player.cards_confirmed(), player.gold_earned(), fps);
+                player.cards_confirmed(), player.gold_earned(), texts.missed_lookups() + texts.absent_lookups(), fps);
     std::fflush(stdout);
+    if (texts.missed_lookups() + texts.absent_lookups() > 0)
+        std::fprintf(stderr, "tolvane: %s\n", texts.miss_report().c_str());
 }
 
 int run_headless(const Options& o) {
@@ -294,6 +312,7 @@ int main(int argc, char** argv) {
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);
         return 0;
     }
+    if (!o.locale.empty()) engine::translations().pin_locale(o.locale);
     // Play draws anew each time it starts; pictures stay the same from one run to the next.
     if (o.screenshot.empty()) {
         engine::global_random().randomize();

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,14 @@ struct CsvTable;
 // A table is a CSV file whose "keys" column (or, without one, its first column) holds the keys
 // and whose other columns are named by locale ("en", "de", "pt_BR"). Empty cells count as
 // missing. Later tables add to and replace what earlier ones gave.
+//
+// A table is refused whole, naming its file and line, when a row has no key, when a key comes
+// twice in it, or when a locale's text leaves out (or adds) a place the English text has
+// ("%s", "%d", "{name}"): such a row would show a raw key or a broken line.
+//
+// Every lookup that finds no text in the current locale is counted and its key remembered, so a
+// test or a headless run can tell whether a screen showed a raw key or fell back to English.
+// Keys with no row at all are counted apart. Debug builds log each missed key once.
 class Translations {
 public:
     Result<void> load_csv(const std::filesystem::path& file);
@@ -41,12 +51,31 @@ public:
     // The locales the loaded tables have columns for, in the order they were first seen.
     const std::vector<std::string>& available_locales() const { return locales_; }
 
+    // Keeps the locale for the rest of the program, whatever set_locale is asked later (a locale
+    // chosen on the command line wins over the one in the save). An empty locale unpins.
+    void pin_locale(std::string_view locale);
+    const std::string& pinned_locale() const { return pinned_; }
+
+    // Lookups since the last reset_misses() of keys that have a row but no text in the current
+    // locale (they showed another locale's text, or the key itself), and of keys with no row at
+    // all (they showed the key itself).
+    std::size_t missed_lookups() const;
+    std::size_t absent_lookups() const;
+    // The keys behind those lookups, sorted.
+    std::vector<std::string> missed_keys() const;
+    std::vector<std::string> absent_keys() const;
+    // "3 lookups of 2 keys without a text in zh (A, B); 1 lookup of 1 key with no row (C)", or
+    // "no missed keys".
+    std::string miss_report() const;
+    void reset_misses();
+
     Signal<const std::string&> locale_changed;
 
 private:
     Result<void> load_table(const CsvTable& table, std::string_view source);
     int locale_index(const std::string& locale);
     void resolve_chain();
+    void note_miss(std::string_view key, bool absent) const;
 
     std::vector<std::string> locales_;
     // key -> text per locale index (shorter than locales_ when later columns are missing)
@@ -54,7 +83,20 @@ private:
     std::string locale_ = "en";
     std::string fallback_ = "en";
     std::vector<int> chain_;  // locale indexes to try, best first
+    std::string pinned_;
+
+    // tr() is const and may be asked from a loading thread: the miss records have their own lock.
+    mutable std::mutex miss_lock_;
+    mutable std::size_t missed_ = 0;
+    mutable std::size_t absent_ = 0;
+    mutable std::set<std::string, std::less<>> missed_keys_;
+    mutable std::set<std::string, std::less<>> absent_keys_;
+    mutable std::set<std::string, std::less<>> logged_;  // debug builds log a key once a program
 };
+
+// The places a text leaves for the code to fill, in the order they come: printf directives
+// ("%s", "%02d", "%.1f") and named places ("{name}"); "%%" is no place.
+std::vector<std::string> text_places(std::string_view text);
 
 // The game's one set of tables.
 Translations& translations();

@@ -371,7 +371,9 @@ void Global::apply_less_effect() {
 }
 
 void Global::apply_locale() {
-    const std::string wanted = locale.get();
+    // A language chosen on the command line holds for the whole program, over the save's.
+    const std::string& pinned = engine::translations().pinned_locale();
+    const std::string wanted = pinned.empty() ? locale.get() : pinned;
     if (wanted.empty()) {
         // The engine's language stays as it chose at start, from the system.
         locale.set_quietly(default_locale());
