@@ -244,6 +244,27 @@ void Translations::reset_misses() {
     absent_keys_.clear();
 }
 
+std::string Translations::tr_shown(std::string_view text) const {
+    if (looks_like_key(text)) return tr(text);
+    auto it = texts_.find(text);
+    if (it == texts_.end()) return std::string(text);
+    for (int idx : chain_) {
+        const auto i = static_cast<std::size_t>(idx);
+        if (i < it->second.size() && !it->second[i].empty()) return it->second[i];
+    }
+    return std::string(text);
+}
+
+bool looks_like_key(std::string_view text) {
+    if (text.empty() || text[0] < 'A' || text[0] > 'Z') return false;
+    bool underscore = false;
+    for (char c : text) {
+        if (c == '_') underscore = true;
+        else if ((c < 'A' || c > 'Z') && (c < '0' || c > '9')) return false;
+    }
+    return underscore || text.size() >= 3;
+}
+
 bool Translations::has(std::string_view key) const { return texts_.find(key) != texts_.end(); }
 
 std::string Translations::tr_format(std::string_view key, const std::vector<FormatArg>& args) const {

@@ -39,6 +39,11 @@ public:
     // The text of a key in the current locale, trying "pt_BR", then "pt", then the fallback
     // locale; the key itself when no table has it.
     std::string tr(std::string_view key) const;
+    // What a control shows for its own text: the text's translation when it is a key, else the
+    // text itself. Controls hand every text they show through here, finished texts ("Menu",
+    // "12", a translated line) too, so only a text written like a key ("START", "GAME_HINT_1")
+    // counts as a miss when it has no text.
+    std::string tr_shown(std::string_view text) const;
     bool has(std::string_view key) const;
     // tr, then format_text with the arguments.
     std::string tr_format(std::string_view key, const std::vector<FormatArg>& args) const;
@@ -93,6 +98,11 @@ private:
     mutable std::set<std::string, std::less<>> absent_keys_;
     mutable std::set<std::string, std::less<>> logged_;  // debug builds log a key once a program
 };
+
+// Whether a text is written like a translation key: capitals, digits and underscores, beginning
+// with a capital, and either three characters long at least or with an underscore ("OK" and "HP"
+// read as words).
+bool looks_like_key(std::string_view text);
 
 // The places a text leaves for the code to fill, in the order they come: printf directives
 // ("%s", "%02d", "%.1f") and named places ("{name}"); "%%" is no place.

@@ -154,6 +154,27 @@ TEST(Translations, LookupsWithoutATextAreCountedAndNamed) {
     EXPECT_EQ(t.missed_lookups(), 0u);
 }
 
+// Controls hand finished texts through the tables as well: only a text written as a key is a miss.
+TEST(Translations, AShownTextCountsAsAMissOnlyWhenItIsWrittenAsAKey) {
+    Translations t;
+    ASSERT_TRUE(t.load_csv_text("keys,en,zh\nSTART,Start,开始\nday_night,Day and night,\n", "t.csv"));
+    t.set_locale("zh");
+    struct Case {
+        std::string_view text, shown;
+        bool missed;
+    };
+    const Case cases[] = {
+        {"START", "开始", false}, {"Menu", "Menu", false},          {"开始", "开始", false}, {"12", "12", false},
+        {"HP", "HP", false},      {"OK", "OK", false},              {"NO_ROW", "NO_ROW", true}, {"GAME_HINT_1", "GAME_HINT_1", true},
+        {"BAG", "BAG", true},     {"day_night", "Day and night", false}, {"A_", "A_", true}, {"", "", false},
+    };
+    for (const auto& c : cases) {
+        t.reset_misses();
+        EXPECT_EQ(t.tr_shown(c.text), c.shown) << c.text;
+        EXPECT_EQ(t.missed_lookups() + t.absent_lookups(), c.missed ? 1u : 0u) << c.text;
+    }
+}
+
 TEST(Translations, APinnedLocaleHoldsWhateverIsAskedLater) {
     Translations t;
     ASSERT_TRUE(t.load_csv_text("keys,en,zh\nA,a,甲\n", "t.csv"));
