@@ -402,6 +402,13 @@ std::map<std::string, std::string> shown_keys(game::Services& s) {
     for (std::string_view key : game::C::HINTS) need(key, "hints");
     for (std::string_view key : game::Castle::TALK) need(key, "castle talk");
     for (std::string_view key : game::Hero::LEVEL_UP_TEXT) need(key, "level-up line");
+    // The castle's talk fills in the time of day and the season.
+    for (std::string_view key : {"MORNING", "EVENING"}) need(key, "castle talk");
+    for (std::string_view season : game::AllBoosts::SEASONS) {
+        std::string key(season);
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        need(key, "season");
+    }
     for (const auto& [keyword, text] : game::Meta::DICT) {
         need(keyword, "keyword");
         need(text, "keyword " + std::string(keyword));
@@ -494,11 +501,13 @@ TEST_F(GameDataTest, EveryShownKeyHasAnEnglishAndAChineseTextWithTheSamePlaces) 
     std::vector<std::string> missing;
     for (const auto& [key, who] : needed) {
         t.set_locale("en");
+        t.reset_misses();
         const std::string en = t.tr(key);
+        const bool no_en = t.missed_lookups() + t.absent_lookups() > 0;
         t.set_locale("zh");
         t.reset_misses();
         const std::string zh = t.tr(key);
-        if (!t.has(key) || en == key) missing.push_back(key + " (" + who + "): no English text");
+        if (no_en) missing.push_back(key + " (" + who + "): no English text");
         else if (t.missed_lookups() > 0) missing.push_back(key + " (" + who + "): no Chinese text");
         else if (places_of(en) != places_of(zh)) missing.push_back(key + " (" + who + "): the Chinese text has other places: " + zh);
     }
