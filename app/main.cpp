@@ -217,6 +217,17 @@ void print_summary(const game::AutoPlayer& player, long frames, double seconds) 
         std::fprintf(stderr, "tolvane: %s\n", texts.miss_report().c_str());
 }
 
+// A picture or a played session names the texts it showed without one when it ends (a headless
+// run counts them in its summary line instead).
+struct MissedTextsReport {
+    ~MissedTextsReport() {
+        const engine::Translations& texts = engine::translations();
+        if (texts.missed_lookups() + texts.absent_lookups() > 0)
+            std::fprintf(stderr, "tolvane: missed texts %zu: %s\n", texts.missed_lookups() + texts.absent_lookups(),
+                         texts.miss_report().c_str());
+    }
+};
+
 int run_headless(const Options& o) {
     Game game(true);
     const auto start = std::chrono::steady_clock::now();
@@ -320,6 +331,8 @@ int main(int argc, char** argv) {
         engine::set_entropy_seed(1);
     }
 #ifdef TOLVANE_HAS_PLATFORM
+    std::optional<MissedTextsReport> report;
+    if (!o.headless) report.emplace();
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.gallery_popups.empty()) return write_popups(o);
     if (!o.gallery_hud.empty()) {
