@@ -190,6 +190,11 @@ std::string Translations::tr(std::string_view key) const {
 }
 
 void Translations::note_miss(std::string_view key, bool absent) const {
+    record_miss(key, absent);
+    if (miss_hook_) miss_hook_(key, absent);
+}
+
+void Translations::record_miss(std::string_view key, bool absent) const {
     std::lock_guard lock(miss_lock_);
     if (absent) {
         ++absent_;

@@ -73,6 +73,10 @@ public:
     // "no missed keys".
     std::string miss_report() const;
     void reset_misses();
+    // Called with each missed key as it is missed (absent: it has no row at all); tests fail
+    // there, naming the key while the screen that asked for it is still on the stack. Empty: none.
+    using MissHook = std::function<void(std::string_view key, bool absent)>;
+    void set_miss_hook(MissHook hook) { miss_hook_ = std::move(hook); }
 
     Signal<const std::string&> locale_changed;
 
@@ -81,6 +85,7 @@ private:
     int locale_index(const std::string& locale);
     void resolve_chain();
     void note_miss(std::string_view key, bool absent) const;
+    void record_miss(std::string_view key, bool absent) const;
 
     std::vector<std::string> locales_;
     // key -> text per locale index (shorter than locales_ when later columns are missing)
@@ -97,6 +102,7 @@ private:
     mutable std::set<std::string, std::less<>> missed_keys_;
     mutable std::set<std::string, std::less<>> absent_keys_;
     mutable std::set<std::string, std::less<>> logged_;  // debug builds log a key once a program
+    MissHook miss_hook_;
 };
 
 // Whether a text is written like a translation key: capitals, digits and underscores, beginning

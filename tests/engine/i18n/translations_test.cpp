@@ -1,9 +1,11 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/i18n/translations.hpp"
 #include "../io/temp_folder.hpp"
+#include "fakes/no_missed_texts.hpp"
 
 using namespace engine;
 
@@ -186,4 +188,25 @@ TEST(Translations, APinnedLocaleHoldsWhateverIsAskedLater) {
     t.pin_locale("");
     t.set_locale("en");
     EXPECT_EQ(t.tr("A"), "a");
+}
+
+// The guard tests use to keep raw keys off the screens: it fails at the first miss, naming it.
+TEST(Translations, TheNoMissedTextsGuardFailsAtTheFirstMissNamingTheKey) {
+    Translations t;
+    ASSERT_TRUE(t.load_csv_text("keys,en,zh\nBOTH,Both,都有\nEN_ONLY,English only,\n", "t.csv"));
+    t.set_locale("zh");
+    (void)t.tr("NO_ROW");  // before the guard: not its business
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const game::fakes::NoMissedTexts guard(t);
+            (void)t.tr("BOTH");
+            (void)t.tr("EN_ONLY");
+            (void)t.tr("NO_ROW");
+        },
+        "the key EN_ONLY has no text in zh");
+    {
+        const game::fakes::NoMissedTexts guard(t);
+        (void)t.tr("BOTH");
+        (void)t.tr_shown("Menu");
+    }
 }
