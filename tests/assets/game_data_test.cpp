@@ -26,6 +26,7 @@
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/tree_resource.hpp"
+#include "game/core/currencies.hpp"
 #include "game/core/files.hpp"
 #include "game/core/saves.hpp"
 #include "game/progression/ascensions.hpp"
@@ -460,6 +461,7 @@ std::map<std::string, std::string> shown_keys(game::Services& s) {
         need(u.desp, "dice upgrade " + std::string(u.key));
     }
     for (const game::Boosts::Row& row : game::Boosts::BOOSTS) need(row.description, "boost " + std::string(row.key));
+    for (const auto& reward : s.currencies.REWARDS) need(reward.show_name, "currency");
     for (const game::Heroes::HeroRow& hero : s.heroes.HEROES) {
         need(hero.show_name, "hero " + hero.key);
         need(hero.job, "hero " + hero.key);
