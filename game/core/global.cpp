@@ -381,8 +381,9 @@ void Global::apply_locale() {
         locale.set_quietly(shipped);
         engine::translations().set_locale(shipped);
     } else {
-        // A save (an imported one too) can name a language the game does not ship.
-        const std::string fallback = default_locale();
+        // A save (an imported one too) can name a language the game does not ship: its texts
+        // are read in the tables' own fallback, English, whatever the system's language.
+        const std::string fallback = "en";
         log::warning("unknown language '" + wanted + "', using '" + fallback + "'");
         locale.set_quietly(fallback);
         engine::translations().set_locale(fallback);
