@@ -371,9 +371,12 @@ TEST_F(GameDataTest, HeroLayoutLeadsEveryHeroToItsSuperAttack) {
 std::set<std::string> keys_in_code() {
     std::set<std::string> keys;
     // tr("KEY"), tr_format("KEY", ...), the screens' fill("KEY", ...) and fill_one("KEY", ...),
-    // and tr(test ? "A" : "B").
+    // tr(test ? "A" : "B"), and keys handed to controls.
     const std::regex call(R"(\b(?:tr|tr_format|fill|fill_one)\(\s*"([A-Z][A-Z0-9_]*)\")");
     const std::regex choice(R"re(\btr\([^;]{0,80}?\?\s*"([A-Z][A-Z0-9_]*)"\s*:\s*"([A-Z][A-Z0-9_]*)")re");
+    // Controls translate their own texts: a key given to a label, a button, a title or a tooltip.
+    const std::regex control(
+        R"re(\b(?:set_text|set_title|set_message|show_info|set_tooltip_text|add_item|make_child<engine::(?:Label|Button)>)\(\s*"([A-Z][A-Z0-9_]{2,})")re");
     for (const char* folder : {"game", "app"}) {
         const std::filesystem::path root = std::filesystem::path(TOLVANE_SOURCE_DIR) / folder;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -384,6 +387,8 @@ std::set<std::string> keys_in_code() {
             text << in.rdbuf();
             const std::string s = text.str();
             for (auto it = std::sregex_iterator(s.begin(), s.end(), call); it != std::sregex_iterator(); ++it)
+                keys.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(s.begin(), s.end(), control); it != std::sregex_iterator(); ++it)
                 keys.insert((*it)[1].str());
             for (auto it = std::sregex_iterator(s.begin(), s.end(), choice); it != std::sregex_iterator(); ++it) {
                 keys.insert((*it)[1].str());
