@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/i18n/translations.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "engine/render/canvas_collector.hpp"
@@ -12,6 +13,7 @@
 #include "engine/resources/sprite_manifest.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "engine/ui/control.hpp"
+#include "game/core/files.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/game.hpp"
 #include "game/battle/monster_manager.hpp"
@@ -69,6 +71,7 @@ bool write_battle_gallery(const std::string& png, std::string& error) {
     auto plat = platform::Platform::start(o, error);
     if (!plat) return false;
     const engine::SpriteManifest manifest = engine::SpriteManifest::load(engine::resource_path("art/manifest.csv"));
+    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);

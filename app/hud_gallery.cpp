@@ -5,6 +5,7 @@
 #ifdef TOLVANE_HAS_PLATFORM
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/render/canvas_collector.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -13,10 +14,12 @@
 #include "engine/ui/control.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/monsters.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/boosts.hpp"
 #include "game/combat/team_manager.hpp"
 #include "game/core/currencies.hpp"
+#include "game/core/files.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
 #include "game/progression/global_tree.hpp"
@@ -32,8 +35,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     o.audio = false;
     auto plat = platform::Platform::start(o, error);
     if (!plat) return false;
-    (void)engine::translations().load_csv(engine::resource_path("translations/popups.csv"));
-    (void)engine::translations().load_csv(engine::resource_path("translations/hud.csv"));
+    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);
@@ -63,10 +65,11 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     ui->show_wave_ratio(20.0);
     ui->show_hp(1840, 0.62);
     services.analyzer.record_damage("Swipe", 5400, 4200);
-    services.analyzer.record_damage("Ghost", 9100, 8800);
-    services.analyzer.record_heal("Ghost", 1200);
+    services.analyzer.record_damage("Fire Master", 9100, 8800);
+    services.analyzer.record_heal("Fire Master", 1200);
     for (const char* m : {"Bone", "Fang", "Crystal"}) ui->on_add_material(m, 3);
-    services.notifications.emit("Wave 7: the boss is near");
+    services.notifications.emit(
+        engine::format_text(engine::tr("BOSS_APPEARS"), {engine::tr(game::Monsters::BOSSES().front().show_name)}));
     ui->toggle_run_info();
     tree.run_for(0.9);
     ui->setup_game_speed();

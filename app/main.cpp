@@ -1,4 +1,5 @@
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "app/art_tools.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
@@ -47,8 +49,8 @@ void print_help() {
         "  --headless            play runs with no window, no audio and no input: the game picks\n"
         "                        every card by itself, presses START or CONTINUE in the town,\n"
         "                        spends trait points and buys in the town between runs; at the\n"
-        "                        end it prints the wave reached, the gold earned, what it bought\n"
-        "                        and the frames per second\n"
+        "                        end it prints the wave reached, the gold earned, what it bought,\n"
+        "                        the texts looked up without one and the frames per second\n"
         "  --frames N            stop after N frames; a headless game then ends as quitting does,\n"
         "                        saving, so the next start goes on from there\n"
         "  --seed N              with --headless: replay the game of seed N (every draw and the\n"
@@ -70,6 +72,8 @@ void print_help() {
         "  --store               run as the store build against the local store: achievements, lifetime\n"
         "                        statistics and the high-score board are kept in the file 'store' of\n"
         "                        the data folder, and the town shows the leaderboard button\n"
+        "  --locale CODE         show the texts of --headless and the pictures in CODE (en, zh),\n"
+        "                        whatever language the save names\n"
         "  --trait-report        print the trait table's balance report and stop (no window)\n"
         "  --icon-maker [--size N] [--banner] [--transparent-black] [--save-name icon|foreground|background]\n"
         "               [--extra-name NAME] [--bg NORMAL|RARE|EPIC|LEGENDARY] [--out DIR]\n"
@@ -115,6 +119,7 @@ struct Options {
     bool store = false;
     int rule_width = 0;  // 0: no ruler
     int rule_height = 0;
+    std::string locale;
 };
 
 // Parses the command line; returns an exit code when the program should stop at once.
@@ -169,6 +174,15 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (!std::strcmp(a, "--store")) {
             o.store = true;
+        } else if (!std::strcmp(a, "--locale")) {
+            const char* v = value("a language code");
+            if (!v) return 2;
+            const auto& shipped = game::Global::LOCALES;
+            if (std::find(shipped.begin(), shipped.end(), std::string_view(v)) == shipped.end()) {
+                std::fprintf(stderr, "tolvane: --locale wants one of en, zh, not '%s'\n", v);
+                return 2;
+            }
+            o.locale = v;
         } else if (!std::strcmp(a, "--trait-report")) {
             o.trait_report = true;
         } else if (!std::strcmp(a, "--gallery-hud")) {
@@ -271,6 +285,17 @@ private:
     game::AutoPlayer* auto_player_ = nullptr;
 };
 
+// A picture or a played session names the texts it showed without one when it ends (a headless
+// run counts them in its summary line instead).
+struct MissedTextsReport {
+    ~MissedTextsReport() {
+        const engine::Translations& texts = engine::translations();
+        if (texts.missed_lookups() + texts.absent_lookups() > 0)
+            std::fprintf(stderr, "tolvane: missed texts %zu: %s\n", texts.missed_lookups() + texts.absent_lookups(),
+                         texts.miss_report().c_str());
+    }
+};
+
 int run_headless(const Options& o) {
     game::HeadlessGame game({o.seed, !o.no_spend, o.store});
     const auto start = std::chrono::steady_clock::now();
@@ -291,6 +316,9 @@ int run_headless(const Options& o) {
     // What a person checks first after a game without a window: that it played.
     std::puts(game.summary(f, took.count()).c_str());
     std::fflush(stdout);
+    const engine::Translations& texts = engine::translations();
+    if (texts.missed_lookups() + texts.absent_lookups() > 0)
+        std::fprintf(stderr, "tolvane: %s\n", texts.miss_report().c_str());
     return code;
 }
 
@@ -387,6 +415,7 @@ int main(int argc, char** argv) {
         std::fputs(game::TraitReport(traits).text().c_str(), stdout);
         return 0;
     }
+    if (!o.locale.empty()) engine::translations().pin_locale(o.locale);
     // Play draws anew each time it starts; pictures stay the same from one run to the next.
     if (o.screenshot.empty()) {
         engine::global_random().randomize();
@@ -394,6 +423,8 @@ int main(int argc, char** argv) {
         engine::set_entropy_seed(1);
     }
 #ifdef TOLVANE_HAS_PLATFORM
+    std::optional<MissedTextsReport> report;
+    if (!o.headless) report.emplace();
     if (!o.gallery_ui.empty() || !o.gallery.empty()) return write_gallery(o);
     if (!o.gallery_popups.empty()) return write_popups(o);
     if (!o.gallery_hud.empty()) {

@@ -15,6 +15,7 @@
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/core/files.hpp"
 #include "game/core/util.hpp"
 #include "game/services.hpp"
 #include "game/ui/choices.hpp"
@@ -39,7 +40,7 @@ bool render(const std::string& png, bool choices, std::string& error) {
     o.audio = false;
     auto plat = platform::Platform::start(o, error);
     if (!plat) return false;
-    (void)engine::translations().load_csv(engine::resource_path("translations/popups.csv"));
+    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);
@@ -52,17 +53,20 @@ bool render(const std::string& png, bool choices, std::string& error) {
     hud->add(std::move(owned));
 
     if (choices) {
+        // The cards as the offer writes them: the reward's name over its text, here the
+        // currencies' own tooltips, one with a keyword link.
+        const auto card = [](const char* name, const char* text) {
+            return "[center][b]" + engine::tr(name) + "[/b][/center]\n" + engine::tr(text);
+        };
         wave->show_cards("CHOOSE_WAVE_COMPLETE_REWARD",
-                         {reward("art/currencies/gold.png", "[center][b]Gold[/b][/center]\nGain [color=#ffd84a]1.2K[/color] gold."),
-                          reward("art/currencies/ruby.png",
-                                 "[center][b]Ruby[/b][/center]\nOne ruby. Rubies buy research and hero ranks."),
+                         {reward("art/currencies/gold.png", card("GOLD", "GOLD_TOOLTIP")),
+                          reward("art/currencies/ruby.png", card("RUBY", "RUBY_TOOLTIP")),
                           reward("art/currencies/hero_coin.png",
-                                 "[center][b]Hero scrolls[/b][/center]\nTwo scrolls to summon heroes with. Hits can " +
-                                     game::Util::meta("Burn", "BURN") + ".")},
+                                 card("HERO_SCROLL", "HERO_SCROLL_TOOLTIP") + "\n" + game::Util::meta(engine::tr("BURN"), "BURN"))},
                          1);
     } else {
-        confirm->set_title("Leave the battle?");
-        confirm->set_message("The run is kept: you can go on from this wave later.\n[color=#ffd84a]Rewards of this wave are lost.[/color]");
+        confirm->set_title("BACK_TO_TOWN");
+        confirm->set_message("BACK_TO_TOWN_INFO");
         confirm->init();
         confirm->pop();
     }

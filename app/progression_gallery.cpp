@@ -11,6 +11,7 @@
 #include "engine/resources/resource_root.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/button.hpp"
+#include "game/core/files.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/core/currencies.hpp"
@@ -98,8 +99,7 @@ bool write_progression_gallery(const std::string& png, std::string& error) {
     o.audio = false;
     auto plat = platform::Platform::start(o, error);
     if (!plat) return false;
-    for (const char* csv : {"popups.csv", "hud.csv", "traits.csv", "progression.csv", "game.csv", "items.csv", "missions.csv", "dice.csv"})
-        (void)engine::translations().load_csv(engine::resource_path(std::string("translations/") + csv));
+    (void)game::Files::load_translations(engine::translations());
 
     const auto add = [](auto* made) { return static_cast<game::Pop*>(made); };
     bool ok = render(

@@ -458,7 +458,7 @@ void Control::set_auto_translate(bool on) {
 }
 
 std::string Control::translate(std::string_view key) const {
-    return auto_translate_ ? tr(key) : std::string(key);
+    return auto_translate_ ? translations().tr_shown(key) : std::string(key);
 }
 
 void Control::propagate_translation_changed() {

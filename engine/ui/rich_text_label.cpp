@@ -154,14 +154,18 @@ void RichTextLabel::relayout() {
         std::size_t i = 0;
         std::string pending;
         while (i < text.size()) {
-            std::size_t word_end = text.find(' ', i);
-            const bool last = word_end == std::string_view::npos;
-            if (last) word_end = text.size();
-            const std::string_view word = text.substr(i, word_end - i);
+            // A word ends at a space, or between two characters of a text written without spaces.
+            const std::size_t end = next_word_end(text, i);
+            const bool spaced = end < text.size() && text[end] == ' ';
+            const std::string_view word = text.substr(i, end - i);
             const float w = fm.text_width(font, fsize, word);
             if (width > 0 && line_has_content && x + w > width && !word.empty()) finish_line();
             add_text(si, word, font);
-            if (!last) {
+            if (!spaced) {
+                i = end;
+                continue;
+            }
+            {
                 // One space after the word, unless it ends the line.
                 const float sw = fm.text_width(font, fsize, " ");
                 if (width > 0 && x + sw > width) {
@@ -171,7 +175,7 @@ void RichTextLabel::relayout() {
                     add_text(si, " ", font);
                 }
             }
-            i = last ? text.size() : word_end + 1;
+            i = end + 1;
         }
     }
     if (!line_runs.empty() || lines_.empty() || line_has_content) finish_line();

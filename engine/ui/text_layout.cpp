@@ -68,6 +68,44 @@ void wrap_text(std::string_view text, FontId font, int size, float width, std::v
     }
 }
 
+namespace {
+
+bool is_cjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0x2026 || c == 0x201C || c == 0x201D;
+}
+
+bool is_closing(char32_t c) {
+    for (char32_t p : {U'，', U'。', U'、', U'！', U'？', U'：', U'；', U'）', U'》', U'」', U'』', U'】', U'〕', U'…', U'”',
+                       U'～', U'%', U')', U',', U'.', U'!', U'?', U':', U';'})
+        if (c == p) return true;
+    return false;
+}
+
+bool is_opening(char32_t c) {
+    for (char32_t p : {U'（', U'《', U'「', U'『', U'【', U'〔', U'“', U'(', U'+', U'-'})
+        if (c == p) return true;
+    return false;
+}
+
+}  // namespace
+
+std::size_t next_word_end(std::string_view text, std::size_t from) {
+    if (from >= text.size()) return text.size();
+    std::size_t i = from;
+    if (text[i] == ' ') return i;
+    char32_t prev = utf8_next(text, i);
+    while (i < text.size()) {
+        if (text[i] == ' ') return i;
+        std::size_t next = i;
+        const char32_t c = utf8_next(text, next);
+        if ((is_cjk(prev) || is_cjk(c)) && !is_closing(c) && !is_opening(prev)) return i;
+        prev = c;
+        i = next;
+    }
+    return text.size();
+}
+
 std::string with_fallback_glyphs(std::string_view text, FontId font) {
     const FontMetrics& fm = font_metrics();
     const bool has_replacement = fm.has_glyph(font, 0xFFFD);

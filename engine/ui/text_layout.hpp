@@ -20,6 +20,12 @@ std::vector<TextLine> wrap_text(std::string_view text, FontId font, int size, fl
 // The same into `lines` (emptied first), keeping its capacity for the next layout.
 void wrap_text(std::string_view text, FontId font, int size, float width, std::vector<TextLine>& lines);
 
+// Where the word that begins at `from` ends: at the next space, at the end, or where a line may
+// break without one. Chinese and Japanese texts have no spaces: a line may break before or after
+// any of their characters, but not before closing punctuation ("，", "。", "）") nor after opening
+// punctuation ("（", "《"), so a comma never starts a line.
+std::size_t next_word_end(std::string_view text, std::size_t from);
+
 // The text with every code point the font cannot draw replaced by U+FFFD (or '?' when the font
 // lacks that too), so missing glyphs show as a visible stand-in rather than nothing.
 std::string with_fallback_glyphs(std::string_view text, FontId font);

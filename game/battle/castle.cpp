@@ -576,14 +576,19 @@ void Castle::on_boss_killed(Monster* boss) {
     if (!boss) return;
     Status* killer = boss->last_hitter();
     if (!killer) return;
+    // A character's name is shown as it is (it was translated when the character was made); a
+    // killer without one is named by its key.
     std::string name = killer->character_key;
-    if (const auto* c = dynamic_cast<const Character*>(killer->parent()); c && !c->character_name().empty())
+    bool translated = false;
+    if (const auto* c = dynamic_cast<const Character*>(killer->parent()); c && !c->character_name().empty()) {
         name = c->character_name();
+        translated = true;
+    }
     Services& sv = svc();
     if (killer->character_key == C::MOUSE_NAME || name == C::MOUSE_NAME) sv.achievements.gain_achievement("KILL_BY_SWIPE");
     std::string text = engine::tr("HERO_KILLED_BOSS");
-    text = replace_all(std::move(text), "{hero}", engine::tr(name));
-    text = replace_all(std::move(text), "{boss}", engine::tr(boss->character_name()));
+    text = replace_all(std::move(text), "{hero}", translated ? name : engine::tr(name));
+    text = replace_all(std::move(text), "{boss}", boss->character_name());
     sv.notifications.emit(text, true, true);
 }
 

@@ -372,7 +372,9 @@ void Global::apply_less_effect() {
 }
 
 void Global::apply_locale() {
-    const std::string wanted = locale.get();
+    // A language chosen on the command line holds for the whole program, over the save's.
+    const std::string& pinned = engine::translations().pinned_locale();
+    const std::string wanted = pinned.empty() ? locale.get() : pinned;
     if (wanted.empty()) {
         // The engine's language stays as it chose at start, from the system.
         locale.set_quietly(default_locale());
@@ -380,8 +382,9 @@ void Global::apply_locale() {
         locale.set_quietly(shipped);
         engine::translations().set_locale(shipped);
     } else {
-        // A save (an imported one too) can name a language the game does not ship.
-        const std::string fallback = default_locale();
+        // A save (an imported one too) can name a language the game does not ship: its texts
+        // are read in the tables' own fallback, English, whatever the system's language.
+        const std::string fallback = "en";
         log::warning("unknown language '" + wanted + "', using '" + fallback + "'");
         locale.set_quietly(fallback);
         engine::translations().set_locale(fallback);

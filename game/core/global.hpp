@@ -163,7 +163,7 @@ public:
     Setting<bool> raw_number;
     Setting<bool> exclude_gold;
     Setting<bool> bigger_font;
-    // "" or a language the game does not ship resolves to default_locale().
+    // "" resolves to default_locale(), a language the game does not ship to English.
     Setting<std::string> locale;
     Setting<int> save_slot;
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/message_queue.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/os/os.hpp"
 #include "engine/util/random.hpp"
 #include "game/battle/auto_player.hpp"
@@ -100,8 +101,10 @@ std::string HeadlessGame::summary(long frames, double seconds) const {
                   p.gold_earned());
     std::string line = head;
     if (spender_) line += spender_->bought_text() + ", ";
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "%.0f frames per second", fps);
+    const engine::Translations& texts = engine::translations();
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "missed texts %zu, %.0f frames per second",
+                  texts.missed_lookups() + texts.absent_lookups(), fps);
     return line + tail;
 }
 

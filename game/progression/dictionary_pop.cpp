@@ -303,6 +303,8 @@ std::string DictionaryPop::entry_name(std::string_view section, std::string_view
         return ScreenText::replace_all(name, "{name}", row && !row->meta.empty() ? engine::tr(row->meta) : std::string());
     }
     const Relics& relics = svc().relics;
+    // A material's name comes translated, with its source filled in.
+    if (relics.material_row(key)) return relics.material_name(key);
     const std::string shown = relics.show_name(key);
     std::string name = shown.empty() || shown == key ? engine::tr(ScreenText::capitalize_key(key)) : engine::tr(shown);
     const Relics::MaterialRow* m = relics.material_row(key);

@@ -67,7 +67,8 @@ void ConfirmPop::fill_later() {
 void ConfirmPop::init() {
     title_label()->set_text(title_);
     button_->set_text(button_text_);
-    const std::string text = engine::tr(message_);
+    // Callers give a key or a message they built from translated parts.
+    const std::string text = engine::translations().tr_shown(message_);
     message_label_->set_text(center ? Util::center(text) : text);
 }
 

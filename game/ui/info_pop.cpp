@@ -22,12 +22,14 @@ InfoPop::InfoPop(std::string name) : Pop(std::move(name)) {
 
 void InfoPop::show_info(std::string_view title, std::string_view message) {
     if (message.empty()) return;
-    text_->set_text(engine::tr(message));
+    // The message is a key or a finished text (an item's description, a name).
+    text_->set_text(engine::translations().tr_shown(message));
     show(title);
 }
 
 void InfoPop::show_meta(std::string_view key, std::string_view type) {
-    text_->set_text(engine::tr(svc().meta.meta(key, type)));
+    // A keyword's explanation is a key; a synergy's comes as a finished text.
+    text_->set_text(engine::translations().tr_shown(svc().meta.meta(key, type)));
     show(key);
 }
 

@@ -52,6 +52,8 @@ TEST(CommandLine, BadValuesAndAMissingAssetsFolderStopWithAMessage) {
         {"--seed 4 --frames 1", "", 2, "--seed and --no-spend are for a --headless game"},
         {"--no-spend", "", 2, "--seed and --no-spend are for a --headless game"},
         {"--gallery-town", "", 2, "a file name"},
+        {"--headless --locale fr", "", 2, "--locale wants one of en, zh, not 'fr'"},
+        {"--headless --locale", "", 2, "--locale needs a language code"},
         {"--trait-report", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found; looked in $TOLVANE_ASSETS (/no/such/assets)"},
         {"--headless --frames 1", "TOLVANE_ASSETS=/no/such/assets", 1, "no assets folder found"},
     };
@@ -96,7 +98,39 @@ TEST(CommandLine, ASeededHeadlessGameReplaysAndThenPlaysOnFromItsSave) {
     std::filesystem::remove_all(root, ec);
 }
 
+// The start-up path of the program itself, in each shipped language: the summary line counts the
+// texts shown without one, and there are none.
+TEST(CommandLine, AHeadlessRunInEitherLanguageMissesNoText) {
+    for (const char* locale : {"en", "zh"}) {
+        SCOPED_TRACE(locale);
+        const Outcome r = run(std::string("--headless --frames 3000 --locale ") + locale);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(", missed texts 0, "), std::string::npos) << r.output;
+    }
+}
+
 #ifdef TOLVANE_HAS_PLATFORM
+// Every picture mode drawn in each shipped language names no text it missed.
+TEST(CommandLine, EveryPictureInEitherLanguageMissesNoText) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-pictures-texts";
+    std::filesystem::create_directories(folder);
+    for (const char* locale : {"en", "zh"}) {
+        for (const char* mode : {"--gallery-ui", "--gallery-popups", "--gallery-hud", "--gallery-battle", "--gallery-progression",
+                                 "--screenshot"}) {
+            SCOPED_TRACE(std::string(mode) + " " + locale);
+            const std::string stem = (folder / (std::string(mode + 2) + "-" + locale)).string();
+            const std::string png = stem + ".png";
+            const Outcome r = run(std::string(mode) + " '" + png + "' --locale " + locale +
+                                  (std::string(mode) == "--screenshot" ? " --frames 120" : ""));
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(r.output.find("missed texts"), std::string::npos) << r.output;
+            // The screens' gallery names each picture after its screen.
+            EXPECT_TRUE(std::filesystem::exists(png) || std::filesystem::exists(stem + "-building.png"));
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(CommandLine, AnImageThatCannotBeWrittenIsAnErrorNotAWrittenFile) {
     const std::filesystem::path missing_folder = std::filesystem::temp_directory_path() / "tolvane-no-such-folder" / "shot.png";
     const std::string cases[] = {

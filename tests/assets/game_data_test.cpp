@@ -26,6 +26,7 @@
 #include "game/combat/boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/tree_resource.hpp"
+#include "game/core/currencies.hpp"
 #include "game/core/files.hpp"
 #include "game/core/saves.hpp"
 #include "game/progression/ascensions.hpp"
@@ -34,6 +35,16 @@
 #include "game/progression/relics.hpp"
 #include "game/skills/skill_boosts.hpp"
 #include "game/skills/skill_factory.hpp"
+#include "game/battle/castle.hpp"
+#include "game/combat/elements.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/meta.hpp"
+#include "game/progression/building_boosts.hpp"
+#include "game/skills/effects.hpp"
+#include "game/skills/trait_table.hpp"
+#include "game/wishpool/wish_pool_incremental.hpp"
 
 namespace {
 
@@ -359,91 +370,164 @@ TEST_F(GameDataTest, HeroLayoutLeadsEveryHeroToItsSuperAttack) {
 // Keys the game code shows by their literal name.
 std::set<std::string> keys_in_code() {
     std::set<std::string> keys;
-    // tr("KEY"), tr_format("KEY", ...), the screens' fill("KEY", ...), and tr(test ? "A" : "B").
-    const std::regex call(R"(\b(?:tr|tr_format|fill)\(\s*"([A-Z][A-Z0-9_]*)\")");
+    // tr("KEY"), tr_format("KEY", ...), the screens' fill("KEY", ...) and fill_one("KEY", ...),
+    // tr(test ? "A" : "B"), and keys handed to controls.
+    const std::regex call(R"(\b(?:tr|tr_format|fill|fill_one)\(\s*"([A-Z][A-Z0-9_]*)\")");
     const std::regex choice(R"re(\btr\([^;]{0,80}?\?\s*"([A-Z][A-Z0-9_]*)"\s*:\s*"([A-Z][A-Z0-9_]*)")re");
-    const std::filesystem::path root = std::filesystem::path(TOLVANE_SOURCE_DIR) / "game";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const auto ext = entry.path().extension();
-        if (ext != ".cpp" && ext != ".hpp") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), call); it != std::sregex_iterator(); ++it)
-            keys.insert((*it)[1].str());
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), choice); it != std::sregex_iterator(); ++it) {
-            keys.insert((*it)[1].str());
-            keys.insert((*it)[2].str());
+    // Controls translate their own texts: a key given to a label, a button, a title or a tooltip.
+    const std::regex control(
+        R"re(\b(?:set_text|set_title|set_message|show_info|set_tooltip_text|add_item|make_child<engine::(?:Label|Button)>)\(\s*"([A-Z][A-Z0-9_]{2,})")re");
+    for (const char* folder : {"game", "app"}) {
+        const std::filesystem::path root = std::filesystem::path(TOLVANE_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".hpp") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (auto it = std::sregex_iterator(s.begin(), s.end(), call); it != std::sregex_iterator(); ++it)
+                keys.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(s.begin(), s.end(), control); it != std::sregex_iterator(); ++it)
+                keys.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(s.begin(), s.end(), choice); it != std::sregex_iterator(); ++it) {
+                keys.insert((*it)[1].str());
+                keys.insert((*it)[2].str());
+            }
         }
     }
     return keys;
 }
 
-TEST_F(GameDataTest, EveryShownKeyHasAnEnglishText) {
-    engine::Translations t;
-    ASSERT_GE(game::Files::load_translations(t), 4);
-    t.set_locale("en");
-    std::map<std::string, std::string> needed;  // key -> who needs it
-    auto need = [&](const std::string& key, const std::string& who) {
-        if (!key.empty()) needed.emplace(key, who);
+// Every key the game can show, from every place keys come from, with who shows it.
+std::map<std::string, std::string> shown_keys(game::Services& s) {
+    std::map<std::string, std::string> needed;
+    auto need = [&](std::string_view key, const std::string& who) {
+        if (!key.empty()) needed.emplace(std::string(key), who);
     };
-    for (const std::string& key : tree().row_keys()) {
-        const GlobalTree::Row* r = tree().row(key);
+    for (std::string_view key : game::C::HINTS) need(key, "hints");
+    for (std::string_view key : game::Castle::TALK) need(key, "castle talk");
+    for (std::string_view key : game::Hero::LEVEL_UP_TEXT) need(key, "level-up line");
+    // The castle's talk fills in the time of day and the season.
+    for (std::string_view key : {"MORNING", "EVENING"}) need(key, "castle talk");
+    for (std::string_view season : game::AllBoosts::SEASONS) {
+        std::string key(season);
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        need(key, "season");
+    }
+    for (const auto& [keyword, text] : game::Meta::DICT) {
+        need(keyword, "keyword");
+        need(text, "keyword " + std::string(keyword));
+    }
+    for (const game::SkillBoostRow& row : s.skill_boosts.all().rows()) {
+        for (const std::string* column : {&row.show_name, &row.description, &row.effect, &row.meta1, &row.meta2, &row.meta})
+            need(*column, "trait " + row.key);
+    }
+    for (const game::Effects::Row& row : game::Effects::all()) need(row.show_name, "effect " + std::string(row.key));
+    for (game::Elements::E e : game::Elements::ALL)
+        if (e != game::Elements::E::None) need(game::Elements::name(e), "element");
+    for (const game::BuildingBoosts::Building& b : game::BuildingBoosts::BUILDINGS()) {
+        const std::string who = (game::BuildingBoosts::is_statue(b.key) ? "statue " : "building ") + std::string(b.key);
+        need(b.show_name, who);
+        need(b.description, who);
+        for (const auto* extra : {&b.extra, &b.extra2})
+            if (*extra) need((*extra)->text, who);
+    }
+    for (const game::BuildingBoosts::Boost& b : s.building_boosts.boosts()) need(b.description, "building value " + std::string(b.key));
+    for (const game::Difficulty::Mode& m : game::Difficulty::MODES) {
+        need(m.show_name, "mode " + std::string(m.key));
+        need(m.extra, "mode " + std::string(m.key));
+    }
+    for (const std::string& key : s.global_tree.row_keys()) {
+        const GlobalTree::Row* r = s.global_tree.row(key);
         need(r->show_name, "research " + key);
         need(r->description, "research " + key);
         need(r->extra, "research " + key);
     }
-    for (const auto& r : relics().all_relics()) {
+    for (const auto& r : s.relics.all_relics()) {
         need(r.show_name, "relic " + r.key);
         need(r.description, "relic " + r.key);
     }
-    for (const auto& m : relics().all_materials()) {
+    for (const auto& m : s.relics.all_materials()) {
         need(m.show_name, "material " + m.key);
         need(m.meta, "material " + m.key);
         need(m.description, "material " + m.key);
     }
-    for (const Missions::Row& r : missions().all) {
+    for (const Missions::Row& r : s.missions.all) {
         need(r.show_name, "task " + r.key);
         need(r.description, "task " + r.key);
     }
-    for (const game::Boosts::Row& row : game::Boosts::BOOSTS) need(std::string(row.description), "boost " + std::string(row.key));
-    for (const game::Heroes::HeroRow& hero : svc().heroes.HEROES) {
+    for (const auto& [key, badge] : s.ascensions.BADGES) {
+        need(badge.name, "badge " + key);
+        if (badge.from_boss) need(badge.boss_name, "badge " + key);
+    }
+    for (const auto& u : game::WishPoolIncremental::UPGRADES()) {
+        need(u.key, "dice upgrade");
+        need(u.desp, "dice upgrade " + std::string(u.key));
+    }
+    for (const game::Boosts::Row& row : game::Boosts::BOOSTS) need(row.description, "boost " + std::string(row.key));
+    for (const auto& reward : s.currencies.REWARDS) need(reward.show_name, "currency");
+    for (const game::Heroes::HeroRow& hero : s.heroes.HEROES) {
         need(hero.show_name, "hero " + hero.key);
         need(hero.job, "hero " + hero.key);
         need(hero.description, "hero " + hero.key);
         need(hero.tier, "hero tier");
         for (const std::string& team : hero.team) need(team, "hero team");
+        for (const std::string& line : s.heroes.special_talk(hero.key)) need(line, "special line of " + hero.key);
         if (const game::SkillRecipe* skill = game::SkillFactory::find(hero.skill)) {
             need(skill->name, "skill of " + hero.key);
             if (const auto* v = skill->attribute("super_name"))
-                if (const auto* super = std::get_if<std::string>(v))
-                    need(svc().skill_boosts.boost_name(*super), "super attack of " + hero.key);
+                if (const auto* super = std::get_if<std::string>(v)) need(s.skill_boosts.boost_name(*super), "super attack of " + hero.key);
         }
     }
     for (const auto* catalogue : {&game::Monsters::MONSTERS(), &game::Monsters::RARE_MONSTERS(), &game::Monsters::BOSSES(),
                                   &game::Monsters::RARE_BOSSES()})
         for (const game::Monsters::Entry& e : *catalogue) {
-            need(std::string(e.show_name), "monster " + std::string(e.key));
-            need(std::string(e.description), "monster " + std::string(e.key));
+            need(e.show_name, "monster " + std::string(e.key));
+            need(e.description, "monster " + std::string(e.key));
         }
     for (const game::Monsters::Special& sp : game::Monsters::MONSTER_SPECIALS) {
-        need(std::string(sp.show_name), "monster special " + std::string(sp.key));
-        need(std::string(sp.description), "monster special " + std::string(sp.key));
+        need(sp.show_name, "monster special " + std::string(sp.key));
+        need(sp.description, "monster special " + std::string(sp.key));
     }
     for (const std::string& key : keys_in_code()) need(key, "code");
+    return needed;
+}
+
+// The places a text leaves for the code to fill, in any order.
+std::multiset<std::string> places_of(const std::string& text) {
+    const std::vector<std::string> places = engine::text_places(text);
+    return {places.begin(), places.end()};
+}
+
+TEST_F(GameDataTest, EveryShownKeyHasAnEnglishAndAChineseTextWithTheSamePlaces) {
+    engine::Translations t;
+    ASSERT_GE(game::Files::load_translations(t), 4);
+    const std::map<std::string, std::string> needed = shown_keys(svc());
+    ASSERT_GT(needed.size(), 1000u);  // every source was read, not only the code
     std::vector<std::string> missing;
-    for (const auto& [key, who] : needed)
-        if (!t.has(key)) missing.push_back(key + " (" + who + ")");
-    EXPECT_TRUE(missing.empty()) << missing.size() << " keys without a text, first: " << missing.front();
-    for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 400); ++i) ADD_FAILURE() << "MISSING " << missing[i];
+    for (const auto& [key, who] : needed) {
+        t.set_locale("en");
+        t.reset_misses();
+        const std::string en = t.tr(key);
+        const bool no_en = t.missed_lookups() + t.absent_lookups() > 0;
+        t.set_locale("zh");
+        t.reset_misses();
+        const std::string zh = t.tr(key);
+        if (no_en) missing.push_back(key + " (" + who + "): no English text");
+        else if (t.missed_lookups() > 0) missing.push_back(key + " (" + who + "): no Chinese text");
+        else if (places_of(en) != places_of(zh)) missing.push_back(key + " (" + who + "): the Chinese text has other places: " + zh);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << needed.size() << " shown keys lack a text, first: "
+                                 << (missing.empty() ? "" : missing.front());
+    for (std::size_t i = 0; i < std::min<std::size_t>(missing.size(), 2000); ++i) ADD_FAILURE() << "MISSING " << missing[i];
 
     // A research text takes at most one amount, and only where the popup fills one in.
+    t.set_locale("en");
     for (const std::string& key : tree().row_keys()) {
         const std::string text = t.tr(tree().row(key)->description);
         std::size_t fills = 0;
-        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
-            if (at + 1 < text.size() && (text[at + 1] == 's' || text[at + 1] == 'd')) ++fills;
+        for (const std::string& place : engine::text_places(text)) fills += place.back() == 's' || place.back() == 'd';
         EXPECT_LE(fills, 1u) << key << ": " << text;
     }
 }
@@ -475,15 +559,6 @@ TEST_F(GameDataTest, NoKeyHasTwoDifferentTexts) {
 }  // namespace
 
 namespace {
-
-// The places a text leaves for the code to fill: printf directives and named {places}.
-std::multiset<std::string> places_of(const std::string& text) {
-    std::multiset<std::string> out;
-    static const std::regex place(R"(%%|%[-+ 0]*[0-9]*(?:\.[0-9]+)?[sdif]|\{[a-z_]+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it)
-        if (it->str() != "%%") out.insert(it->str());
-    return out;
-}
 
 // A translated text that drops or adds a place breaks the line it is shown in (the formatter then
 // refuses the whole text).

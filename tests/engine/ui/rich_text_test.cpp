@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/render/font_metrics.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/rich_text_label.hpp"
+#include "engine/ui/text_layout.hpp"
 #include "engine/util/random.hpp"
 
 using namespace engine;
@@ -110,6 +112,42 @@ TEST_F(RichLabelFixture, WrapsWordsAtTheWidth) {
     EXPECT_EQ(label->line_count(), 2);
     label->set_fit_content(true);
     EXPECT_EQ(label->combined_minimum_size().y, std::ceil(label->content_height()));
+}
+
+// Chinese has no spaces: without breaks between its characters a long line runs out of its box.
+TEST_F(RichLabelFixture, WrapsAChineseTextBetweenItsCharacters) {
+    const std::string text = "一二三四五六七八九十一二三四五六七八九十";
+    const float whole = font_metrics().text_width(label->theme_font(), label->theme_font_size(), text);
+    label->set_size({whole + 1.0f, 200});
+    label->set_text(text);
+    ASSERT_EQ(label->line_count(), 1);
+    label->set_size({whole / 2.0f + 1.0f, 200});
+    EXPECT_EQ(label->line_count(), 2);
+}
+
+TEST(TextLayout, WordsEndAtSpacesAndBetweenChineseCharactersButNotBeforeAComma) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string_view> words;  // what next_word_end cuts, spaces dropped
+    };
+    const Case cases[] = {
+        {"two words", {"two", "words"}},
+        {"城墙倒下", {"城", "墙", "倒", "下"}},
+        {"好，走吧。", {"好，", "走", "吧。"}},
+        {"（提示）来了", {"（提", "示）", "来", "了"}},
+        {"伤害 +10%", {"伤", "害", "+10%"}},
+        {"第 7 波", {"第", "7", "波"}},
+        {"Wave了", {"Wave", "了"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> got;
+        for (std::size_t i = 0; i < c.text.size();) {
+            const std::size_t end = next_word_end(c.text, i);
+            if (end > i) got.push_back(c.text.substr(i, end - i));
+            i = end < c.text.size() && c.text[end] == ' ' ? end + 1 : end;
+        }
+        EXPECT_EQ(got, c.words) << c.text;
+    }
 }
 
 TEST_F(RichLabelFixture, LinksReportTheirPayloadWhenClicked) {

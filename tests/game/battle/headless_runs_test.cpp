@@ -9,6 +9,7 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
+#include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/castle.hpp"
@@ -204,6 +205,34 @@ TEST_F(HeadlessRunTest, AFallenWallEndsTheRunAndTheNextOneStarts) {
     // The summary's own Restart was pressed: the screen is closed, not left over the new run.
     EXPECT_FALSE(main()->ui().extra_popup(ShellScreens::SUMMARY)->is_visible());
 }
+
+// Several runs in each shipped language, from the title through the heroes' choice, reward cards,
+// fallen walls and the summaries to the next run: no text on the way is a raw key or another
+// language's.
+class HeadlessRunTextsTest : public HeadlessRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeadlessRunTextsTest, SeveralRunsShowEveryTextInTheirLanguage) {
+    struct Unpin {
+        ~Unpin() {
+            engine::translations().pin_locale("");
+            engine::translations().set_locale("en");
+        }
+    } unpin;
+    engine::translations().pin_locale(GetParam());
+    const fakes::NoMissedTexts guard;
+    into_first_wave();
+    ASSERT_TRUE(until([this] { return !taken.empty(); }, 120.0));  // a wave's reward cards
+    for (int ended = 1; ended <= 2; ++ended) {
+        ASSERT_TRUE(until([this] { return castle() && castle()->status.get(); }, 10.0));
+        castle()->revive = 0;  // no emergency repair
+        castle()->status.get()->set_hp(1.0);
+        ASSERT_TRUE(until([this, ended] { return player->runs_started() == ended + 1 && battle_running(); }, 90.0));
+    }
+    EXPECT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(engine::translations().locale(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeadlessRunTextsTest, ::testing::Values("en", "zh"));
 
 TEST_F(HeadlessRunTest, TheRunIsWonAtItsLastWaveAndInfiniteAtTenThousand) {
     struct Case {

@@ -406,12 +406,12 @@ TEST_F(HubTest, LocaleSetsLanguageAndFontSpacing) {
     EXPECT_EQ(hub.font_spacing(), (game::FontSpacing{2, 2, 1}));
 }
 
-TEST_F(HubTest, UnshippedLocaleFallsBackToTheDefault) {
+TEST_F(HubTest, UnshippedLocaleFallsBackToEnglishWithOneWarning) {
     game::fakes::ScopedOs chinese("Linux", "zh_CN");
-    engine::translations().set_locale("en");
+    engine::translations().set_locale("zh");
     hub.locale = "xx";
-    EXPECT_EQ(hub.locale, "zh");
-    EXPECT_EQ(engine::translations().locale(), "zh");
+    EXPECT_EQ(hub.locale, "en");
+    EXPECT_EQ(engine::translations().locale(), "en");
     EXPECT_EQ(log.warnings().size(), 1u);
     hub.locale = "zh_TW";  // a system-style code of a shipped language
     EXPECT_EQ(hub.locale, "zh");

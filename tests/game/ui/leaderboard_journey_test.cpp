@@ -12,6 +12,7 @@
 #include "fakes/temp_user_dirs.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/core/achievements.hpp"
+#include "game/core/currencies.hpp"
 #include "game/core/files.hpp"
 #include "game/core/records.hpp"
 #include "game/core/leaderboards.hpp"
