@@ -78,6 +78,8 @@ TEST_F(LeaderboardJourney, TheTownShowsTheLocalBoardPageByPageAndTheBestScoreJoi
     // A kill's gold, as the wallet books it in a battle (which card the wave ends with is chance).
     svc().currencies.modify("gold", 25.0, true);
     ASSERT_TRUE(until([] { return svc().records.value(Records::MISCS::GOLD) > 0.0; }, 5.0));
+    // A wave played to its end, so the run has a score to send.
+    ASSERT_TRUE(until([] { return svc().difficulty.wave() >= 2; }, 240.0));
     run(1.0);
     ASSERT_TRUE(click(hud<engine::Button>("Main/Home")));
     ConfirmPop* confirm = main()->ui().back_confirm_pop();
