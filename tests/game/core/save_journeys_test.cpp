@@ -1,8 +1,13 @@
+// The save store as the player meets it, through the game's own start-up: a save whose every
+// number is hostile loads and plays; the newest of the copies wins and the player is told; a
+// save that fails says why on the HUD, once per cause.
+//
 // Numbers from a save are outside input: a save (or an import) whose every number is huge, tiny,
 // not a number or infinite must load and play under the sanitizers, with values capped where
 // the game reads them. The save is a real one, made by playing the game from its start.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -29,7 +34,12 @@
 #include "game/core/saves.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/services.hpp"
+#include "game/ui/notification.hpp"
+#include "game/ui/notification_pop.hpp"
+#include "game/ui/save_indicator.hpp"
 #include "game/ui/ui.hpp"
+#include "engine/io/files.hpp"
+#include "engine/ui/label.hpp"
 #include "tests/fakes/temp_user_dirs.hpp"
 
 namespace game {
@@ -171,6 +181,102 @@ TEST_F(HostileNumbersTest, EveryNumberOfARealSaveAndImportAtItsExtremesLoadsAndP
             log.errors();
         }
     }
+}
+
+// The notices on the HUD: the toasts' texts and the saving indicator's.
+std::vector<std::string> toasts(UI& ui) {
+    std::vector<std::string> out;
+    for (const auto& child : ui.notification_pop()->children())
+        if (const auto* t = dynamic_cast<const Notification*>(child.get()); t && t->label()) out.push_back(t->label()->text());
+    return out;
+}
+
+TEST_F(HostileNumbersTest, AnOlderWorkingSaveLosesToTheNewerCopiesAndThePlayerIsTold) {
+    Json real;
+    {
+        PlayedGame game;
+        ASSERT_TRUE(game.until([&] { return game.in_battle() && svc().difficulty.wave() >= 2; }, 240.0));
+        svc().currencies.modify("gold", 1234.0);
+        ASSERT_TRUE(svc().saves.save_all());
+        real = svc().saves.data();
+    }
+    // The working save put back to an older one; backup and slot hold the newer progress.
+    const std::string key = SaveSettings{}.save_key;
+    Json older = real;
+    older["save_version"] = 4;
+    older["Currencies"]["gold"] = 1.0;
+    real["save_version"] = 17;
+    ASSERT_TRUE(Files::save("s", older, key));
+    ASSERT_TRUE(Files::save("save.back", real, key));
+    ASSERT_TRUE(Files::save("s_0", real, key));
+    PlayedGame game;
+    ASSERT_TRUE(game.until([&] { return svc().global.main.valid(); }, 30.0));
+    auto* main = dynamic_cast<Main*>(svc().global.main.get());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(svc().currencies.gold(), real["Currencies"]["gold"].get<double>());
+    const std::vector<std::string> shown = toasts(main->ui());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("save 17"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("the working save (save 4)"), std::string::npos) << shown[0];
+    // The older working save is kept beside, and the next save carries the newer progress on.
+    int older_kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dirs.data()))
+        older_kept += e.path().filename().string().starts_with("s.older-");
+    EXPECT_EQ(older_kept, 1);
+    game.until([] { return false; }, 61.0);  // the autosave, in town
+    for (const char* f : {"s", "save.back", "s_0"}) {
+        const Json back = Files::load_save(f, Json::object(), key);
+        EXPECT_EQ(back["save_version"], 18) << f;
+        EXPECT_EQ(back["Currencies"]["gold"], real["Currencies"]["gold"]) << f;
+    }
+    log.prints();
+    log.warnings();
+    log.errors();
+}
+
+TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCause) {
+    {
+        PlayedGame game;
+        ASSERT_TRUE(game.until([&] { return game.in_battle(); }, 240.0));
+        ASSERT_TRUE(svc().saves.save_all());
+    }
+    PlayedGame game;
+    ASSERT_TRUE(game.until([&] { return svc().global.main.valid(); }, 30.0));
+    game.until([] { return false; }, 8.0);
+    ASSERT_FALSE(game.in_battle());
+    auto* main = dynamic_cast<Main*>(svc().global.main.get());
+    SaveIndicator* word = main->ui().save_indicator();
+    const std::string saving = word->text();
+    int err = EROFS;
+    engine::set_before_rename_hook([&](const std::filesystem::path& tmp) -> engine::Result<void> {
+        engine::Error e = engine::make_error(engine::ErrorCode::Io, "cannot replace '" + tmp.string() + "'");
+        e.system_error = err;
+        return e;
+    });
+    log.errors();
+    // The autosave fails: the word gives the reason, and stays up over the blink of a save.
+    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::ReadOnly; }, 61.0));
+    game.until([] { return false; }, 1.0);
+    EXPECT_TRUE(word->showing_notice());
+    EXPECT_TRUE(word->is_visible());
+    EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_READ_ONLY"));
+    EXPECT_NE(word->text(), "SAVE_FAILED_READ_ONLY");  // a text for the player, not a key
+    // The next failure of the same cause tells nothing new; the log is not flooded.
+    game.until([] { return false; }, 60.0);
+    EXPECT_FALSE(word->showing_notice());
+    EXPECT_LE(log.errors().size(), 6u);
+    // Another cause is told at once.
+    err = ENOSPC;
+    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::DiskFull; }, 61.0));
+    EXPECT_TRUE(word->showing_notice());
+    EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_DISK_FULL"));
+    engine::set_before_rename_hook(nullptr);
+    game.until([] { return false; }, 60.0);  // saving works again: the word is the word again
+    EXPECT_EQ(word->text(), saving);
+    EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::None);
+    log.prints();
+    log.warnings();
+    log.errors();
 }
 
 }  // namespace
