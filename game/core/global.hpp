@@ -23,7 +23,7 @@
 #include "game/core/building_shop.hpp"
 #include "game/core/hub_peers.hpp"
 #include "game/core/setting.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace engine {
 class CanvasItem;

@@ -12,7 +12,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 #include "game/progression/dialogues.hpp"
 
 namespace engine {
