@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <build_info.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"

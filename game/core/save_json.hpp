@@ -5,10 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace game {
+#include "game/core/json_fwd.hpp"
 
-// Save data and open-ended tables: JSON objects that keep their insertion order.
-using Json = nlohmann::ordered_json;
+namespace game {
 
 // The save's one-line JSON form. Infinite numbers are written as the bare words inf and -inf and
 // read back as infinities; NaN is written as 0; whole numbers (and whole reals below 2^53) are
