@@ -157,7 +157,7 @@ void Saves::stamp() {
     save_["save_version"] = next;
     save_version = next;
     int high = int_of(save_, "save_version_1", 0);
-    if (old > next) ++high;
+    if (old > next && high < std::numeric_limits<int>::max()) ++high;  // a save may claim anything
     save_["save_version_1"] = high;
     save_["locale"] = has_services() ? svc().global.locale : std::string();
 }
