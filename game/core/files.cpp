@@ -115,6 +115,45 @@ bool save(std::string_view name, const Json& object, std::string_view key) {
     return save_to(data_path(name), object, key);
 }
 
+namespace {
+
+// The text of a save file's bytes: Ok with `text` set, or the reason there is none.
+SaveFileRead text_of(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source, std::string& text) {
+    SaveFileRead out;
+    out.state = SaveFileState::Ok;
+    if (engine::looks_encrypted(bytes)) {
+        if (key.empty()) return unreadable(std::string(source) + ": encrypted, and no key was given");
+        auto plain = engine::decrypt(bytes, key, source);
+        if (!plain && plain.code() == engine::ErrorCode::WrongPassword) {
+            out = unreadable(std::string(source) +
+                             ": wrong password: written with another save key (by a build with another key "
+                             "setting); this build cannot read it");
+            out.other_key = true;
+            return out;
+        }
+        if (!plain) return unreadable(plain.error().message);
+        text.assign(reinterpret_cast<const char*>(plain->data()), plain->size());
+        return out;
+    }
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return out;
+}
+
+}  // namespace
+
+SaveFileRead read_save_text(std::string_view name, std::string_view key, std::string& text) {
+    const std::filesystem::path file = data_path(name);
+    if (file.empty()) return {};
+    auto bytes = engine::read_bytes(file);
+    if (!bytes) {
+        if (bytes.code() == engine::ErrorCode::NotFound) return {};
+        return unreadable(bytes.error().message);
+    }
+    return text_of(*bytes, key, file.string(), text);
+}
+
+SaveFileRead parse_save_text(std::string_view text, std::string_view source) { return parse_content(text, source); }
+
 SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source) {
     if (engine::looks_encrypted(bytes)) {
         if (key.empty()) return unreadable(std::string(source) + ": encrypted, and no key was given");

@@ -69,6 +69,11 @@ SaveFileRead read_save(std::string_view name, std::string_view key = {});
 SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key = {});
 // The same for bytes already in memory (an imported text); `source` names them in messages.
 SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source);
+// read_save in its two steps, for a caller that may skip the second: the file's text (Ok with
+// `text` set and no value, or why there is none), then its parse. The source names the file in
+// messages.
+SaveFileRead read_save_text(std::string_view name, std::string_view key, std::string& text);
+SaveFileRead parse_save_text(std::string_view text, std::string_view source);
 // The content, or `empty` when the file is missing or holds no save.
 Json load_save(std::string_view name, const Json& empty = Json::array(), std::string_view key = {});
 

@@ -212,8 +212,14 @@ void Saves::load_end() {
     }
 }
 
-SaveFileRead Saves::read_copy(std::string_view name) {
-    SaveFileRead read = Files::read_save(name, settings_.save_key);
+SaveFileRead Saves::read_copy(std::string_view name, std::string& text, const std::string* same_as, bool* same) {
+    SaveFileRead read = Files::read_save_text(name, settings_.save_key, text);
+    // The copies of one save are the same text: it is parsed once.
+    if (read.state == SaveFileState::Ok && same_as && text == *same_as) {
+        *same = true;
+        return read;
+    }
+    if (read.state == SaveFileState::Ok) read = Files::parse_save_text(text, Files::data_path(name).string());
     if (read.state == SaveFileState::Unreadable) {
         const std::string what = name == NAME ? "save" : name == BACKUP ? "backup" : "slot copy";
         log::warning("unreadable " + what + ": " + read.detail);
@@ -255,49 +261,72 @@ void Saves::load_all() {
     // Every copy is read, and each damaged one moved aside, before anything is written.
     struct Copy {
         std::string name;
+        std::string text;
         SaveFileRead read;
+        std::size_t source = 0;  // the copy whose parse this one shares (itself when parsed)
     };
     std::vector<Copy> copies;
     copies.reserve(3);
-    copies.push_back({std::string(NAME), read_copy(NAME)});
-    copies.push_back({std::string(BACKUP), read_copy(BACKUP)});
-    const bool working_ok = copies[0].read.state == SaveFileState::Ok;
-    const Copy* named = nullptr;  // the newest working copy, which names the slot
-    for (const Copy& c : copies)
-        if (c.read.state == SaveFileState::Ok && (!named || save_age(c.read.value) > save_age(named->read.value))) named = &c;
-    const int named_slot = named ? slot_of(named->read.value) : -1;
-    const int slot = named_slot >= 0 ? named_slot : (named ? 0 : hub_slot());
-    Copy slot_copy{slot_name(slot), read_copy(slot_name(slot))};
-    if (named) copies.push_back(std::move(slot_copy));
+    auto add = [&](std::string name) {
+        Copy c{std::move(name), {}, {}, copies.size()};
+        const Copy* parsed = nullptr;  // the first whole copy read so far
+        for (const Copy& e : copies)
+            if (e.read.state == SaveFileState::Ok && e.source == static_cast<std::size_t>(&e - copies.data())) {
+                parsed = &e;
+                break;
+            }
+        bool same = false;
+        c.read = read_copy(c.name, c.text, parsed ? &parsed->text : nullptr, &same);
+        if (same) c.source = static_cast<std::size_t>(parsed - copies.data());
+        copies.push_back(std::move(c));
+    };
+    auto value = [&](std::size_t i) -> const Json& { return copies[copies[i].source].read.value; };
+    auto whole = [&](std::size_t i) { return copies[i].read.state == SaveFileState::Ok; };
+    add(std::string(NAME));
+    add(std::string(BACKUP));
+    const bool working_ok = whole(0);
+    int named = -1;  // the newest working copy, which names the slot
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (whole(i) && (named < 0 || save_age(value(i)) > save_age(value(static_cast<std::size_t>(named))))) named = static_cast<int>(i);
+    const int named_slot = named >= 0 ? slot_of(value(static_cast<std::size_t>(named))) : -1;
+    const int slot = named_slot >= 0 ? named_slot : (named >= 0 ? 0 : hub_slot());
+    if (named >= 0) {
+        add(slot_name(slot));
+    } else {
+        // No working copy names a slot: the slot of the new game is read only so that a damaged
+        // file there is set aside before the new game is saved into it.
+        std::string text;
+        bool same = false;
+        (void)read_copy(slot_name(slot), text, nullptr, &same);
+    }
 
     // Of the whole copies the newest wins; on a tie the working save, then the backup.
     std::size_t best = copies.size();
     for (std::size_t i = 0; i < copies.size(); ++i)
-        if (copies[i].read.state == SaveFileState::Ok &&
-            (best == copies.size() || save_age(copies[i].read.value) > save_age(copies[best].read.value)))
-            best = i;
+        if (whole(i) && (best == copies.size() || save_age(value(i)) > save_age(value(best)))) best = i;
 
     if (best < copies.size()) {
         // The older copies are kept beside, not overwritten by the next save without a trace.
         std::string older;
         for (std::size_t i = 0; i < copies.size(); ++i) {
             const Copy& c = copies[i];
-            if (i == best || c.read.state != SaveFileState::Ok || save_age(c.read.value) >= save_age(copies[best].read.value))
-                continue;
+            if (i == best || !whole(i) || save_age(value(i)) >= save_age(value(best))) continue;
             const std::string aside = Files::move_aside(c.name, "older");
             older += (older.empty() ? "" : "; ") + copy_label(c.name) + " (save " +
-                     std::to_string(int_of(c.read.value, "save_version", 0)) + ") kept as " + aside;
+                     std::to_string(int_of(value(i), "save_version", 0)) + ") kept as " + aside;
         }
         const Copy& chosen = copies[best];
         if (!older.empty()) {
             const std::string used = copy_label(chosen.name) + " (save " +
-                                     std::to_string(int_of(chosen.read.value, "save_version", 0)) + ")";
+                                     std::to_string(int_of(value(best), "save_version", 0)) + ")";
             log::warning("loaded " + used + ", the newest copy: " + older);
             if (!load_notice_.empty()) load_notice_ += "\n";
             load_notice_ += player_text("SAVE_NEWER_COPY", {used, older}, "Loaded " + used + ", the newest copy; set aside: " + older);
         }
     }
 
+    // A copy that shares its parse is never chosen over the one it shares it with (a tie), so
+    // the chosen copy holds its own value.
     if (best < copies.size() && copies[best].name == BACKUP && !working_ok) {
         // The working save gave nothing: the backup is adopted as the store always did.
         adopt_backup_read(std::move(copies[best].read.value), BACKUP, /*at_start=*/true);

@@ -98,9 +98,10 @@ private:
     // After the files of one save: tells the player of a new reason, logs each reason once a
     // minute at most.
     bool report_save(bool ok);
-    // Reads one copy for the load; a damaged copy (or one of another key) is moved aside at once,
-    // before anything can be written over it.
-    SaveFileRead read_copy(std::string_view name);
+    // Reads one copy for the load into `text`; a damaged copy (or one of another key) is moved
+    // aside at once, before anything can be written over it. A copy whose text is `same_as` is
+    // not parsed again: `same` is set and the value left empty.
+    SaveFileRead read_copy(std::string_view name, std::string& text, const std::string* same_as, bool* same);
     // Writes the current slot's file; see from_file_.
     bool write_slot_line(const std::string& line);
     // When the working save and the backup give nothing: the newest whole slot file, with its
