@@ -15,12 +15,14 @@
 #include "app/art_tools.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/i18n/translations.hpp"
+#include "engine/io/file_lock.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/util/random.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/main_scene.hpp"
+#include "game/core/files.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
 #include "game/devtools/headless_game.hpp"
@@ -238,6 +240,23 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 
 // Exit code of a start whose main scene could not be loaded: the chain stops there.
 constexpr int kLoadFailed = 3;
+// Exit code of a start on a data folder that another running game uses.
+constexpr int kFolderInUse = 4;
+
+// One game per data folder, taken before anything there is read: two games on one folder would
+// each write over the other's progress. The system lets go of the lock of a game that was killed.
+std::unique_ptr<engine::FileLock> lock_data_folder(bool window) {
+    std::string refusal;
+    std::unique_ptr<engine::FileLock> lock = game::Files::lock_data_folder(refusal);
+    if (lock) return lock;
+    std::fprintf(stderr, "tolvane: %s\n", refusal.c_str());
+#ifdef TOLVANE_HAS_PLATFORM
+    if (window) (void)platform::show_error_box("Tolvane", refusal);
+#else
+    (void)window;
+#endif
+    return nullptr;
+}
 
 // The game from its first scene on: the services, then the loader chain.
 class Game {
@@ -451,8 +470,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tolvane: %s\n", error.c_str());
         return 1;
     }
+    const auto folder_lock = lock_data_folder(!o.headless && o.screenshot.empty());
+    if (!folder_lock) return kFolderInUse;
     if (!o.headless) return run_platform(o);
 #else
+    const auto folder_lock = lock_data_folder(false);
+    if (!folder_lock) return kFolderInUse;
     if (!o.headless) std::fprintf(stderr, "tolvane: built without a window; running headless\n");
 #endif
     return run_headless(o);

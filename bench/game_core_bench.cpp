@@ -14,6 +14,7 @@
 #include "engine/util/random.hpp"
 #include "game/core/pool.hpp"
 #include "game/services.hpp"
+#include "game/core/save_json.hpp"
 #include "game/core/util.hpp"
 
 namespace {

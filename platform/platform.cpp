@@ -13,6 +13,11 @@
 
 namespace platform {
 
+bool show_error_box(const std::string& title, const std::string& text) {
+    // Needs no SDL_Init: it opens its own connection to the display, if there is one.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<Platform> Platform::start(const PlatformOptions& options, std::string& error) {
     std::unique_ptr<Platform> p(new Platform());
     p->options_ = options;

@@ -32,6 +32,10 @@ struct FrameCallbacks {
     std::function<bool()> keep_running;                    // unset or true: go on; false ends run() after the frame
 };
 
+// A message box for a problem that stops the game before its window opens. False when no box
+// could be shown (no display); the caller has printed the message anyway.
+bool show_error_box(const std::string& title, const std::string& text);
+
 // The SDL back end as one piece: starts SDL, installs the real font metrics, the SDL operating
 // system services and the sound device into the engine (and puts the engine's defaults back on
 // destruction), and owns the window or the offscreen image with its renderer.

@@ -1,12 +1,14 @@
 #include "engine/io/files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -21,8 +23,10 @@ BeforeRenameHook& before_rename_hook() {
 }
 
 Error os_error(const fs::path& file, std::string_view what, int err) {
-    return make_error(err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io,
-                      "cannot " + std::string(what) + " '" + file.string() + "': " + std::strerror(err));
+    Error e = make_error(err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io,
+                         "cannot " + std::string(what) + " '" + file.string() + "': " + std::strerror(err));
+    e.system_error = err;
+    return e;
 }
 
 // Closes the descriptor on every path out of a function.
@@ -68,9 +72,37 @@ Result<void> write_temporary(const fs::path& tmp, std::span<const std::uint8_t> 
 }  // namespace
 
 fs::path temporary_path(const fs::path& file) {
+    // The writer's process id in the name: two games (or a game and a tool) writing one folder
+    // never share a temporary file, and start-up can tell a dead writer's leftovers from a live
+    // writer's file.
     fs::path tmp = file;
-    tmp += ".tmp";
+    tmp += "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
     return tmp;
+}
+
+std::optional<long> temporary_writer(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (!name.ends_with(kEnd)) return std::nullopt;
+    name.remove_suffix(kEnd.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() || name.size() - dot > 11) return std::nullopt;
+    long pid = 0;
+    for (char c : name.substr(dot + 1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool is_stale_temporary(std::string_view name) {
+    const std::optional<long> pid = temporary_writer(name);
+    if (!pid) return false;
+    // This process writes nothing while it looks; another one is gone when it cannot be
+    // signalled for want of existing (EPERM means it lives under another user).
+    if (*pid == static_cast<long>(::getpid())) return true;
+    if (*pid > static_cast<long>(std::numeric_limits<pid_t>::max())) return true;
+    return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
 }
 
 void set_before_rename_hook(BeforeRenameHook hook) { before_rename_hook() = std::move(hook); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,8 +42,14 @@ Result<std::vector<std::string>> list_folder(const std::filesystem::path& folder
 Result<void> write_atomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 Result<void> write_atomic(const std::filesystem::path& file, std::string_view text);
 
-// The name the content is written to before it takes the file's place ("s" -> "s.tmp").
+// The name the content is written to before it takes the file's place: the file's name, the
+// writing process's id and ".tmp" ("s" -> "s.4242.tmp").
 std::filesystem::path temporary_path(const std::filesystem::path& file);
+// The writer's process id of a temporary file's name, or nothing for other names.
+std::optional<long> temporary_writer(std::string_view name);
+// True for a temporary file's name whose writer cannot be writing it any more: this process
+// (when it is not writing), or a process that has ended.
+bool is_stale_temporary(std::string_view name);
 
 // Test hook: called after the temporary file is complete and synced, just before the rename.
 // Returning an error aborts the write there, as a crash would.

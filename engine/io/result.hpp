@@ -24,6 +24,7 @@ enum class ErrorCode {
 struct Error {
     std::string message;
     ErrorCode code = ErrorCode::Failed;
+    int system_error = 0;  // the operating system's errno when it refused, else 0
 };
 
 // Either a value or an Error; nothing here throws.

@@ -53,15 +53,9 @@ namespace game {
 
 namespace {
 
-std::string key_of(const ChoiceRecord& card) {
-    const auto it = card.extra.find("key");
-    return it != card.extra.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string key_of(const ChoiceRecord& card) { return card.key; }
 
-int count_of(const ChoiceRecord& card) {
-    const auto it = card.extra.find("count");
-    return it != card.extra.end() && it->is_number() ? std::max(1, static_cast<int>(it->get<double>())) : 1;
-}
+int count_of(const ChoiceRecord& card) { return std::max(1, card.count); }
 
 bool is_experience(std::string_view key) { return key.starts_with("lv") || key.starts_with("exp"); }
 
@@ -72,7 +66,9 @@ std::vector<ChoiceRecord> records_of(const std::vector<Json>& cards) {
     for (const Json& c : cards) {
         ChoiceRecord r;
         if (const auto it = c.find("info"); it != c.end() && it->is_string()) r.info = it->get<std::string>();
-        r.extra = nlohmann::json::parse(c.dump());
+        if (const auto it = c.find("key"); it != c.end() && it->is_string()) r.key = it->get<std::string>();
+        if (const auto it = c.find("count"); it != c.end() && it->is_number() && std::isfinite(it->get<double>()))
+            r.count = static_cast<int>(std::clamp(it->get<double>(), 0.0, 1e9));
         out.push_back(std::move(r));
     }
     return out;

@@ -11,7 +11,7 @@
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
 #include "game/core/run_start.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace engine {
 class Button;

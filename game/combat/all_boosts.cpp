@@ -388,8 +388,10 @@ bool AllBoosts::skip_wave() const { return engine::global_random().randf() < boo
 double AllBoosts::slow_down_enemies() const { return std::max(0.1, 1.0 - boosts_[Boosts::SLOW_DOWN_ENEMIES]); }
 
 double AllBoosts::hp_reg_reduced() const {
+    // A factor that only shrinks with its levels: used up, it leaves monsters no regeneration
+    // (snapping back to 1.0 would give the strongest reduction the weakest effect).
     const double v = boosts_[Boosts::HP_REG_REDUCE];
-    return v > 0.0 ? v : 1.0;
+    return std::isfinite(v) ? std::max(v, 0.0) : 1.0;
 }
 
 double AllBoosts::boss_chance() const { return fights(kOrcHunter) ? boosts_[Boosts::BOSS_CHANCE] : 0.0; }

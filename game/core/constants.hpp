@@ -68,14 +68,14 @@ inline constexpr bool SHOW_TERMS = true;
 // the defaults are the game's own pages and lead to no one else's service. Only http and https
 // addresses are ever opened (engine::Os::open_url).
 #ifdef TOLVANE_CHAT_LINK
-inline constexpr std::string_view DISCORD_INVITE_LINK = TOLVANE_CHAT_LINK;
+inline constexpr std::string_view CHAT_LINK = TOLVANE_CHAT_LINK;
 #else
-inline constexpr std::string_view DISCORD_INVITE_LINK = "https://tolvane.game/chat";
+inline constexpr std::string_view CHAT_LINK = "https://tolvane.game/chat";
 #endif
 #ifdef TOLVANE_FORUM_LINK
-inline constexpr std::string_view SUBREDDIT_LINK = TOLVANE_FORUM_LINK;
+inline constexpr std::string_view FORUM_LINK = TOLVANE_FORUM_LINK;
 #else
-inline constexpr std::string_view SUBREDDIT_LINK = "https://tolvane.game/forum";
+inline constexpr std::string_view FORUM_LINK = "https://tolvane.game/forum";
 #endif
 // How the credits name the two community places.
 #ifdef TOLVANE_CHAT_NAME

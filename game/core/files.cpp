@@ -2,13 +2,17 @@
 #include "game/core/log.hpp"
 #include "game/core/files.hpp"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include "engine/i18n/translations.hpp"
 #include "engine/io/crypto.hpp"
 #include "engine/io/csv.hpp"
 #include "engine/io/error_report.hpp"
+#include "engine/io/file_lock.hpp"
 #include "engine/io/files.hpp"
 #include "engine/io/paths.hpp"
 #include "engine/resources/resource_root.hpp"
@@ -69,14 +73,41 @@ bool save_to(const std::filesystem::path& file, const Json& object, std::string_
     return save_line_to(file, dump_save_line(object) + "\n", key);
 }
 
+engine::Result<void> write_line(const std::filesystem::path& file, std::string_view line, std::string_view key) {
+    if (file.empty()) return engine::make_error(engine::ErrorCode::BadPath, "cannot write: no file name");
+    return key.empty() ? engine::write_atomic(file, line) : engine::write_encrypted(file, line, key);
+}
+
 bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key) {
     if (file.empty()) return false;
-    engine::Result<void> written = key.empty() ? engine::write_atomic(file, line)
-                                               : engine::write_encrypted(file, line, key);
+    engine::Result<void> written = write_line(file, line, key);
     if (!written) {
-        log_error(written.error());
+        if (log_allowed(written.error().message)) log_error(written.error());
         return false;
     }
+    return true;
+}
+
+WriteProblem write_problem(const engine::Error& error) {
+    switch (error.system_error) {
+        case EROFS:
+        case EACCES:
+        case EPERM: return WriteProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT: return WriteProblem::DiskFull;
+        default: return WriteProblem::Other;
+    }
+}
+
+bool log_allowed(std::string_view key) {
+    using Clock = std::chrono::steady_clock;
+    static std::map<std::string, Clock::time_point, std::less<>> last;
+    const Clock::time_point now = Clock::now();
+    auto it = last.find(key);
+    if (it != last.end() && now - it->second < std::chrono::minutes(1)) return false;
+    // Bounded: keys are file names and causes, but a folder of many files must not grow it.
+    if (last.size() > 256) last.clear();
+    last[std::string(key)] = now;
     return true;
 }
 
@@ -84,12 +115,58 @@ bool save(std::string_view name, const Json& object, std::string_view key) {
     return save_to(data_path(name), object, key);
 }
 
+namespace {
+
+// The text of a save file's bytes: Ok with `text` set, or the reason there is none.
+SaveFileRead text_of(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source, std::string& text) {
+    SaveFileRead out;
+    out.state = SaveFileState::Ok;
+    if (engine::looks_encrypted(bytes)) {
+        if (key.empty()) return unreadable(std::string(source) + ": encrypted, and no key was given");
+        auto plain = engine::decrypt(bytes, key, source);
+        if (!plain && plain.code() == engine::ErrorCode::WrongPassword) {
+            out = unreadable(std::string(source) +
+                             ": wrong password: written with another save key (by a build with another key "
+                             "setting); this build cannot read it");
+            out.other_key = true;
+            return out;
+        }
+        if (!plain) return unreadable(plain.error().message);
+        text.assign(reinterpret_cast<const char*>(plain->data()), plain->size());
+        return out;
+    }
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return out;
+}
+
+}  // namespace
+
+SaveFileRead read_save_text(std::string_view name, std::string_view key, std::string& text) {
+    const std::filesystem::path file = data_path(name);
+    if (file.empty()) return {};
+    auto bytes = engine::read_bytes(file);
+    if (!bytes) {
+        if (bytes.code() == engine::ErrorCode::NotFound) return {};
+        return unreadable(bytes.error().message);
+    }
+    return text_of(*bytes, key, file.string(), text);
+}
+
+SaveFileRead parse_save_text(std::string_view text, std::string_view source) { return parse_content(text, source); }
+
 SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source) {
     if (engine::looks_encrypted(bytes)) {
         if (key.empty()) return unreadable(std::string(source) + ": encrypted, and no key was given");
         // A wrong key or a damaged file keeps its own cause: read as plain text it would only
         // be "not JSON".
         auto plain = engine::decrypt(bytes, key, source);
+        if (!plain && plain.code() == engine::ErrorCode::WrongPassword) {
+            SaveFileRead out = unreadable(std::string(source) +
+                                          ": wrong password: written with another save key (by a build with another key "
+                                          "setting); this build cannot read it");
+            out.other_key = true;
+            return out;
+        }
         if (!plain) return unreadable(plain.error().message);
         return parse_content(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()), source);
     }
@@ -132,13 +209,33 @@ std::string move_aside(std::string_view name, std::string_view why) {
     return aside;
 }
 
+std::unique_ptr<engine::FileLock> lock_data_folder(std::string& refusal) {
+    auto folder = engine::user_folder(engine::UserFolder::Data);
+    if (!folder) {
+        refusal = folder.error().message;
+        return nullptr;
+    }
+    engine::FileLock::Attempt attempt = engine::FileLock::take(*folder / std::string(LOCK));
+    if (attempt.lock) return std::move(attempt.lock);
+    if (attempt.busy) {
+        refusal = "another copy of the game is already running on the data folder " + folder->string();
+        if (attempt.holder > 0) refusal += " (process " + std::to_string(attempt.holder) + ")";
+        refusal += "; close it first. Nothing was changed.";
+    } else {
+        refusal = attempt.error;
+    }
+    return nullptr;
+}
+
 void remove_leftovers() {
     auto folder = engine::user_folder(engine::UserFolder::Data);
     if (!folder) return;
     auto names = engine::list_folder(*folder);
     if (!names) return;
     for (const std::string& name : *names) {
-        if (!name.ends_with(".tmp") && name != "temp") continue;
+        // Only what a writer that is gone left: a temporary file of a game still running on
+        // this folder (refused by the lock, but a tool may write here too) is its own business.
+        if (!engine::is_stale_temporary(name) && name != "temp") continue;
         auto removed = engine::remove_file(*folder / name);
         if (!removed) log_error(removed.error());
         else log::print("removed leftover " + name);

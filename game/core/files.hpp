@@ -1,14 +1,17 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/io/result.hpp"
 #include "game/core/save_json.hpp"
 
 namespace engine {
+class FileLock;
 class Translations;
 }
 
@@ -22,7 +25,11 @@ struct SaveFileRead {
     SaveFileState state = SaveFileState::Missing;
     Json value;          // the save (a non-empty JSON object) when Ok
     std::string detail;  // why it was unreadable
+    // Unreadable because it was written with another save key (a build with another key
+    // setting): a whole file this build cannot open, not damage.
+    bool other_key = false;
 };
+
 
 // The file functions everything persistent goes through. Names without a folder are files in the
 // user data folder ("s", "s_0", "save.back"); they may not leave it.
@@ -30,6 +37,10 @@ namespace Files {
 
 inline constexpr std::string_view CSV_PATH = "csv/skills/%s-Table 1.csv";  // under the resource root
 inline constexpr std::string_view LOG = "log";
+
+// Why a write failed, as far as the player can act on it.
+enum class WriteProblem { None, ReadOnly, DiskFull, Other };
+WriteProblem write_problem(const engine::Error& error);
 
 // The full path of a name in the user data folder; empty when the name would leave it.
 std::filesystem::path data_path(std::string_view name);
@@ -42,6 +53,12 @@ std::filesystem::path data_path(std::string_view name);
 // The same with the line already made (dump_save_line plus the line break), for writing one
 // save to several files.
 [[nodiscard]] bool save_line_to(const std::filesystem::path& file, std::string_view line, std::string_view key = {});
+// The same without the log line: the caller reports the failure.
+engine::Result<void> write_line(const std::filesystem::path& file, std::string_view line, std::string_view key = {});
+
+// True when a line under `key` may be logged now: each key once a minute at most, so a failure
+// that repeats every frame (a full disk) does not flood the log.
+bool log_allowed(std::string_view key);
 
 // Reads a save file's first line. With a key, a file that is encrypted is opened with it (a wrong
 // key or a damaged file is unreadable, and says which); a file that is not encrypted is read as
@@ -52,6 +69,11 @@ SaveFileRead read_save(std::string_view name, std::string_view key = {});
 SaveFileRead read_save_from(const std::filesystem::path& file, std::string_view key = {});
 // The same for bytes already in memory (an imported text); `source` names them in messages.
 SaveFileRead read_save_bytes(std::span<const std::uint8_t> bytes, std::string_view key, std::string_view source);
+// read_save in its two steps, for a caller that may skip the second: the file's text (Ok with
+// `text` set and no value, or why there is none), then its parse. The source names the file in
+// messages.
+SaveFileRead read_save_text(std::string_view name, std::string_view key, std::string& text);
+SaveFileRead parse_save_text(std::string_view text, std::string_view source);
 // The content, or `empty` when the file is missing or holds no save.
 Json load_save(std::string_view name, const Json& empty = Json::array(), std::string_view key = {});
 
@@ -60,9 +82,15 @@ Json load_save(std::string_view name, const Json& empty = Json::array(), std::st
 // names. Returns the new name or "".
 std::string move_aside(std::string_view name, std::string_view why = "corrupt");
 
-// Removes what a write cut short by a crash left in the data folder: the temporary files, and
-// the scratch file of older imports.
+// Removes what a write cut short by a crash left in the data folder: the temporary files of
+// writers that are gone (this process's own included), and the scratch file of older imports.
 void remove_leftovers();
+
+// One game per data folder: the lock taken before anything there is read or written, held
+// until the program ends. Null when the folder is in use (or cannot be locked), with the reason
+// for the player in `refusal`.
+inline constexpr std::string_view LOCK = "game.lock";
+std::unique_ptr<engine::FileLock> lock_data_folder(std::string& refusal);
 
 // Data tables: see data_table.hpp for the typing rules.
 Json load_csv(std::string_view type, const std::vector<std::string>& split = {});

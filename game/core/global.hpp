@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <build_info.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
@@ -23,7 +23,7 @@
 #include "game/core/building_shop.hpp"
 #include "game/core/hub_peers.hpp"
 #include "game/core/setting.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace engine {
 class CanvasItem;

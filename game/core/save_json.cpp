@@ -1,6 +1,7 @@
 #include "game/core/save_json.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -50,6 +51,8 @@ public:
                 const double d = v.get<double>();
                 if (std::isnan(d)) out_ += '0';
                 else if (std::isinf(d)) out_ += d > 0 ? "inf" : "-inf";
+                // A whole real is written as a whole number (5, not 5.0): read back, it is one.
+                else if (std::trunc(d) == d && std::fabs(d) < 9007199254740992.0) out_ += std::to_string(static_cast<long long>(d));
                 else values_.dump(v, false, false, 0);
                 break;
             }
@@ -72,8 +75,8 @@ bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) |
 // through a hash table kept per nesting level and reused. It reads what the JSON grammar allows
 // (as strictly as nlohmann's reader: UTF-8 checked, no control characters in strings, surrogate
 // escapes paired, numbers that overflow refused), plus the bare words inf, -inf, nan and -nan
-// where a value stands. Every number becomes a real; a repeated key keeps its first place and
-// the last value.
+// where a value stands. A whole number that fits in 64 bits stays whole, every other number
+// becomes a real; a repeated key keeps its first place and the last value.
 class SaveReader {
 public:
     explicit SaveReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -398,10 +401,15 @@ private:
             if (!digit()) return false;
             while (digit()) ++p_;
         }
-        // Whole numbers are read as integers and then made reals, so minus zero is plain zero.
-        if (integer && p_ - start == 2 && start[0] == '-') {
-            out = 0.0;
-            return true;
+        // A whole number stays whole (minus zero is plain zero), so it is written back as it
+        // was read; one too large for 64 bits is a real.
+        if (integer) {
+            std::int64_t whole = 0;
+            const auto r = std::from_chars(start, p_, whole);
+            if (r.ec == std::errc() && r.ptr == p_) {
+                out = whole;
+                return true;
+            }
         }
         double d = 0.0;
         const auto r = std::from_chars(start, p_, d);

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/json_fwd.hpp"
+
 namespace game {
 
-// Save data and open-ended tables: JSON objects that keep their insertion order.
-using Json = nlohmann::ordered_json;
-
 // The save's one-line JSON form. Infinite numbers are written as the bare words inf and -inf and
-// read back as infinities; NaN is written as 0. Strings are never altered on the way in or out.
+// read back as infinities; NaN is written as 0; whole numbers (and whole reals below 2^53) are
+// written and read back as whole numbers. Strings are never altered on the way in or out.
 std::string dump_save_line(const Json& value);
 
 struct SaveParseError {

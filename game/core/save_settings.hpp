@@ -8,13 +8,12 @@ namespace game {
 
 // Settings of the save store. The password and the author tag are the same in every copy of the
 // game (an exported save is read back with them on import), so they are obfuscation, not
-// secrecy; still, neither is ever printed or logged. Both can be changed at configure time.
+// secrecy; still, neither is ever printed or logged. The key is the build setting
+// TOLVANE_SAVE_KEY.
+std::string default_save_key();
+
 struct SaveSettings {
-#ifdef TOLVANE_SAVE_KEY
-    std::string save_key = TOLVANE_SAVE_KEY;
-#else
-    std::string save_key = "0x7c41e9b05a23";
-#endif
+    std::string save_key = default_save_key();
     std::string author = std::string(C::AUTHOR_TAG);
     // Limits on an imported text: it comes from the clipboard or a picked file. The inflated cap
     // sits near the largest real save; the text cap is its Base64 size with room for a header.

@@ -11,6 +11,7 @@
 
 #include "engine/io/files.hpp"
 #include "engine/io/paths.hpp"
+#include "engine/i18n/translations.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/global.hpp"
 #include "game/core/times.hpp"
@@ -30,6 +31,12 @@ int int_of(const Json& save, std::string_view key, int fallback) {
 }
 
 int hub_slot() { return has_services() ? svc().global.save_slot : 0; }
+
+// A text for the player: the translation when the tables have it, else the English form.
+std::string player_text(std::string_view key, const std::vector<engine::FormatArg>& args, std::string english) {
+    if (engine::translations().has(key)) return engine::translations().tr_format(key, args);
+    return english;
+}
 
 }  // namespace
 
@@ -69,28 +76,74 @@ bool Saves::save_all() {
     // One serialisation for the three copies. Every file is attempted even when one fails, and
     // the result says whether all were written.
     const std::string line = dump_save_line(save_) + "\n";
-    bool ok = Files::save_line_to(Files::data_path(NAME), line, settings_.save_key);
-    ok = Files::save_line_to(Files::data_path(BACKUP), line, settings_.save_key) && ok;
+    this_save_ = Files::WriteProblem::None;
+    bool ok = write_file(Files::data_path(NAME), line, settings_.save_key);
+    ok = write_file(Files::data_path(BACKUP), line, settings_.save_key) && ok;
     ok = write_slot_line(line) && ok;
-    ok = Files::save(HINT_FILE, Json::object()) && ok;
-    if (!ok) log::error("save failed: not every save file could be written");
-    else from_file_ = true;
-    return ok;
+    ok = write_file(Files::data_path(HINT_FILE), dump_save_line(Json::object()) + "\n", {}) && ok;
+    if (ok) from_file_ = true;
+    return report_save(ok);
+}
+
+bool Saves::write_file(const std::filesystem::path& file, std::string_view line, std::string_view key) {
+    if (file.empty()) {  // the data folder is unusable, and finding that out has said why
+        if (this_save_ == Files::WriteProblem::None) this_save_ = Files::WriteProblem::Other;
+        return false;
+    }
+    engine::Result<void> written = Files::write_line(file, line, key);
+    if (written) return true;
+    const engine::Error& e = written.error();
+    if (this_save_ == Files::WriteProblem::None) this_save_ = Files::write_problem(e);
+    // A failing folder fails every save: its line once a minute is enough.
+    if (Files::log_allowed(e.message)) Errors::log_error_message(e.message);
+    return false;
+}
+
+bool Saves::report_save(bool ok) {
+    if (ok) {
+        if (problem_ != Files::WriteProblem::None) log::print("saving works again");
+        problem_ = Files::WriteProblem::None;
+        return true;
+    }
+    const Files::WriteProblem cause = this_save_ == Files::WriteProblem::None ? Files::WriteProblem::Other : this_save_;
+    const char* key = cause == Files::WriteProblem::ReadOnly   ? "SAVE_FAILED_READ_ONLY"
+                      : cause == Files::WriteProblem::DiskFull ? "SAVE_FAILED_DISK_FULL"
+                                                               : "SAVE_FAILED";
+    if (Files::log_allowed(std::string("save failed ") + key))
+        log::error(std::string("save failed: not every save file could be written (") +
+                   (cause == Files::WriteProblem::ReadOnly   ? "the folder is read-only"
+                    : cause == Files::WriteProblem::DiskFull ? "the disk is full"
+                                                             : "see the line before") +
+                   ")");
+    if (cause != problem_) {
+        problem_ = cause;
+        save_failed.emit(key);
+    }
+    return false;
 }
 
 bool Saves::write_slot_line(const std::string& line) {
     const std::string name = slot_name(hub_slot());
-    if (!from_file_ && Files::read_save(name, settings_.save_key).state == SaveFileState::Ok) {
-        // A new game over a whole slot file: keep that copy of the progress beside it.
-        log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", which held a save");
-        if (Files::move_aside(name, "kept").empty()) return false;
+    if (!from_file_) {
+        // A new game over a slot file: keep what is there beside it, whole or not, since it may be
+        // the only copy of the player's progress.
+        SaveFileRead there = Files::read_save(name, settings_.save_key);
+        if (there.state == SaveFileState::Ok) {
+            log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", which held a save");
+            if (Files::move_aside(name, "kept").empty()) return false;
+        } else if (there.state == SaveFileState::Unreadable) {
+            log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", whose file does not read: " +
+                         there.detail);
+            if (Files::move_aside(name, there.other_key ? "other-key" : "corrupt").empty()) return false;
+        }
     }
-    return Files::save_line_to(Files::data_path(name), line, settings_.save_key);
+    return write_file(Files::data_path(name), line, settings_.save_key);
 }
 
 bool Saves::save() {
     stamp();
-    return write(NAME, save_);
+    this_save_ = Files::WriteProblem::None;
+    return report_save(write_file(Files::data_path(NAME), dump_save_line(save_) + "\n", settings_.save_key));
 }
 
 void Saves::stamp() {
@@ -104,12 +157,15 @@ void Saves::stamp() {
     save_["save_version"] = next;
     save_version = next;
     int high = int_of(save_, "save_version_1", 0);
-    if (old > next) ++high;
+    if (old > next && high < std::numeric_limits<int>::max()) ++high;  // a save may claim anything
     save_["save_version_1"] = high;
     save_["locale"] = has_services() ? svc().global.locale : std::string();
 }
 
-bool Saves::save_current() { return write_slot_line(dump_save_line(save_) + "\n"); }
+bool Saves::save_current() {
+    this_save_ = Files::WriteProblem::None;
+    return report_save(write_slot_line(dump_save_line(save_) + "\n"));
+}
 
 std::filesystem::path Saves::backup_file(std::string_view file) const {
     if (file == BACKUP) return Files::data_path(BACKUP);
@@ -156,20 +212,134 @@ void Saves::load_end() {
     }
 }
 
+SaveFileRead Saves::read_copy(std::string_view name, std::string& text, const std::string* same_as, bool* same) {
+    SaveFileRead read = Files::read_save_text(name, settings_.save_key, text);
+    // The copies of one save are the same text: it is parsed once.
+    if (read.state == SaveFileState::Ok && same_as && text == *same_as) {
+        *same = true;
+        return read;
+    }
+    if (read.state == SaveFileState::Ok) read = Files::parse_save_text(text, Files::data_path(name).string());
+    if (read.state == SaveFileState::Unreadable) {
+        const std::string what = name == NAME ? "save" : name == BACKUP ? "backup" : "slot copy";
+        log::warning("unreadable " + what + ": " + read.detail);
+        const std::string aside = Files::move_aside(name, read.other_key ? "other-key" : "corrupt");
+        // Not damage: the player may have changed builds, and should hear why the save is gone.
+        if (read.other_key) {
+            if (!load_notice_.empty()) load_notice_ += "\n";
+            load_notice_ += player_text("SAVE_OTHER_KEY", {aside}, "A save of another save key was set aside: " + aside);
+        }
+    }
+    return read;
+}
+
+namespace {
+
+// The write counters of a save, high one first: orders saves by their age.
+std::pair<int, int> save_age(const Json& save) {
+    return {int_of(save, "save_version_1", 0), int_of(save, "save_version", 0)};
+}
+
+int slot_of(const Json& save) {
+    auto settings = save.find("settings");
+    if (settings == save.end() || !settings->is_object()) return -1;
+    const int slot = int_of(*settings, "save_slot", -1);
+    return slot >= 0 && slot < 1000 ? slot : -1;
+}
+
+std::string copy_label(std::string_view name) {
+    if (name == Saves::NAME) return "the working save";
+    if (name == Saves::BACKUP) return "the backup";
+    return "the copy of slot " + std::to_string(std::atoi(std::string(name.substr(2)).c_str()) + 1);
+}
+
+}  // namespace
+
 void Saves::load_all() {
     Files::remove_leftovers();  // nothing is being written now: a temporary file is a dead write's
-    SaveFileRead main = Files::read_save(NAME, settings_.save_key);
-    if (main.state == SaveFileState::Unreadable) {
-        log::warning("unreadable save: " + main.detail);
-        Files::move_aside(NAME);  // it would be overwritten by the next save
+    load_notice_.clear();
+    // Every copy is read, and each damaged one moved aside, before anything is written.
+    struct Copy {
+        std::string name;
+        std::string text;
+        SaveFileRead read;
+        std::size_t source = 0;  // the copy whose parse this one shares (itself when parsed)
+    };
+    std::vector<Copy> copies;
+    copies.reserve(3);
+    auto add = [&](std::string name) {
+        Copy c{std::move(name), {}, {}, copies.size()};
+        const Copy* parsed = nullptr;  // the first whole copy read so far
+        for (const Copy& e : copies)
+            if (e.read.state == SaveFileState::Ok && e.source == static_cast<std::size_t>(&e - copies.data())) {
+                parsed = &e;
+                break;
+            }
+        bool same = false;
+        c.read = read_copy(c.name, c.text, parsed ? &parsed->text : nullptr, &same);
+        if (same) c.source = static_cast<std::size_t>(parsed - copies.data());
+        copies.push_back(std::move(c));
+    };
+    auto value = [&](std::size_t i) -> const Json& { return copies[copies[i].source].read.value; };
+    auto whole = [&](std::size_t i) { return copies[i].read.state == SaveFileState::Ok; };
+    add(std::string(NAME));
+    add(std::string(BACKUP));
+    const bool working_ok = whole(0);
+    int named = -1;  // the newest working copy, which names the slot
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (whole(i) && (named < 0 || save_age(value(i)) > save_age(value(static_cast<std::size_t>(named))))) named = static_cast<int>(i);
+    const int named_slot = named >= 0 ? slot_of(value(static_cast<std::size_t>(named))) : -1;
+    const int slot = named_slot >= 0 ? named_slot : (named >= 0 ? 0 : hub_slot());
+    if (named >= 0) {
+        add(slot_name(slot));
+    } else {
+        // No working copy names a slot: the slot of the new game is read only so that a damaged
+        // file there is set aside before the new game is saved into it.
+        std::string text;
+        bool same = false;
+        (void)read_copy(slot_name(slot), text, nullptr, &same);
     }
-    if (main.state == SaveFileState::Ok) {
-        save_ = std::move(main.value);
+
+    // Of the whole copies the newest wins; on a tie the working save, then the backup.
+    std::size_t best = copies.size();
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (whole(i) && (best == copies.size() || save_age(value(i)) > save_age(value(best)))) best = i;
+
+    if (best < copies.size()) {
+        // The older copies are kept beside, not overwritten by the next save without a trace.
+        std::string older;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const Copy& c = copies[i];
+            if (i == best || !whole(i) || save_age(value(i)) >= save_age(value(best))) continue;
+            const std::string aside = Files::move_aside(c.name, "older");
+            older += (older.empty() ? "" : "; ") + copy_label(c.name) + " (save " +
+                     std::to_string(int_of(value(i), "save_version", 0)) + ") kept as " + aside;
+        }
+        const Copy& chosen = copies[best];
+        if (!older.empty()) {
+            const std::string used = copy_label(chosen.name) + " (save " +
+                                     std::to_string(int_of(value(best), "save_version", 0)) + ")";
+            log::warning("loaded " + used + ", the newest copy: " + older);
+            if (!load_notice_.empty()) load_notice_ += "\n";
+            load_notice_ += player_text("SAVE_NEWER_COPY", {used, older}, "Loaded " + used + ", the newest copy; set aside: " + older);
+        }
+    }
+
+    // A copy that shares its parse is never chosen over the one it shares it with (a tie), so
+    // the chosen copy holds its own value.
+    if (best < copies.size() && copies[best].name == BACKUP && !working_ok) {
+        // The working save gave nothing: the backup is adopted as the store always did.
+        adopt_backup_read(std::move(copies[best].read.value), BACKUP, /*at_start=*/true);
+    } else if (best < copies.size()) {
+        save_ = std::move(copies[best].read.value);
         from_file_ = true;
-    } else if (!adopt_backup(BACKUP, settings_.save_key, /*at_start=*/true) && save_.empty()) {
-        // Neither working file gave a save: the slot files hold the same saves.
-        save_ = recover_from_slots();
-        from_file_ = !save_.empty();
+    } else {
+        log::print(std::string(NO_BACK));
+        if (save_.empty()) {
+            // Neither working file gave a save: the slot files hold the same saves.
+            save_ = recover_from_slots();
+            from_file_ = !save_.empty();
+        }
     }
     handle_save(save_);
     load_end();
@@ -223,13 +393,16 @@ bool Saves::adopt_backup(std::string_view file, std::string_view key, bool at_st
     SaveFileRead read = path.empty() ? SaveFileRead{} : Files::read_save_from(path, key);
     if (read.state == SaveFileState::Unreadable && file == BACKUP) {
         log::warning("unreadable backup: " + read.detail);
-        Files::move_aside(BACKUP);
+        Files::move_aside(BACKUP, read.other_key ? "other-key" : "corrupt");
     }
     if (read.state != SaveFileState::Ok) {
         log::print(std::string(NO_BACK));
         return false;
     }
-    Json backup = std::move(read.value);
+    return adopt_backup_read(std::move(read.value), file, at_start);
+}
+
+bool Saves::adopt_backup_read(Json backup, std::string_view file, bool at_start) {
     if (file != BACKUP) backup[std::string(BACK)] = std::string(file);
     old_save_ = backup;
     if (!handle_save(backup)) return false;
@@ -260,7 +433,8 @@ bool Saves::load_slot(std::string_view file, int id) {
     SaveFileRead read = Files::read_save(file, settings_.save_key);
     if (read.state == SaveFileState::Unreadable) {
         log::warning("unreadable slot: " + read.detail);
-        Files::move_aside(file);  // the new game in this slot must not overwrite the damaged file
+        // the new game in this slot must not overwrite the file
+        Files::move_aside(file, read.other_key ? "other-key" : "corrupt");
     }
     Json slot = read.state == SaveFileState::Ok ? std::move(read.value) : Json::object();
     Json& settings = slot["settings"];
@@ -269,9 +443,10 @@ bool Saves::load_slot(std::string_view file, int id) {
     // The working files first: only when both hold the slot may the caller switch to it (the
     // next load reads "s"; a switch over a stale "s" would save the old game into this slot).
     const std::string line = dump_save_line(slot) + "\n";
-    bool ok = Files::save_line_to(Files::data_path(NAME), line, settings_.save_key);
-    ok = ok && Files::save_line_to(Files::data_path(BACKUP), line, settings_.save_key);
-    if (!ok) {
+    this_save_ = Files::WriteProblem::None;
+    bool ok = write_file(Files::data_path(NAME), line, settings_.save_key);
+    ok = ok && write_file(Files::data_path(BACKUP), line, settings_.save_key);
+    if (!report_save(ok)) {
         log::error("cannot switch to slot " + std::to_string(id) + ": the working save could not be written");
         return false;
     }

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/signal.hpp"
 #include "game/core/files.hpp"
@@ -32,6 +33,9 @@ public:
     engine::Signal<> reset_all;          // after delete_all
     engine::Signal<> old_save;           // a save being loaded is older than the one in memory
     engine::Signal<> old_version;        // a save written by an older build was loaded
+    // A save could not be written: the translation key of the reason. Once per reason until a
+    // save succeeds again, so the player is told, not nagged.
+    engine::Signal<std::string> save_failed;
 
     // Sections. `l` gives a copy of the section, or `def` when it is absent or not a dictionary;
     // `section` gives the stored dictionary itself for in-place changes (made when missing).
@@ -74,6 +78,12 @@ public:
     const Json& data() const { return save_; }
     // The state of the slot file last read by load_slot (a damaged slot is moved aside first).
     const Json& held_back() const { return old_save_; }
+    // What the last load had to choose or set aside, for the player (translated); empty when
+    // every copy agreed. The HUD shows it once and takes it.
+    std::string take_load_notice() { return std::exchange(load_notice_, std::string()); }
+    const std::string& load_notice() const { return load_notice_; }
+    // The reason of the last failed save, None once a save succeeded.
+    Files::WriteProblem save_problem() const { return problem_; }
 
     int save_version = 0;
     int save_version_1 = 0;
@@ -83,6 +93,15 @@ private:
     // Where a developer copy named by the player lives; empty when the name is refused.
     std::filesystem::path backup_file(std::string_view file) const;
     bool write(std::string_view name, const Json& object);
+    // One file of a save: the first failure of a save keeps its reason for report_save.
+    bool write_file(const std::filesystem::path& file, std::string_view line, std::string_view key);
+    // After the files of one save: tells the player of a new reason, logs each reason once a
+    // minute at most.
+    bool report_save(bool ok);
+    // Reads one copy for the load into `text`; a damaged copy (or one of another key) is moved
+    // aside at once, before anything can be written over it. A copy whose text is `same_as` is
+    // not parsed again: `same` is set and the value left empty.
+    SaveFileRead read_copy(std::string_view name, std::string& text, const std::string* same_as, bool* same);
     // Writes the current slot's file; see from_file_.
     bool write_slot_line(const std::string& line);
     // When the working save and the backup give nothing: the newest whole slot file, with its
@@ -92,6 +111,7 @@ private:
     void stamp();
     void load_end();
     bool adopt_backup(std::string_view file, std::string_view key, bool at_start);
+    bool adopt_backup_read(Json backup, std::string_view file, bool at_start);
 
     SaveSettings settings_;
     // False while the save in memory is a new game that no file gave and none holds yet: such a
@@ -100,6 +120,9 @@ private:
     bool from_file_ = true;
     Json save_ = Json::object();
     Json old_save_ = Json::object();
+    std::string load_notice_;
+    Files::WriteProblem problem_ = Files::WriteProblem::None;      // reported to the player
+    Files::WriteProblem this_save_ = Files::WriteProblem::None;    // first failure of the save under way
 };
 
 }  // namespace game

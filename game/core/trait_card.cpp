@@ -82,7 +82,7 @@ const Skill* skill_of(const Hero* hero) { return hero ? hero->skill : nullptr; }
 ChoiceRecord TraitCard::boost_info(const SkillBoosts& table, const Hero* hero, std::string_view key, bool title_first,
                                    bool show_next) {
     ChoiceRecord card;
-    card.extra = {{"key", std::string(key)}};
+    card.key = std::string(key);
     const SkillBoostRow* row = table.row(key);
     if (!row) {
         card.info = Util::white_bold(std::string(key));
@@ -141,9 +141,8 @@ ChoiceRecord TraitCard::boost_info(const SkillBoosts& table, const Hero* hero, s
             if (!recipe->icon.empty()) card.texture = engine::textures().load("art/cut_icons/" + recipe->icon + ".png");
             card.modulate = recipe->tint.value_or(engine::colors::kWhite);
             if (recipe->change_color)
-                card.extra["color"] = {{"min", recipe->change_color->min},
-                                       {"max", recipe->change_color->max},
-                                       {"color", recipe->change_color->color}};
+                card.recolor = ChoiceRecord::Recolor{recipe->change_color->min, recipe->change_color->max,
+                                                     recipe->change_color->color};
         }
     }
     return card;

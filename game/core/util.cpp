@@ -1,5 +1,7 @@
 #include "game/core/util.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/node.hpp"
 #include "engine/math/color.hpp"
@@ -54,26 +54,9 @@ double clamp_value(double v, double c);
 // Whole seconds since 1970, the default seed of take().
 std::int64_t now_seed();
 
-// Shuffles the caller's array in place with the shared generator seeded by seed, repeating
-// elements when it is shorter than count, and cuts it to count. The generator stays seeded, so
-// later draws continue from this seed. An empty array leaves the generator untouched.
-template <class T>
-std::vector<T>& take(std::vector<T>& array, int count, std::int64_t seed = now_seed()) {
-    if (array.empty()) return array;
-    engine::Random& rng = engine::global_random();
-    rng.set_seed(static_cast<std::uint64_t>(seed));
-    rng.shuffle(array);
-    while (static_cast<int>(array.size()) < count) {
-        array.push_back(array.front());
-        rng.shuffle(array);
-    }
-    if (count >= 0 && static_cast<std::size_t>(count) < array.size()) array.resize(static_cast<std::size_t>(count));
-    return array;
-}
-
-// The same draw from a generator of the caller's, which stays as the draw leaves it; the shared
-// generator is not touched. For offers that must repeat per seed without replaying every later
-// draw of the game.
+// Shuffles the caller's array in place with the generator given, repeating elements when it is
+// shorter than count, and cuts it to count. The generator stays as the draw leaves it. For
+// offers that must repeat per seed without replaying every later draw of the game.
 template <class T>
 std::vector<T>& take(std::vector<T>& array, int count, engine::Random& rng) {
     if (array.empty()) return array;
@@ -84,6 +67,16 @@ std::vector<T>& take(std::vector<T>& array, int count, engine::Random& rng) {
     }
     if (count >= 0 && static_cast<std::size_t>(count) < array.size()) array.resize(static_cast<std::size_t>(count));
     return array;
+}
+
+// The same draw with the shared generator seeded by seed. The generator stays seeded, so later
+// draws continue from this seed. An empty array leaves the generator untouched.
+template <class T>
+std::vector<T>& take(std::vector<T>& array, int count, std::int64_t seed = now_seed()) {
+    if (array.empty()) return array;
+    engine::Random& rng = engine::global_random();
+    rng.set_seed(static_cast<std::uint64_t>(seed));
+    return take(array, count, rng);
 }
 
 template <class T>

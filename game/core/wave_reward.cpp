@@ -145,12 +145,12 @@ std::vector<std::string> WaveReward::draw(const Util::WeightedTable& table) {
 std::vector<ChoiceRecord> WaveReward::cards(const std::vector<std::string>& keys) {
     std::vector<ChoiceRecord> out;
     for (const std::string& key : keys) {
-        auto it = std::find_if(out.begin(), out.end(), [&](const ChoiceRecord& c) { return c.extra["key"] == key; });
+        auto it = std::find_if(out.begin(), out.end(), [&](const ChoiceRecord& c) { return c.key == key; });
         if (it == out.end()) {
             out.push_back(card(key));
             it = out.end() - 1;
         }
-        it->extra["count"] = it->extra["count"].get<int>() + 1;
+        ++it->count;
     }
     return out;
 }
@@ -194,7 +194,8 @@ ChoiceRecord WaveReward::card(std::string_view key) {
     ChoiceRecord card;
     card.info = std::move(info);
     card.texture = picture(key);
-    card.extra = {{"key", std::string(key)}, {"count", 0}};
+    card.key = std::string(key);
+    card.count = 0;
     return card;
 }
 

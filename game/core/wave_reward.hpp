@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/core/util.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/i18n/text_format.hpp"
 #include "engine/i18n/translations.hpp"
@@ -122,12 +123,14 @@ std::vector<BuildingBoosts::Boost> make_boosts() {
 
 Ascensions* ascensions() { return has_services() ? &svc().ascensions : nullptr; }
 
-// A saved level: whole, not negative; anything that is not a number reads 0.
+// A saved level: whole, not negative, at most a million (far past any building's top, and small
+// enough that the levels of all buildings add up without overflow); anything that is not a
+// number reads 0.
 int saved_level(const Json& v) {
     if (!v.is_number()) return 0;
     const double d = v.get<double>();
     if (!std::isfinite(d) || d <= 0.0) return 0;
-    return static_cast<int>(std::min(d, 1e9));
+    return static_cast<int>(std::min(d, 1e6));
 }
 
 }  // namespace
@@ -173,9 +176,9 @@ int BuildingBoosts::level(std::string_view key) const {
 }
 
 int BuildingBoosts::statues_level() const {
-    int sum = 0;
+    long long sum = 0;
     for (std::string_view s : STATUES) sum += level(s);
-    return sum;
+    return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
 bool BuildingBoosts::is_statue(std::string_view key) {
@@ -297,7 +300,7 @@ std::string BuildingBoosts::building_boost_info(std::string_view key) const {
 void BuildingBoosts::level_up_building(std::string_view key, int levels) {
     auto it = levels_.find(key);
     if (it == levels_.end()) return;
-    it->second = std::max(0, it->second + levels);
+    it->second = static_cast<int>(std::clamp<long long>(static_cast<long long>(it->second) + levels, 0, std::numeric_limits<int>::max()));
     recompute();
 }
 

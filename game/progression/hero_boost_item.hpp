@@ -3,7 +3,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/ui/panel_container.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace engine {
 class Button;

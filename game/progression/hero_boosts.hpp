@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 #include "game/ui/pop.hpp"
 
 namespace engine {

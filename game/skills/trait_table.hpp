@@ -8,7 +8,7 @@
 
 #include "engine/io/result.hpp"
 #include "engine/util/string_map.hpp"
-#include "game/core/save_json.hpp"
+#include "game/core/json_fwd.hpp"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/ui/control.hpp"
 #include "game/core/handle_meta.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 
 namespace engine {
 class RichTextLabel;

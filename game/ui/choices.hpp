@@ -7,7 +7,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/math/vec2.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 #include "game/ui/unstoppable_popup.hpp"
 
 namespace engine {

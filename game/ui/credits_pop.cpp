@@ -49,7 +49,7 @@ std::string CreditsPop::credits_text() { return credits_text(Credits::SPECIAL(),
 std::string CreditsPop::credits_text(const std::vector<Credits::Entry>& special, const std::vector<Credits::Entry>& all) {
     std::string t = "[center]\n";
     t += ScreenText::format(engine::tr("THANK_ALL"),
-                            {link(C::CHAT_NAME, C::DISCORD_INVITE_LINK), link(C::FORUM_NAME, C::SUBREDDIT_LINK)});
+                            {link(C::CHAT_NAME, C::CHAT_LINK), link(C::FORUM_NAME, C::FORUM_LINK)});
     t += "\n\n" + engine::tr("SPECIAL_THANKS");
     for (const Credits::Entry& e : special)
         t += "\n" + link(SkillBoosts::capitalized(e.name), e.link) + " · " + engine::escape_bbcode(e.licence);

@@ -28,9 +28,17 @@ public:
     void show_indicator();
     bool blinking() const;
 
+    // Turns the word into a notice: `text` shown steadily for NOTICE_SECONDS of real time, then
+    // hidden with the word put back (a failed save says why here, where the player looks).
+    static constexpr double NOTICE_SECONDS = 8.0;
+    void show_notice(const std::string& text);
+    bool showing_notice() const;
+
 private:
     int loops_ = 3;
     std::shared_ptr<engine::Tween> blink_;
+    std::shared_ptr<engine::Tween> notice_;
+    std::string word_;  // the word, while a notice stands in its place
 };
 
 }  // namespace game

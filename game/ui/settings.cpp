@@ -198,7 +198,7 @@ void Settings::build() {
     auto* credits = doors->make_child<engine::Button>("CREDITS", "Credits");
     credits->pressed.connect(this, [this] { show_credits.emit(); });
     auto* community = doors->make_child<engine::Button>("COMMUNITY", "Community");
-    community->pressed.connect(this, [] { (void)engine::os().open_url(C::DISCORD_INVITE_LINK); });
+    community->pressed.connect(this, [] { (void)engine::os().open_url(C::CHAT_LINK); });
     exit_ = doors->make_child<ConfirmButton>("EXIT", "Exit");
     exit_->confirmed.connect(this, [] { svc().global.quit(); });
     retreat_ = doors->make_child<ConfirmButton>("RETREAT", "Retreat");

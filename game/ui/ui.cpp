@@ -465,6 +465,8 @@ void UI::ready() {
     refresh_leaderboard();
     show_currency();
     notification_pop_->set_position({popup_layer_->size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
+    // What the load had to choose among the copies of the save (or set aside) is told once.
+    if (const std::string notice = svc().saves.take_load_notice(); !notice.empty()) notification_pop_->notify(notice, false);
 }
 
 void UI::exit_tree() {
@@ -515,6 +517,7 @@ void UI::connect_signals() {
     });
     keep(saves.load_all_signal, [this] { load_misc(); });
     keep(saves.old_save, [this] { on_old_save(); });
+    keep(saves.save_failed, [this](const std::string& reason) { show_save_failed(reason); });
     AllBoosts& boosts = svc().all_boosts;
     keep(boosts.game_speed_changed, [this] { setup_game_speed(); });
     keep(svc().relics.add_material_signal, [this](const std::string& key, int count) { on_add_material(key, count); });
@@ -673,6 +676,7 @@ void UI::start_warning() { warning_->start(); }
 void UI::stop_warning() { warning_->stop(); }
 
 void UI::show_saving() {
+    if (save_indicator_->showing_notice()) return;  // the reason of a failed save stays up
     saving_->show();
     if (saving_tween_) saving_tween_->kill();
     save_indicator_->show_indicator();
@@ -687,6 +691,19 @@ void UI::show_saving() {
             loading_icon_->set_region({{32.0f * frame, 0.0f}, {32.0f, 32.0f}});
         },
         0.0, 10.0 * blink, blink);
+    saving_tween_->tween_callback([this] { saving_->hide(); });
+}
+
+void UI::show_save_failed(const std::string& reason) {
+    if (saving_tween_) saving_tween_->kill();
+    saving_tween_.reset();
+    saving_->show();
+    save_indicator_->show_notice(engine::tr(reason));
+    if (!is_inside_tree()) return;
+    saving_tween_ = engine::create_tween(this);
+    saving_tween_->set_pause_mode(engine::TweenPauseMode::Process);
+    const double scale = svc().global.speed_scale();
+    saving_tween_->tween_interval(SaveIndicator::NOTICE_SECONDS * (scale > 0.0 ? scale : 1.0));
     saving_tween_->tween_callback([this] { saving_->hide(); });
 }
 
@@ -844,6 +861,8 @@ void UI::on_layer_resized() {
         if (auto* pop = dynamic_cast<Pop*>(p)) pop->center_child();
     }
     notification_pop_->set_position({popup_layer_->size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
+    // What the load had to choose among the copies of the save (or set aside) is told once.
+    if (const std::string notice = svc().saves.take_load_notice(); !notice.empty()) notification_pop_->notify(notice, false);
 }
 
 bool UI::has_pop() const {

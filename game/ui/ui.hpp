@@ -12,7 +12,7 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
-#include "game/ui/choice_record.hpp"
+#include "game/core/choice_record.hpp"
 #include "game/progression/dialogues.hpp"
 
 namespace engine {
@@ -99,6 +99,8 @@ public:
     void start_warning();
     void stop_warning();
     void show_saving();
+    // A save failed: the saving indicator shows the reason (a translation key) for a while.
+    void show_save_failed(const std::string& reason);
     void setup_game_speed();
     void check_speed_button();
     void pause_over();

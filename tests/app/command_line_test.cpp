@@ -2,12 +2,18 @@
 // image it cannot write is never reported as written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -164,3 +170,67 @@ TEST(CommandLine, TheTownPictureIsAPngFile) {
     std::filesystem::remove(png);
 }
 #endif
+
+TEST(CommandLine, ASecondGameOnADataFolderInUseSaysSoAndTouchesNothing) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "tolvane-two-games-XXXXXX").string();
+    const fs::path root = ::mkdtemp(tmpl.data());
+    const std::string env = "TOLVANE_DATA_DIR='" + (root / "data").string() + "' TOLVANE_DOCUMENTS_DIR='" +
+                            (root / "docs").string() + "'";
+    fs::create_directories(root / "data");
+    // A first game plays and saves, so the folder holds the files of a game.
+    ASSERT_EQ(run("--headless --frames 600", env).status, 0);
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(root / "data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    // A game that keeps running holds the folder.
+    const std::string command = env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" TOLVANE_APP "' --headless > /dev/null 2>&1";
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(first, 0);
+    // Until it has the lock: its id is in the lock file.
+    const fs::path lock = root / "data" / "game.lock";
+    for (int i = 0; i < 400; ++i) {
+        std::ifstream in(lock);
+        long pid = 0;
+        if (in >> pid && pid == first) break;
+        ::usleep(25000);
+    }
+    const Outcome second = run("--headless --frames 600", env);
+    EXPECT_EQ(second.status, 4) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already running"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(std::to_string(first)), std::string::npos) << second.output;
+    // A game that is killed leaves the lock behind, and the next start takes it over.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    const Outcome third = run("--headless --frames 60", env);
+    EXPECT_EQ(third.status, 0) << third.output;
+    // A refused start writes nothing: with the folder held (here by the test itself, which
+    // writes nothing meanwhile) every file stays as it was, byte for byte.
+    {
+        const pid_t keeper = ::fork();
+        if (keeper == 0) {
+            const int fd = ::open(lock.c_str(), O_RDWR);
+            ::flock(fd, LOCK_EX);
+            ::pause();
+            ::_exit(0);
+        }
+        ::usleep(200000);
+        const auto before = snapshot();
+        const Outcome refused = run("--headless --frames 600", env);
+        EXPECT_EQ(refused.status, 4) << refused.output;
+        EXPECT_EQ(snapshot(), before);
+        ::kill(keeper, SIGKILL);
+        ::waitpid(keeper, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -24,7 +26,7 @@ TEST(Files, AtomicWriteReplacesWholeContent) {
     ASSERT_TRUE(write_atomic(file, std::string_view("short\n")));
     EXPECT_EQ(*read_text(file), "short\n");  // nothing of the longer old content is left
     EXPECT_FALSE(file_exists(temporary_path(file)));
-    EXPECT_EQ(temporary_path(file), tmp / "s.tmp");
+    EXPECT_EQ(temporary_path(file), tmp / ("s." + std::to_string(::getpid()) + ".tmp"));
 
     const Bytes binary = {0, 1, 0, 255, 10, 13, 0};
     ASSERT_TRUE(write_atomic(tmp / "b", binary));

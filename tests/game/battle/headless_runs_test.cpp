@@ -93,7 +93,7 @@ protected:
             taken.push_back(index);
             pre_selected.push_back(m->pre_selected());
             std::vector<std::string> offer;
-            for (const ChoiceRecord& card : m->current_wave_reward()) offer.push_back(card.extra.value("key", ""));
+            for (const ChoiceRecord& card : m->current_wave_reward()) offer.push_back(card.key);
             offers.push_back(offer);
         }));
     }

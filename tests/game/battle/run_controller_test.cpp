@@ -109,7 +109,8 @@ public:
 ChoiceRecord card(std::string key, int count = 1) {
     ChoiceRecord c;
     c.info = key;
-    c.extra = {{"key", key}, {"count", count}};
+    c.key = key;
+    c.count = count;
     return c;
 }
 

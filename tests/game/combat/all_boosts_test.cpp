@@ -277,8 +277,14 @@ TEST_F(AllBoostsTest, RunQueries) {
     boosts().add_boost(MORE_HERO, 1.5);
     EXPECT_EQ(boosts().more_hero(), 1);
     EXPECT_EQ(boosts().more_hero_fight_alone(), 1);
-    boosts().add_boost(HP_REG_REDUCE, -1.0);
+    // The regeneration factor shrinks with its levels and, used up, leaves none (not all of it).
     EXPECT_DOUBLE_EQ(boosts().hp_reg_reduced(), 1.0);
+    boosts().add_boost(HP_REG_REDUCE, -0.7);
+    EXPECT_NEAR(boosts().hp_reg_reduced(), 0.3, 1e-12);
+    boosts().add_boost(HP_REG_REDUCE, -0.4);
+    EXPECT_DOUBLE_EQ(boosts().hp_reg_reduced(), 0.0);
+    boosts().add_boost(HP_REG_REDUCE, -1.0);
+    EXPECT_DOUBLE_EQ(boosts().hp_reg_reduced(), 0.0);
 
     boosts().add_boost(BOSS_CHANCE, 0.2);
     boosts().add_boost(FINN_SPEED, 0.5);

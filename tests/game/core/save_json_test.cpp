@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -67,14 +71,26 @@ TEST(SaveJson, FuzzedTextNeverCrashesAndRoundTripsWhenParsed) {
 TEST(SaveJson, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
     auto back = game::parse_save_line(R"({"b":1,"a":{"x":[1,{"y":2}]},"b":3})");
     ASSERT_TRUE(back);
-    EXPECT_EQ(game::dump_save_line(*back), R"({"b":3.0,"a":{"x":[1.0,{"y":2.0}]}})");
-    EXPECT_TRUE((*back)["a"]["x"][0].is_number_float());
+    EXPECT_EQ(game::dump_save_line(*back), R"({"b":3,"a":{"x":[1,{"y":2}]}})");
+    EXPECT_TRUE((*back)["a"]["x"][0].is_number_integer());
 }
 
 namespace {
 
-// What a plain JSON reader makes of the text, with every number a real as saves keep them;
-// nullopt where it refuses the text.
+// A value as a save keeps it: whole numbers that fit in 64 bits whole, whole reals below 2^53
+// whole, every other number a real.
+void as_saves_keep_numbers(Json& v) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        v = v.get<double>();
+    else if (v.is_number_unsigned()) v = v.get<std::int64_t>();
+    else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>() && std::fabs(v.get<double>()) < 9007199254740992.0)
+        v = static_cast<std::int64_t>(v.get<double>());
+    if (v.is_structured())
+        for (auto& child : v) as_saves_keep_numbers(child);
+}
+
+// What a plain JSON reader makes of the text, with numbers as saves keep them; nullopt where it
+// refuses the text.
 std::optional<std::string> plain_reading(const std::string& text) {
     Json value;
     try {
@@ -82,12 +98,7 @@ std::optional<std::string> plain_reading(const std::string& text) {
     } catch (const Json::exception&) {
         return std::nullopt;
     }
-    auto reals = [](auto& self, Json& v) -> void {
-        if (v.is_number()) v = v.get<double>();
-        if (v.is_structured())
-            for (auto& child : v) self(self, child);
-    };
-    reals(reals, value);
+    as_saves_keep_numbers(value);
     return game::dump_save_line(value);
 }
 
@@ -97,8 +108,10 @@ void expect_read_as_plain_json(const std::string& text) {
     ASSERT_EQ(ours.has_value(), plain.has_value()) << '[' << text << ']';
     if (ours) {
         EXPECT_EQ(game::dump_save_line(*ours), *plain) << '[' << text << ']';
-        // Finite values are written as nlohmann writes them.
-        EXPECT_EQ(game::dump_save_line(*ours), ours->dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
+        // Finite values are written as nlohmann writes them (once whole reals are whole).
+        Json kept = *ours;
+        as_saves_keep_numbers(kept);
+        EXPECT_EQ(game::dump_save_line(*ours), kept.dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
     }
 }
 
@@ -143,12 +156,22 @@ TEST(SaveJson, RandomTextReadsAsPlainJsonDoes) {
     }
 }
 
+TEST(SaveJson, AWholeNumberStaysWholeThroughASaveAndALoad) {
+    Json save = {{"gold", 5}, {"wave", 12.0}, {"big", 4.5e15}, {"huge", 1e300}, {"half", 2.5}, {"neg", -7}};
+    auto back = game::parse_save_line(game::dump_save_line(save));
+    ASSERT_TRUE(back);
+    for (const char* key : {"gold", "wave", "big", "neg"}) EXPECT_TRUE((*back)[key].is_number_integer()) << key;
+    EXPECT_EQ((*back)["wave"], 12);
+    EXPECT_EQ(game::dump_save_line(*back), R"({"gold":5,"wave":12,"big":4500000000000000,"huge":1e+300,"half":2.5,"neg":-7})");
+    EXPECT_EQ(game::dump_save_line(*game::parse_save_line(game::dump_save_line(*back))), game::dump_save_line(*back));
+}
+
 TEST(SaveJson, BareNanAndInfinityWordsOnlyWhereAValueStands) {
     struct Case {
         const char* text;
         const char* read;  // nullptr: refused
     } cases[] = {
-        {"[nan,-nan,inf,-inf]", "[0.0,0.0,inf,-inf]"},
+        {"[nan,-nan,inf,-inf]", "[0,0,inf,-inf]"},
         {R"({"a":-inf})", R"({"a":-inf})"},
         {"[infx]", nullptr},
         {"[nanx]", nullptr},

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <map>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +19,7 @@
 #include "engine/io/compression.hpp"
 #include "engine/io/crypto.hpp"
 #include "engine/io/error_report.hpp"
+#include "engine/io/file_lock.hpp"
 #include "engine/io/files.hpp"
 #include "engine/os/os.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -103,6 +111,7 @@ TEST_F(SavesTest, EncryptedFilesReadOnlyWithTheirKeyAndPlainFilesWithOrWithout) 
     game::SaveFileRead other = game::Files::read_save("enc", "k2");
     EXPECT_EQ(other.state, game::SaveFileState::Unreadable);
     EXPECT_NE(other.detail.find("wrong password"), std::string::npos) << other.detail;
+    EXPECT_TRUE(other.other_key);  // told apart from damage
     std::string bytes = raw("enc");
     bytes[bytes.size() - 20] ^= 0x01;
     write_plain("flipped", bytes);
@@ -110,10 +119,11 @@ TEST_F(SavesTest, EncryptedFilesReadOnlyWithTheirKeyAndPlainFilesWithOrWithout) 
     EXPECT_EQ(flipped.state, game::SaveFileState::Unreadable);
     EXPECT_NE(flipped.detail.find("damaged"), std::string::npos) << flipped.detail;
     EXPECT_NE(flipped.detail.find("flipped"), std::string::npos) << flipped.detail;
+    EXPECT_FALSE(flipped.other_key);
     ASSERT_TRUE(game::Files::save("plain", save));
     for (const char* key : {"", "k1"}) {
         Json back = game::Files::load_save("plain", Json::object(), key);
-        EXPECT_TRUE(back["a"].is_number_float());
+        EXPECT_TRUE(back["a"].is_number_integer());  // whole numbers come back whole
         EXPECT_EQ(back["map"]["3"], "x");
         EXPECT_TRUE(std::isinf(back["best"].get<double>()));
         EXPECT_EQ(back.begin().key(), "a");
@@ -227,14 +237,14 @@ TEST_F(SavesTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(saves.back_up("save.back", saves.settings().save_key));
     const std::string before = raw("save.back");
     // A folder where the temporary file must go makes that one write fail, even for root.
-    std::filesystem::create_directory(dirs.file("save.back.tmp"));
+    std::filesystem::create_directory(engine::temporary_path(dirs.file("save.back")));
     saves.s("a", {{"v", 2}});
     EXPECT_FALSE(saves.save_all());
     EXPECT_EQ(raw("save.back"), before);
     EXPECT_EQ(read("s")["a"]["v"], 2.0);     // the other files were still written
     EXPECT_EQ(read("s_0")["a"]["v"], 2.0);
-    EXPECT_FALSE(exists("s.tmp"));
-    EXPECT_TRUE(took("save.back.tmp"));  // the failed file is named
+    EXPECT_FALSE(std::filesystem::exists(engine::temporary_path(dirs.file("s"))));
+    EXPECT_TRUE(took(engine::temporary_path(dirs.file("save.back")).filename().string()));  // the failed file is named
     EXPECT_TRUE(took("save failed"));
 }
 
@@ -249,7 +259,7 @@ TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
     engine::set_before_rename_hook(nullptr);
     EXPECT_TRUE(took("simulated crash"));
     EXPECT_EQ(read("s")["a"]["v"], 1.0);
-    EXPECT_FALSE(exists("s.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(engine::temporary_path(dirs.file("s"))));
 }
 
 TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
@@ -268,11 +278,11 @@ TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
     EXPECT_TRUE(took("moved file s_2"));
 
     // A switch whose working files cannot be written is refused, and the game stays as it was.
-    std::filesystem::create_directory(dirs.file("s.tmp"));
+    std::filesystem::create_directory(engine::temporary_path(dirs.file("s")));
     EXPECT_FALSE(saves.load_slot("s_1", 1));
     EXPECT_EQ(saves.l("settings")["save_slot"], 2);
     EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
-    EXPECT_TRUE(took("s.tmp"));
+    EXPECT_TRUE(took(engine::temporary_path(dirs.file("s")).filename().string()));
     EXPECT_TRUE(took("cannot switch to slot 1"));
 }
 
@@ -471,7 +481,9 @@ TEST_F(SavesTest, SpecialOrOversizedWorkingSaveIsMovedAsideWithoutBlocking) {
 }
 
 TEST_F(SavesTest, LeftoversOfAKilledSaveGoAtStartAndAsideCopiesNeverCollide) {
-    for (const char* name : {"s.tmp", "save.back.tmp", "s_3.tmp", "temp"}) write_plain(name, "half a save");
+    for (const std::string name : {"s", "save.back", "s_3"})
+        write_plain(engine::temporary_path(dirs.file(name)).filename().string(), "half a save");
+    write_plain("temp", "half a save");
     write_plain("s_3", "keep me");
     saves.load_all();
     EXPECT_EQ(names_in(dirs.data()), (std::vector<std::string>{"s_3"}));
@@ -519,13 +531,13 @@ TEST_F(SavesTest, ImportWhoseFirstWriteFailsChangesNothing) {
     ASSERT_TRUE(saves.save_all());
     const std::string text = saves.exporter.export_save(0, false);
     saves.s("Probe", {{"gold", 7}});  // unsaved progress in the slot being left
-    std::filesystem::create_directory(dirs.file("s_0.tmp"));  // that slot cannot be written
+    std::filesystem::create_directory(engine::temporary_path(dirs.file("s_0")));  // that slot cannot be written
     const std::string working = raw("s");
     EXPECT_EQ(saves.import_into_slot(text, 2), game::SaveExporter::ImportResult::NoPermission);
     EXPECT_FALSE(exists("s_2"));
     EXPECT_EQ(raw("s"), working);
     EXPECT_EQ(saves.l("Probe")["gold"], 7.0);  // still in memory, for the next save
-    EXPECT_TRUE(took("s_0.tmp"));
+    EXPECT_TRUE(took(engine::temporary_path(dirs.file("s_0")).filename().string()));
     EXPECT_TRUE(took("import stopped: the slot being left could not be written"));
     took("EXPORT_HINT_2");
 }
@@ -538,4 +550,201 @@ TEST_F(SavesTest, RelativeDataFolderOverrideIsRefusedNotRedirected) {
     EXPECT_FALSE(std::filesystem::exists("relative/data"));
     EXPECT_TRUE(took("$TOLVANE_DATA_DIR must be an absolute path, not 'relative/data'"));
     took("save failed");
+}
+
+// ---- Choosing among the copies, and keeping what cannot be read -------------------------------
+
+namespace {
+
+Json counted(int save_version, int gold, int slot = 0) {
+    return Json{{"save_version", save_version}, {"save_version_1", 0}, {"Probe", {{"gold", gold}}},
+                {"settings", {{"save_slot", slot}}}};
+}
+
+}  // namespace
+
+TEST_F(SavesTest, TheNewestWholeCopyWinsAndTheOlderOnesAreKept) {
+    const std::string key = saves.settings().save_key;
+    struct Case {
+        const char* name;
+        int s, back, slot;  // save counters, 0 = no such file
+        int gold;           // what the load must give
+        std::vector<std::string> older;  // the copies set aside
+    };
+    const Case cases[] = {
+        {"all agree", 17, 17, 17, 17, {}},
+        {"an older working save", 4, 17, 17, 17, {"s"}},
+        {"only the slot is newer", 4, 4, 9, 9, {"s", "save.back"}},
+        {"an older backup and slot", 20, 3, 3, 20, {"save.back", "s_0"}},
+        {"no working save", 0, 6, 8, 8, {"save.back"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
+        if (c.s) ASSERT_TRUE(game::Files::save("s", counted(c.s, c.s), key));
+        if (c.back) ASSERT_TRUE(game::Files::save("save.back", counted(c.back, c.back), key));
+        if (c.slot) ASSERT_TRUE(game::Files::save("s_0", counted(c.slot, c.slot), key));
+        Saves fresh;
+        fresh.load_all();
+        EXPECT_EQ(fresh.l("Probe")["gold"], c.gold);
+        EXPECT_EQ(fresh.save_version, c.gold);
+        std::vector<std::string> aside;
+        for (const auto& name : names_in(dirs.data()))
+            if (name.find(".older-") != std::string::npos) {
+                aside.push_back(name.substr(0, name.find(".older-")));
+                // Kept whole: the older progress is still there to be read.
+                EXPECT_EQ(read(name)["Probe"]["gold"], (name.starts_with("s.") ? c.s : name.starts_with("save.back") ? c.back : c.slot));
+            }
+        std::sort(aside.begin(), aside.end());
+        std::vector<std::string> expected = c.older;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(aside, expected);
+        if (c.older.empty()) {
+            EXPECT_EQ(fresh.load_notice(), "");
+        } else {
+            EXPECT_TRUE(took("the newest copy"));
+            EXPECT_TRUE(took("moved file "));
+            EXPECT_NE(fresh.load_notice(), "");
+            // The notice names the copy used and its counter.
+            EXPECT_NE(fresh.load_notice().find("save " + std::to_string(c.gold)), std::string::npos) << fresh.load_notice();
+        }
+        // The next save carries the newest progress into every copy.
+        ASSERT_TRUE(fresh.save_all());
+        for (const char* f : {"s", "save.back", "s_0"}) EXPECT_EQ(read(f)["Probe"]["gold"], c.gold) << f;
+        EXPECT_EQ(read("s")["save_version"], c.gold + 1);
+    }
+}
+
+TEST_F(SavesTest, NoDamagedCopyIsEverOverwrittenWhateverTheMix) {
+    const std::string key = saves.settings().save_key;
+    const std::array<std::string, 3> files = {"s", "save.back", "s_0"};
+    // Every mix of damaged (bit set) and whole copies of one save.
+    for (int damaged = 0; damaged < 8; ++damaged) {
+        SCOPED_TRACE("damaged mask " + std::to_string(damaged));
+        for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
+        std::map<std::string, std::string> broken;
+        for (int i = 0; i < 3; ++i) {
+            if (damaged & (1 << i)) {
+                broken[files[i]] = "{cut short " + files[i];
+                write_plain(files[i], broken[files[i]]);
+            } else {
+                ASSERT_TRUE(game::Files::save(files[i], counted(5, 50), key));
+            }
+        }
+        Saves fresh;
+        fresh.load_all();
+        EXPECT_EQ(fresh.l("Probe")["gold"], damaged == 7 ? Json() : Json(50.0));
+        fresh.s("Probe", {{"gold", 51}});
+        ASSERT_TRUE(fresh.save_all());
+        // Each damaged file is beside, byte for byte, and every copy now holds the new save.
+        std::map<std::string, std::string> aside;
+        for (const auto& name : names_in(dirs.data()))
+            if (const auto at = name.find(".corrupt-"); at != std::string::npos) aside[name.substr(0, at)] = raw(name);
+        EXPECT_EQ(aside, broken);
+        for (const auto& f : files) EXPECT_EQ(read(f)["Probe"]["gold"], 51.0) << f;
+        logged.clear();  // the unreadable and moved lines, checked above by their results
+    }
+}
+
+TEST_F(SavesTest, ASaveOfAnotherKeyIsRefusedClearlyAndKeptNotTakenForDamage) {
+    ASSERT_TRUE(game::Files::save("s", counted(3, 30), "0x000000000000"));
+    ASSERT_TRUE(game::Files::save("save.back", counted(3, 30), "0x000000000000"));
+    saves.load_all();
+    EXPECT_TRUE(saves.data().empty());
+    EXPECT_TRUE(took("written with another save key"));
+    EXPECT_TRUE(took("moved file s to s.other-key-"));
+    EXPECT_TRUE(took("moved file save.back to save.back.other-key-"));
+    EXPECT_NE(saves.load_notice().find("another save key"), std::string::npos) << saves.load_notice();
+    int aside = 0, corrupt = 0;
+    for (const auto& name : names_in(dirs.data())) {
+        aside += name.find(".other-key-") != std::string::npos;
+        corrupt += name.find(".corrupt-") != std::string::npos;
+        if (name.find(".other-key-") != std::string::npos)
+            EXPECT_EQ(game::Files::load_save(name, Json::object(), "0x000000000000")["Probe"]["gold"], 30.0);
+    }
+    EXPECT_EQ(aside, 2);
+    EXPECT_EQ(corrupt, 0);
+    // The same for an import: refused with the reason, nothing written.
+    ASSERT_TRUE(game::Files::save("s_4", counted(3, 30), "0x000000000000"));
+    const std::string text = saves.exporter.export_save(4, false);
+    took("EXPORT_HINT_2");
+    EXPECT_EQ(saves.import_into_slot(text, 1), game::SaveExporter::ImportResult::Invalid);
+    EXPECT_FALSE(exists("s_1"));
+}
+
+TEST_F(SavesTest, AFailedSaveSaysWhyOncePerCauseAndLogsAtMostOnceAMinute) {
+    std::vector<std::string> told;
+    saves.save_failed.connect([&](const std::string& why) { told.push_back(why); });
+    int err = EROFS;
+    engine::set_before_rename_hook([&](const std::filesystem::path& tmp) -> engine::Result<void> {
+        engine::Error e = engine::make_error(engine::ErrorCode::Io, "cannot replace '" + tmp.string() + "': refused");
+        e.system_error = err;
+        return e;
+    });
+    saves.s("Probe", {{"gold", 1}});
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(saves.save_all());  // a save every frame
+    err = ENOSPC;
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(saves.save_all());
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"SAVE_FAILED_READ_ONLY", "SAVE_FAILED_DISK_FULL"}));
+    EXPECT_EQ(saves.save_problem(), game::Files::WriteProblem::DiskFull);
+    // Each failing file once, each cause's summary once: not a line per frame.
+    EXPECT_LE(logged.size(), 6u);
+    logged.clear();
+    ASSERT_TRUE(saves.save_all());
+    EXPECT_EQ(saves.save_problem(), game::Files::WriteProblem::None);
+    EXPECT_EQ(read("s")["Probe"]["gold"], 1.0);
+    // After a success the same cause is told again.
+    engine::set_before_rename_hook([&](const std::filesystem::path&) -> engine::Result<void> {
+        engine::Error e = engine::make_error(engine::ErrorCode::Io, "disk full again");
+        e.system_error = ENOSPC;
+        return e;
+    });
+    EXPECT_FALSE(saves.save_all());
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_EQ(told.size(), 3u);
+    logged.clear();
+}
+
+TEST_F(SavesTest, TemporaryFilesAreTheWritersOwnAndOnlyDeadWritersLeftoversGo) {
+    // The temporary name carries this process, so another writer never shares it.
+    const auto tmp = engine::temporary_path(dirs.file("s"));
+    EXPECT_EQ(tmp.filename().string(), "s." + std::to_string(::getpid()) + ".tmp");
+    // A writer that has ended, and one that still runs (the test's parent).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "s." + std::to_string(child) + ".tmp";
+    const std::string live = "s." + std::to_string(::getppid()) + ".tmp";
+    const std::string own = tmp.filename().string();
+    for (const auto& name : {dead, live, own, std::string("notes.tmp")}) write_plain(name, "half");
+    saves.load_all();
+    EXPECT_FALSE(exists(dead));
+    EXPECT_FALSE(exists(own));
+    EXPECT_TRUE(exists(live));
+    EXPECT_TRUE(exists("notes.tmp"));  // not a temporary file of ours
+}
+
+TEST_F(SavesTest, OneGamePerDataFolderAndAKilledHoldersLockIsTakenOver) {
+    std::string refusal;
+    auto first = game::Files::lock_data_folder(refusal);
+    ASSERT_TRUE(first) << refusal;
+    EXPECT_TRUE(refusal.empty());
+    auto second = game::Files::lock_data_folder(refusal);
+    EXPECT_FALSE(second);
+    EXPECT_NE(refusal.find("already running"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(std::to_string(::getpid())), std::string::npos) << refusal;
+    first.reset();
+    refusal.clear();
+    // A holder killed without a word: the lock goes with its process.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string r;
+        auto held = game::Files::lock_data_folder(r);
+        ::kill(::getpid(), SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(game::Files::lock_data_folder(refusal)) << refusal;
 }

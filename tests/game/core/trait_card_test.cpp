@@ -98,11 +98,11 @@ TEST_F(TraitCardTest, CombinationsConflictsAndTheSuperAttack) {
 TEST_F(TraitCardTest, UnknownKeyNamesItselfAndChoicesKeepTheirOrder) {
     const ChoiceRecord card = TraitCard::boost_info(table, nullptr, "no_such_trait");
     EXPECT_NE(card.info.find("no_such_trait"), std::string::npos);
-    EXPECT_EQ(card.extra["key"], "no_such_trait");
+    EXPECT_EQ(card.key, "no_such_trait");
     const auto cards = TraitCard::create_boost_choices(table, nullptr, {"plain", "capped"});
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_EQ(cards[0].extra["key"], "plain");
-    EXPECT_EQ(cards[1].extra["key"], "capped");
+    EXPECT_EQ(cards[0].key, "plain");
+    EXPECT_EQ(cards[1].key, "capped");
 }
 
 TEST_F(TraitCardTest, TextCheckNamesPlaceholdersACardCannotFill) {

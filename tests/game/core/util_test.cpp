@@ -13,6 +13,7 @@
 #include "fakes/services_fixture.hpp"
 #include "game/core/colors.hpp"
 #include "game/core/global.hpp"
+#include "game/core/save_json.hpp"
 #include "game/core/util.hpp"
 
 namespace {

@@ -142,7 +142,7 @@ TEST_F(WaveRewardTest, DrawCountsRepeatsAndAddsUpToThree) {
     };
     const auto counts = [](const std::vector<ChoiceRecord>& cards) {
         std::map<std::string, int> out;
-        for (const ChoiceRecord& c : cards) out[c.extra["key"]] = c.extra["count"];
+        for (const ChoiceRecord& c : cards) out[c.key] = c.count;
         return out;
     };
     EXPECT_EQ(counts(WaveReward::cards(WaveReward::draw(table({{"paper", 1}})))), (std::map<std::string, int>{{"paper", 3}}));
@@ -214,7 +214,7 @@ TEST_F(WaveRewardTest, CardTexts) {
     EXPECT_EQ(info("gold_big"), "Gold +" + bold(hub.number(gold * 3, false)));
     EXPECT_EQ(info("hero_coin"), "Scroll +" + bold("2"));      // 1 + more_scoll
     EXPECT_EQ(info("hero_coin_big"), "Scroll +" + bold("4"));  // 1 x 3 + more_scoll
-    EXPECT_EQ(WaveReward::card("paper").extra["key"], "paper");
+    EXPECT_EQ(WaveReward::card("paper").key, "paper");
 }
 
 TEST_F(WaveRewardTest, TheHubsOfferComesFromTheRunState) {
@@ -225,8 +225,8 @@ TEST_F(WaveRewardTest, TheHubsOfferComesFromTheRunState) {
         const std::vector<ChoiceRecord> cards = svc().global.create_wave_reward();
         int total = 0;
         for (const ChoiceRecord& c : cards) {
-            total += c.extra["count"].get<int>();
-            seen.insert(c.extra["key"].get<std::string>());
+            total += c.count;
+            seen.insert(c.key);
         }
         EXPECT_EQ(total, 3);
     }

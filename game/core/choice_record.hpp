@@ -1,9 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/color.hpp"
 #include "engine/render/draw_list.hpp"
@@ -12,9 +11,16 @@ namespace game {
 
 class CutIcon;
 
-// What one card of the choice popup shows. The caller keeps its own keys ("key", "count") in
-// `extra`; the popup never reads them.
+// What one card of the choice popup shows, and what the caller keeps on it for when it is
+// picked (the popup never reads those).
 struct ChoiceRecord {
+    // The recolouring a skill's card asks for (its catalogue row's card colour).
+    struct Recolor {
+        double min = 0.0;
+        double max = 0.0;
+        std::string color;  // hexadecimal text
+    };
+
     // The picture: a sprite-sheet icon, or else a plain texture shown whole.
     std::shared_ptr<CutIcon> icon;
     engine::TextureId texture = 0;
@@ -22,7 +28,12 @@ struct ChoiceRecord {
     engine::Color modulate = engine::colors::kWhite;  // tint of the picture
     std::vector<engine::ColorSwap> color;            // recolouring of the picture; empty: none
     bool exclude = false;                            // the roulette's last step avoids this card
-    nlohmann::json extra = nlohmann::json::object();
+
+    // The caller's: what the card stands for (a reward, trait, hero or relic key) and how many
+    // of it the card gives.
+    std::string key;
+    int count = 0;
+    std::optional<Recolor> recolor;
 };
 
 }  // namespace game
