@@ -123,6 +123,7 @@ Character::~Character() {
     for (auto& l : links_) l.disconnect();
     status_changed_link_.disconnect();
     status_number_link_.disconnect();
+    seek_find_link_.disconnect();
     seek_gone_link_.disconnect();
     resize_link_.disconnect();
 }
@@ -1036,14 +1037,19 @@ void Character::all_enemies_gone() {
 
 void Character::link_seek_range() {
     SeekRange* seek = seek_range.get();
-    if (seek == linked_seek_ && seek_gone_link_.connected()) return;
+    if (seek == linked_seek_ && seek_find_link_.connected()) return;
+    seek_find_link_.disconnect();
     seek_gone_link_.disconnect();
     linked_seek_ = seek;
     if (!seek) return;
-    // The seek area is the whole side's: its report of each newcomer is not for us. A melee
-    // fighter would take every monster leaving a portal as its target and break off its swing
-    // before the hit lands. A fighter without a target looks for one at every step instead
-    // (target_check).
+    // The seek area is the whole side's, so it reports every newcomer on the field. A melee
+    // fighter that already has a target keeps it: taking each monster that leaves a portal
+    // would pull it off the one in front of it and break off its swing before the hit lands.
+    seek_find_link_ = seek->find_enemy.connect([this](HitRange* a) {
+        if (!status.get() || not_alive()) return;
+        if (!ranged && valid_target()) return;
+        on_seek_range_find_enemy(a);
+    });
     seek_gone_link_ = seek->all_enemies_gone.connect([this] {
         if (status.get()) on_seek_range_all_enemies_gone();
     });

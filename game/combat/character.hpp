@@ -372,7 +372,7 @@ private:
     struct ReflectedHit;
 
     bool can_attack();
-    // Hears the side's seek area report that its enemies are all gone (once per area).
+    // Hears the side's seek area (once per area).
     void link_seek_range();
     void choose_next_skill();
     void setup_ammo();
@@ -412,6 +412,7 @@ private:
     std::vector<engine::Connection> links_;  // to the parts' signals; cut in the destructor
     engine::Connection status_changed_link_;
     engine::Connection status_number_link_;
+    engine::Connection seek_find_link_;
     engine::Connection seek_gone_link_;
     engine::Connection resize_link_;
     engine::TaskHandle turn_task_;
