@@ -1056,8 +1056,13 @@ void Character::link_seek_range() {
     seek_gone_link_.disconnect();
     linked_seek_ = seek;
     if (!seek) return;
+    // The seek area is the whole side's, so it reports every newcomer on the field. A melee
+    // fighter that already has a target keeps it: taking each monster that leaves a portal
+    // would pull it off the one in front of it and break off its swing before the hit lands.
     seek_find_link_ = seek->find_enemy.connect([this](HitRange* a) {
-        if (status.get() && !not_alive()) on_seek_range_find_enemy(a);
+        if (!status.get() || not_alive()) return;
+        if (!ranged && valid_target()) return;
+        on_seek_range_find_enemy(a);
     });
     seek_gone_link_ = seek->all_enemies_gone.connect([this] {
         if (status.get()) on_seek_range_all_enemies_gone();
