@@ -81,8 +81,12 @@ std::vector<ChoiceRecord> records_of(const std::vector<Json>& cards) {
 
 Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scene_(scene), ui_(ui), links_(std::move(links)) {
     set_process_mode(engine::ProcessMode::Always);
+    // The pointer goes through to the world (heroes, buildings, the swipe) unless the blocker
+    // or the title overlay is up.
+    set_mouse_filter(engine::MouseFilter::Ignore);
     game_holder_ = make_child<engine::Control>("GameHolder");
     game_holder_->set_custom_minimum_size(Global::GAME_SIZE);
+    game_holder_->set_mouse_filter(engine::MouseFilter::Ignore);
     misc_holder_ = make_child<engine::Node2D>("MiscHolder");
     day_night_ = make_child<engine::ColorRect>(engine::Color{0.05f, 0.05f, 0.2f, 0.45f}, "DayNight");
     day_night_->set_modulate(day_night_->modulate().with_alpha(0.0f));
@@ -316,6 +320,16 @@ void Main::choose_hero() {
     Services& s = svc();
     if (s.difficulty.hero_maxed()) return;
     current_hero_choices_ = records_of(s.heroes.create_hero_choices(scene_.hero_keys(), s.difficulty.hero_count));
+    // Each card shows the hero's portrait in its own colours.
+    for (ChoiceRecord& card : current_hero_choices_) {
+        const std::string key = key_of(card);
+        card.texture = s.heroes.portrait(key);
+        if (const Heroes::HeroRow* row = s.heroes.find(key)) {
+            card.icon = row->icon;
+            card.color = row->change_color;
+            card.modulate = row->modulate;
+        }
+    }
     ui_.show_hero_choices(current_hero_choices_);
 }
 
@@ -363,9 +377,12 @@ void Main::on_show_choices(Hero* hero, const std::vector<std::string>& choices) 
         svc().test.p("show_choices but wave is over");
         return;
     }
+    if (!hero) return;
+    // The cards name the hero and describe each trait at its next level. An offer refused
+    // because another popup is open leaves the pending pick alone: the hero keeps its point.
+    if (!ui_.show_choices(*hero, choices)) return;
     current_hero_ = hero;
     current_boost_choices_ = choices;
-    if (hero) ui_.show_choices(hero->character_key, choices, {});
 }
 
 void Main::on_show_boosts(Hero* hero) {

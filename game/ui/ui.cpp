@@ -53,6 +53,7 @@
 #include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
+#include "game/ui/card.hpp"
 #include "game/ui/change_log.hpp"
 #include "game/ui/change_log_pop.hpp"
 #include "game/ui/choices.hpp"
@@ -125,6 +126,9 @@ engine::Button* hud_button(engine::Node* parent, std::string name, std::string t
 UI::UI(std::string name) : engine::Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(engine::MouseFilter::Ignore);
+    // The HUD is how the player leaves a pause: its speed arrows, the settings and home buttons
+    // and the popups answer while the battle stands still. What measures battle time opts out.
+    set_process_mode(engine::ProcessMode::Always);
     Pool& pool = svc().pool;
     DamageInfoItem::register_scene(pool);
     MaterialDrop::register_scene(pool);
@@ -159,6 +163,8 @@ void UI::build() {
     wave_bar_->set_custom_minimum_size({300.0f, 10.0f});
     wave_time_bar_ = bars->make_child<Segment>("WaveTimeBar");
     wave_time_bar_->set_custom_minimum_size({300.0f, 8.0f});
+    // It runs with the wave's clock: a pause holds it.
+    wave_time_bar_->set_process_mode(engine::ProcessMode::Pausable);
     auto* hp_row = bars->make_child<engine::HBoxContainer>("HpRow");
     hp_bar_ = hp_row->make_child<Segment>("HpBar");
     hp_bar_->set_custom_minimum_size({240.0f, 14.0f});
@@ -869,10 +875,10 @@ void UI::show_choice_popup(Choices* popup, std::string_view title, const std::ve
     popup->show_cards(title, cards, index);
 }
 
-void UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
+bool UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards) {
     // The hero keeps the point and offers it again later.
-    if (!popup_layer_->showing().empty()) return;
+    if (!popup_layer_->showing().empty() || cards.size() < static_cast<std::size_t>(Choices::CARDS)) return false;
     int index = -1;
     if (auto pick = svc().skill_boosts.choose_boost(choices)) {
         auto it = std::find(choices.begin(), choices.end(), *pick);
@@ -881,11 +887,12 @@ void UI::show_choices(std::string_view hero_name, const std::vector<std::string>
     Global& hub = svc().global;
     show_choice_popup(boost_choices_, tr_format("CHOOSE_TRAIT", {std::string(hero_name)}), cards,
                       hub.auto_choose && hub.auto_boost, index);
+    return boost_choices_->is_visible();
 }
 
-void UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
-    if (!popup_layer_->showing().empty()) return;
-    show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
+bool UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
+    if (!popup_layer_->showing().empty()) return false;
+    return show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
 }
 
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
@@ -897,6 +904,14 @@ void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) 
 void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) {
     Global& hub = svc().global;
     hero_choices_->set_show_refresh(svc().difficulty.refresh_hero > 0);
+    // Each hero card wears the frame of the hero's rarity.
+    for (int i = 0; i < Choices::CARDS && i < static_cast<int>(choices.size()); ++i) {
+        const auto key = choices[static_cast<std::size_t>(i)].extra.find("key");
+        const std::string hero = key != choices[static_cast<std::size_t>(i)].extra.end() && key->is_string()
+                                     ? key->get<std::string>()
+                                     : std::string();
+        hero_choices_->card(i)->set_face(Card::face_of_tier(svc().heroes.tier(hero).name));
+    }
     show_choice_popup(hero_choices_, engine::tr("CHOOSE_A_NEW_HERO"), choices, hub.auto_choose && hub.auto_hero, -1);
 }
 

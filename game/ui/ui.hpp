@@ -128,10 +128,11 @@ public:
 
     // ---- Popup hub ----------------------------------------------------------------------------
     // hero_name: the hero's shown name; choices: its trait keys; cards: one record per trait.
-    void show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
+    // False when the offer was not shown (another popup is open, or the cards are too few).
+    bool show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards);
     // The cards of the hero's trait keys, made by the hub.
-    void show_choices(Hero& hero, const std::vector<std::string>& choices);
+    bool show_choices(Hero& hero, const std::vector<std::string>& choices);
     void show_wave_choices(const std::vector<ChoiceRecord>& choices, int index);
     void show_hero_choices(const std::vector<ChoiceRecord>& choices);
     void show_relic_choices(const std::vector<ChoiceRecord>& choices);

@@ -30,6 +30,9 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "engine/ui/popup.hpp"
+#include "game/ui/choices.hpp"
+#include "game/ui/popup_layer.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -483,8 +486,14 @@ TEST_F(RunControllerTest, TraitOffersAreDroppedDuringTheClearAndPicksNeedALiveHe
     EXPECT_TRUE(main->current_boost_choices().empty());  // dropped during the clear
     log.prints();
     ASSERT_TRUE(until_cards());
+    // Refused while the reward cards are open: the hero keeps its point for a later offer.
+    scene->show_choices.emit(hero, {"a", "b", "c"});
+    EXPECT_TRUE(main->current_boost_choices().empty());
+    for (engine::Popup* open : ui->popup_layer()->showing()) open->hide();
+    step();
     scene->show_choices.emit(hero, {"a", "b", "c"});
     EXPECT_EQ(main->current_boost_choices().size(), 3u);
+    EXPECT_TRUE(ui->boost_choices()->is_visible());
     ui->choose_boost.emit(5);  // outside the offer: ignored, logged
     EXPECT_EQ(log.warnings().size(), 1u);
     hero->queue_free();
