@@ -132,6 +132,7 @@ void Main::ready() {
     }
     connect_signals();
     ui_.show_currency();
+    set_in_battle(false);
     ui_.switch_to(false);
     hub.toggle_controls();
     s.difficulty.check_max_difficulty();
@@ -291,6 +292,7 @@ engine::Task Main::start_game() {
     s.monster_manager.clear();
     on_hp_changed(hub.castle_hp(), 1.0);
     ui_.show_wave(s.difficulty.current_start_wave());
+    set_in_battle(true);
     ui_.switch_to(true);
     scene_.to_battle();
     co_await Util::wait_for(hub.global_timer(), hub.normal_anim_duration() * (C::TO_BATTLE_TIME_SCALE + TO_BATTLE_EXTRA));
@@ -484,7 +486,11 @@ engine::Task Main::on_wave_finished() {
 
     std::vector<ChoiceRecord> offer = links_.wave_reward ? links_.wave_reward() : hub.create_wave_reward();
     if (offer.empty()) {
+        // Nothing to choose is no reason to stop: the run goes on as after a card.
         log::warning("wave end: no reward cards on offer");
+        s.records.add(Records::MISCS::WAVE, 1);
+        if (run_won()) engine::start(this, win());
+        else engine::start(this, start_new_wave());
         co_return;
     }
     const std::string chosen = pre_choose(offer);
@@ -614,7 +620,7 @@ engine::Task Main::win() {
     if (scene_.heroes().size() == 1) s.achievements.gain_achievement("ONLY_ONE");
     co_await Util::wait_for(s.global.global_timer(), WAVE_END_WAIT);
     won_ = true;
-    ui_.show_game_over("win", false);
+    show_summary("win", false);
 }
 
 engine::Task Main::start_new_wave(bool add_wave) {
@@ -642,6 +648,8 @@ void Main::game_over(bool clear_and_save, bool is_quit) {
     scene_.stop_portals();
     scene_.stop_check_traits();
     s.global.pause(false);
+    // A battle that is quit stays a battle for the quit's own save, which skips it.
+    if (!is_quit) set_in_battle(false);
     ui_.switch_to(false, is_quit);
     scene_.to_castle();
     ui_.reset_wave();
@@ -660,7 +668,16 @@ void Main::game_over(bool clear_and_save, bool is_quit) {
 
 void Main::on_game_over(bool from_retreat) {
     svc().analyzer.record();
-    ui_.show_game_over("lose", from_retreat);
+    show_summary("lose", from_retreat);
+}
+
+void Main::set_in_battle(bool on) { svc().global.in_battle = on; }
+
+void Main::show_summary(std::string_view title, bool from_retreat) {
+    // The summary opens while the battle flag still stands, so its opening pauses the battle;
+    // from then on the run counts as over.
+    ui_.show_game_over(title, from_retreat);
+    set_in_battle(false);
 }
 
 void Main::on_give_up(bool clear) {

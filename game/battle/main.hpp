@@ -90,6 +90,10 @@ public:
     engine::Task start_new_wave(bool add_wave = true);
     void game_over(bool clear_and_save = true, bool is_quit = false);
     void on_game_over(bool from_retreat = false);
+    // The run controller alone says whether a battle runs (Global::in_battle); the HUD follows.
+    void set_in_battle(bool on);
+    // The run summary, after which the battle no longer counts as running.
+    void show_summary(std::string_view title, bool from_retreat);
     void on_give_up(bool clear);
     engine::Task on_go_back(bool restart, bool clear_and_save, bool quit);
     void on_test(std::string_view type);

@@ -736,10 +736,12 @@ void UI::hide_damage_info() {
 }
 
 void UI::switch_to(bool battle, bool quit) {
+    // The battle flag is the run controller's and already says `battle` (or, when quitting,
+    // still says a battle for the quit's save); the HUD only follows it.
+    (void)quit;
     Global& hub = svc().global;
     engine::os().set_keep_screen_on(battle);
     if (hub.real_game) svc().sound_player.play_bgm(battle ? "battle" : "town");
-    if (!quit) hub.in_battle = battle;
     hub.handle_nodes();
     for (const auto& child : popup_layer_->children())
         if (auto* p = dynamic_cast<UnstoppablePopup*>(child.get())) p->raw_input = battle;
@@ -929,10 +931,10 @@ void UI::show_game_goal() { svc().notifications.emit(goal()); }
 
 void UI::show_game_over(std::string_view title, bool from_retreat) {
     svc().difficulty.record_time();
-    // The summary opens while the battle flag still stands, so its opening pauses the battle.
+    // The summary opens while the battle flag still stands, so its opening pauses the battle;
+    // the run controller lowers the flag once it is open.
     summary_requested.emit(std::string(title), from_retreat);
     show_damage_info();
-    svc().global.in_battle = false;
 }
 
 void UI::on_summary_go_back() { over(false, true, false); }

@@ -261,6 +261,24 @@ TEST_F(RunControllerTest, WaveEndSlowsBlocksWaitsTwoRealSecondsThenShowsCardsPre
     EXPECT_EQ(main->pre_selected(), 2);  // paper, paper, gold: the automation's card
 }
 
+TEST_F(RunControllerTest, AWaveEndWithNothingToOfferStillStartsTheNextWave) {
+    offer = {};
+    start_run();
+    pick_heroes();
+    const int wave = svc().difficulty.wave();
+    const std::size_t starts = scene->waves_started.size();
+    for (int i = 0; i < 120 && !main->blocker().is_visible(); ++i) step();
+    ASSERT_TRUE(main->blocker().is_visible());
+    for (int i = 0; i < 240 && main->blocker().is_visible(); ++i) step();
+    ASSERT_FALSE(main->blocker().is_visible());
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"wave end: no reward cards on offer"});
+    EXPECT_FALSE(ui->wave_choices()->is_visible());
+    run(1.0);
+    EXPECT_GT(scene->waves_started.size(), starts);
+    EXPECT_EQ(svc().difficulty.wave(), wave + 1);
+    EXPECT_TRUE(svc().global.in_battle);
+}
+
 TEST_F(RunControllerTest, SlowDownIsUndoneOnlyWhenThisWaveEndMadeIt) {
     Global& hub = svc().global;
     struct Case {

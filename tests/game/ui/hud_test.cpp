@@ -315,6 +315,7 @@ TEST_F(HudTest, TraitCardsOfAHeroAreTheHubsAndTitledWithItsName) {
 }
 
 TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
+    battle(false);
     ui->switch_to(false);
     ui->show_wave_choices(three_cards(), 0);
     run(1.0);
@@ -322,6 +323,7 @@ TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
     const int start = ui->wave_choices()->current_choice();
     key(engine::key::kRight);
     EXPECT_EQ(ui->wave_choices()->current_choice(), start);
+    battle();
     ui->switch_to(true);
     ui->show_wave_choices(three_cards(), 0);
     run(1.0);
@@ -437,7 +439,8 @@ TEST_F(HudTest, GameOverRequestsTheSummaryWhileTheBattleFlagStands) {
     });
     ui->show_game_over("lose", true);
     EXPECT_TRUE(flag_at_request);
-    EXPECT_FALSE(svc().global.in_battle);
+    // Lowering it is the run controller's business, not the view's.
+    EXPECT_TRUE(svc().global.in_battle);
 }
 
 TEST_F(HudTest, TestNotificationsShowTheirCount) {
