@@ -417,7 +417,9 @@ std::vector<std::string> texts_drawn_in(engine::SceneTree& tree, const engine::R
 
 TEST_F(SettingsTest, TheDropDownListsDrawTheirItemsHighlightTheHoveredOneAndChooseOnClick) {
     gui().set_window_size({1080.0f, 576.0f});
+    svc().global.in_battle = true;  // the menu opened over a battle pauses it
     Settings* s = open();
+    ASSERT_TRUE(paused());
     engine::OptionButton* menu = s->language_menu();
     ASSERT_GT(menu->item_count(), 1);
     const int count = menu->item_count();
