@@ -39,6 +39,7 @@
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"
+#include "game/core/wave_reward.hpp"
 #include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
@@ -579,35 +580,26 @@ void Main::on_wave_reward(int index, engine::Vec2 p) {
     Services& s = svc();
     const std::string key = key_of(current_wave_reward_[static_cast<std::size_t>(index)]);
     const double multiplier = key.find("big") != std::string::npos ? big_scale() : 1;
-    if (key == "hero") {
-        start_choose_hero_ = true;
-        choose_hero();
-    } else if (key == "relic") {
-        choose_relic();
-    } else if (key.starts_with("gold")) {
-        s.currencies.modify("gold", s.currencies.wave_gold() * multiplier, true, p);
-    } else if (key.starts_with("paper")) {
-        s.currencies.modify("paper", s.currencies.wave_paper() * multiplier, true, p);
-    } else if (key.starts_with("hero_coin")) {
-        s.currencies.modify("hero_coin", Currencies::HERO_COIN_AMOUNT * multiplier + s.global_tree.more_scoll(), true, p);
-    } else if (key.starts_with("exp")) {
-        scene_.add_exp(s.difficulty.wave_exp() * multiplier);
-    } else if (key.starts_with("lv")) {
-        scene_.gain_level(static_cast<int>(multiplier));
-    } else if (key == "repair") {
-        scene_.restore(Global::REPAIR_AMOUNT / 100.0);
-    } else if (key == "touch_damage") {
-        s.difficulty.set_touch_damage(s.difficulty.touch_damage() + 1);
-    } else if (key == "ruby") {
-        s.currencies.add_battle_ruby(1);
-    } else {
-        log::warning("reward card \"" + key + "\" is unknown");
-    }
+    const WaveReward::Row* row = WaveReward::row(key);
+    if (row) row->take(*this, multiplier, p);
+    else log::warning("reward card \"" + key + "\" is unknown");
     s.records.add(Records::MISCS::WAVE, 1);
-    if (key == "hero" || key == "relic") return;
+    // A card that opens another pick leaves the next wave to that pick.
+    if (row && row->leads_to_pick) return;
     if (run_won()) engine::start(this, win());
     else engine::start(this, start_new_wave());
 }
+
+// ---- What the reward cards do to the run -----------------------------------------------------
+
+void Main::add_exp(double amount) { scene_.add_exp(amount); }
+void Main::gain_level(int levels) { scene_.gain_level(levels); }
+void Main::restore(double ratio) { scene_.restore(ratio); }
+void Main::offer_hero() {
+    start_choose_hero_ = true;
+    choose_hero();
+}
+void Main::offer_relic() { choose_relic(); }
 
 bool Main::run_won() const {
     const Difficulty& d = svc().difficulty;

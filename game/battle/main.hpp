@@ -10,6 +10,7 @@
 #include "engine/math/vec2.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
+#include "game/core/reward_target.hpp"
 #include "game/core/run_start.hpp"
 #include "game/ui/choice_record.hpp"
 
@@ -31,7 +32,7 @@ class Vignette;
 // The run controller: the one place where the battle scene and the HUD meet. It plays the title,
 // the first start and every run: the start with its hero picks, each wave's end with its reward
 // cards, the next wave and its save, the win, the loss, the retreat and leaving a battle.
-class Main : public engine::Control, public RunStart {
+class Main : public engine::Control, public RunStart, public RewardTarget {
 public:
     static constexpr double SAVE_INTERVAL = 30.0;
     static constexpr double WAVE_END_WAIT = 1.0;
@@ -92,6 +93,12 @@ public:
     void on_game_over(bool from_retreat = false);
     // The run controller alone says whether a battle runs (Global::in_battle); the HUD follows.
     void set_in_battle(bool on);
+    // The reward cards' effects (WaveReward's table).
+    void add_exp(double amount) override;
+    void gain_level(int levels) override;
+    void restore(double ratio) override;
+    void offer_hero() override;
+    void offer_relic() override;
     // The run summary, after which the battle no longer counts as running.
     void show_summary(std::string_view title, bool from_retreat);
     void on_give_up(bool clear);
