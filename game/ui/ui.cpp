@@ -48,6 +48,7 @@
 #include "game/progression/dialogue.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "game/devtools/debug_actions.hpp"
 #include "game/devtools/printer.hpp"
 #include "game/devtools/test_console.hpp"
 #include "game/devtools/test_scenes.hpp"
@@ -299,21 +300,23 @@ void UI::build() {
         b->pressed.connect(std::move(fn));
         return b;
     };
-    dev_button("Give up", [this] { on_debug_give_up(true); });
-    dev_button("Break", [this] { on_debug_give_up(false); });
-    dev_button("Add hero", [this] { on_debug_test("add_hero"); });
-    dev_button("Bg", [this] { on_debug_test("bg"); });
-    dev_button("Clean", [this] { on_debug_clean(); });
-    test_button_ = dev_button("Test", [this] { on_debug_toggle_test(); });
-    dev_button("Speed up", [this] { on_debug_speed_up(); });
-    dev_button("Power up", [this] { on_debug_power_up(); });
-    dev_button("Clear stats", [this] { on_debug_clear_stats(); });
-    dev_button("Show start", [] {
-        if (svc().global.debug()) svc().global.back_to_main();
+    debug_actions_ = std::make_unique<DebugActions>(DebugActions::Requests{
+        [this](bool clear) { give_up.emit(clear); },
+        [this](std::string type) { test.emit(std::move(type)); },
+        [this] { clean_up.emit(); },
     });
-    dev_button("Next BGM", [] {
-        if (svc().global.debug()) svc().sound_player.play_next_bgm();
-    });
+    const DebugActions* act = debug_actions_.get();
+    dev_button("Give up", [act] { act->give_up(true); });
+    dev_button("Break", [act] { act->give_up(false); });
+    dev_button("Add hero", [act] { act->test("add_hero"); });
+    dev_button("Bg", [act] { act->test("bg"); });
+    dev_button("Clean", [act] { act->clean(); });
+    test_button_ = dev_button("Test", [act] { act->toggle_test(); });
+    dev_button("Speed up", [act] { act->speed_up(); });
+    dev_button("Power up", [act] { act->power_up(); });
+    dev_button("Clear stats", [act] { act->clear_stats(); });
+    dev_button("Show start", [act] { act->show_start(); });
+    dev_button("Next BGM", [act] { act->next_bgm(); });
     dev_button("Gallery", [] {
         (void)TestScenes::open(TestScenes::GALLERY_LOADER);
     });
@@ -1127,31 +1130,6 @@ void UI::on_backup_selected(const std::string& path) {
         log::warning("backup not written: " + name);
     }
     refresh_back_label();
-}
-
-void UI::on_debug_give_up(bool clear) {
-    if (svc().global.debug()) give_up.emit(clear);
-}
-void UI::on_debug_test(std::string_view type) {
-    if (svc().global.debug()) test.emit(std::string(type));
-}
-void UI::on_debug_clean() {
-    if (svc().global.debug()) clean_up.emit();
-}
-void UI::on_debug_toggle_test() {
-    Global& hub = svc().global;
-    if (!hub.debug()) return;
-    hub.debug_index = 3 - hub.debug_index.get();
-    svc().test.set_test(hub.debug_index.get() == 2);
-}
-void UI::on_debug_speed_up() {
-    if (svc().global.debug()) svc().all_boosts.add_boost(Boosts::GAME_SPEED, 1.0);
-}
-void UI::on_debug_power_up() {
-    if (svc().global.debug()) svc().all_boosts.add_boost(Boosts::ALL_SKILL_POWER, 1024.0);
-}
-void UI::on_debug_clear_stats() {
-    if (svc().global.debug()) svc().achievements.reset_all();
 }
 
 }  // namespace game

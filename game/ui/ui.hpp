@@ -36,6 +36,7 @@ class ChangeLogPop;
 class Choices;
 class ConfirmPop;
 class CreditsPop;
+class DebugActions;
 class Currency;
 class DamageInfo;
 class Dialogue;
@@ -177,14 +178,8 @@ public:
     void open_backup_dialog(bool save);
     void on_backup_selected(const std::string& path);
     void refresh_back_label();
-    // Developer buttons (only in debug builds' "debug" group).
-    void on_debug_give_up(bool clear);
-    void on_debug_test(std::string_view type);
-    void on_debug_clean();
-    void on_debug_toggle_test();
-    void on_debug_speed_up();
-    void on_debug_power_up();
-    void on_debug_clear_stats();
+    // Developer buttons (only in debug builds' "debug" group); what they do is DebugActions'.
+    const DebugActions& debug_actions() const { return *debug_actions_; }
     // The screen opened by a building's extra button (by BuildingBoosts' key) once it exists.
     void set_extra_popup(std::string_view key, Pop* popup);
     // The screen registered under `key`, or null.
@@ -327,6 +322,7 @@ private:
     TeamWidget* synergy_ = nullptr;
     engine::Button* bag_ = nullptr;
     engine::Button* test_button_ = nullptr;
+    std::unique_ptr<DebugActions> debug_actions_;
     TestConsole* test_console_ = nullptr;
     Dialogue* dialogue_ = nullptr;
     engine::Control* backup_box_ = nullptr;
