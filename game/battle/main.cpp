@@ -99,6 +99,11 @@ Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scen
     skip_ = title_overlay_->make_child<engine::Button>(engine::tr("SKIP"), "Skip");
     (void)skip_->pressed.connect(this, [this] { on_skip_pressed(); });
     hint_ = title_overlay_->make_child<engine::Label>(std::string(), "Hint");
+    // The hint runs along the bottom of the title, clear of the Skip button in its corner.
+    hint_->set_position({0.0f, Global::GAME_SIZE.y - HINT_HEIGHT});
+    hint_->set_size({Global::GAME_SIZE.x, HINT_HEIGHT});
+    hint_->set_horizontal_alignment(engine::HAlign::Center);
+    hint_->set_mouse_filter(engine::MouseFilter::Ignore);
 }
 
 Main::~Main() = default;

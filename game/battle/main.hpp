@@ -36,6 +36,7 @@ class Main : public engine::Control, public RunStart, public RewardTarget {
 public:
     static constexpr double SAVE_INTERVAL = 30.0;
     static constexpr double WAVE_END_WAIT = 1.0;
+    static constexpr float HINT_HEIGHT = 40.0f;  // the title's hint line
     static constexpr double TO_BATTLE_EXTRA = 0.5;
     static constexpr double TITLE_FADE = 1.0;
     static constexpr double NIGHT_FADE = 2.0;

@@ -30,6 +30,7 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/popup.hpp"
 #include "game/ui/choices.hpp"
 #include "game/ui/popup_layer.hpp"
@@ -549,6 +550,9 @@ TEST_F(RunControllerTest, FirstStartPlaysTheDialogueAndStartsARunOnlyTheVeryFirs
         };
         main->show_start();
         EXPECT_EQ(main->skip_button().is_visible(), !c.first_start);
+        // The hint line and the Skip button never lie over each other.
+        step();
+        EXPECT_FALSE(main->hint_label().screen_rect().intersects(main->skip_button().screen_rect()));
         main->on_skip_pressed();
         EXPECT_EQ(skips, c.first_start ? 0 : 1);  // the very first title cannot be skipped
         // During the title every key but the pause key is taken.
