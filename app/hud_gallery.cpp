@@ -45,6 +45,7 @@ bool write_hud_gallery(const std::string& png, std::string& error) {
     auto* ui = layer->make_child<game::UI>();
     tree.step(0.0);
 
+    services.global.in_battle = true;
     ui->switch_to(true);
     // The panels a later run shows: the weather (seasons research), the synergy of two fire
     // heroes, the bag (relic research), and the run information unfolded.

@@ -28,6 +28,7 @@
 #include "game/devtools/headless_game.hpp"
 #include "game/devtools/trait_report.hpp"
 #include "game/services.hpp"
+#include "game/start_up.hpp"
 #include "game/skills/skill_boosts.hpp"
 
 #ifdef TOLVANE_HAS_PLATFORM
@@ -264,10 +265,8 @@ public:
     // autoplay: nobody is at the keys, so the game plays its own choices. store: the run is the
     // store build (the settings' own default otherwise).
     explicit Game(bool autoplay, bool store) : services_(tree_, store_settings(store)) {
-        game::register_main_scene();
-        game::MainLoader::register_scenes();
         if (autoplay) auto_player_ = tree_.root()->make_child<game::AutoPlayer>();
-        (void)services_.global.back_to_main(false);
+        game::start_up::begin(services_.global);
     }
     const game::AutoPlayer* auto_player() const { return auto_player_; }
 
@@ -278,14 +277,7 @@ public:
         const auto* loader = dynamic_cast<const game::SceneLoader*>(tree_.current_scene());
         return loader && loader->failed();
     }
-    void input(const engine::InputEvent& event) {
-        if (const auto* app = event.as<engine::AppEvent>()) {
-            hub().on_app_request(app->what);
-            return;
-        }
-        if (hub().input(event)) return;
-        if (!engine::Gui::of(tree_).input(event)) (void)hub().unhandled_input(event);
-    }
+    void input(const engine::InputEvent& event) { (void)game::start_up::route_input(tree_, hub(), event); }
     // The quit sequence (its save included) run to its end, after the window has gone.
     void quit() {
         hub().quit();

@@ -122,6 +122,15 @@ void StyleBox::draw(CanvasItem& item, const Rect2& rect) const {
         }
         return;
     }
+    if (has_border && border_color.a > 0.0f && !draw_center) {
+        // A frame alone (a focus ring) is the band along the edge: filling the outer shape
+        // in the border colour would cover whatever the box is drawn over.
+        const float w = *std::max_element(border.begin(), border.end());
+        std::array<float, 4> rad = corner_radius;
+        for (float& v : rad) v = std::max(0.0f, v - w * 0.5f);
+        item.draw_polyline(rounded_rect(rect.grow(-w * 0.5f), rad, corner_detail), border_color, w, true, true);
+        return;
+    }
     if (has_border && border_color.a > 0.0f) {
         item.draw_polygon(rounded_rect(rect, corner_radius, corner_detail), border_color);
         if (draw_center) {

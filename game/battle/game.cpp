@@ -72,12 +72,6 @@ void Game::ready() {
     links_.emplace_back(sv.saves.save_all_signal.connect(this, [this] { on_save_all(); }));
     links_.emplace_back(sv.ascensions.start_ascension.connect(this, [this] { on_start_ascension(); }));
     castle_->building_pressed.connect(this, [this](const std::string& b) { building_pressed.emit(b); });
-    // Presses no control took reach the world: the buildings, the wish pool, the wanderers. Only
-    // while the battle scene runs, so a paused battle's field ignores them.
-    engine::Gui::of(*tree()).add_unhandled_input(this, [](const engine::InputEvent& ev) {
-        if (has_services()) svc().clickables.input(ev);
-        return false;
-    });
     castle_->hp_changed.connect(this, [this](double v, double r) { hp_changed.emit(v, r); });
     castle_->game_over.connect(this, [this] {
         svc().sound_player.play_sfx("game_over");

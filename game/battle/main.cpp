@@ -40,6 +40,7 @@
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
 #include "game/core/util.hpp"
+#include "game/core/wave_reward.hpp"
 #include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
@@ -78,6 +79,9 @@ std::vector<ChoiceRecord> records_of(const std::vector<Json>& cards) {
 
 Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scene_(scene), ui_(ui), links_(std::move(links)) {
     set_process_mode(engine::ProcessMode::Always);
+    // The pointer goes through to the world (heroes, buildings, the swipe) unless the blocker
+    // or the title overlay is up.
+    set_mouse_filter(engine::MouseFilter::Ignore);
     game_holder_ = make_child<engine::Control>("GameHolder");
     game_holder_->set_custom_minimum_size(Global::GAME_SIZE);
     // It only holds the field's place: the presses go through to the town and the field.
@@ -93,6 +97,11 @@ Main::Main(RunScene& scene, UI& ui, Links links) : engine::Control("Main"), scen
     skip_ = title_overlay_->make_child<engine::Button>(engine::tr("SKIP"), "Skip");
     (void)skip_->pressed.connect(this, [this] { on_skip_pressed(); });
     hint_ = title_overlay_->make_child<engine::Label>(std::string(), "Hint");
+    // The hint runs along the bottom of the title, clear of the Skip button in its corner.
+    hint_->set_position({0.0f, Global::GAME_SIZE.y - HINT_HEIGHT});
+    hint_->set_size({Global::GAME_SIZE.x, HINT_HEIGHT});
+    hint_->set_horizontal_alignment(engine::HAlign::Center);
+    hint_->set_mouse_filter(engine::MouseFilter::Ignore);
 }
 
 Main::~Main() = default;
@@ -127,6 +136,7 @@ void Main::ready() {
     }
     connect_signals();
     ui_.show_currency();
+    set_in_battle(false);
     ui_.switch_to(false);
     hub.toggle_controls();
     s.difficulty.check_max_difficulty();
@@ -286,6 +296,7 @@ engine::Task Main::start_game() {
     s.monster_manager.clear();
     on_hp_changed(hub.castle_hp(), 1.0);
     ui_.show_wave(s.difficulty.current_start_wave());
+    set_in_battle(true);
     ui_.switch_to(true);
     scene_.to_battle();
     co_await Util::wait_for(hub.global_timer(), hub.normal_anim_duration() * (C::TO_BATTLE_TIME_SCALE + TO_BATTLE_EXTRA));
@@ -317,6 +328,16 @@ void Main::choose_hero() {
     Services& s = svc();
     if (s.difficulty.hero_maxed()) return;
     current_hero_choices_ = records_of(s.heroes.create_hero_choices(scene_.hero_keys(), s.difficulty.hero_count));
+    // Each card shows the hero's portrait in its own colours.
+    for (ChoiceRecord& card : current_hero_choices_) {
+        const std::string key = key_of(card);
+        card.texture = s.heroes.portrait(key);
+        if (const Heroes::HeroRow* row = s.heroes.find(key)) {
+            card.icon = row->icon;
+            card.color = row->change_color;
+            card.modulate = row->modulate;
+        }
+    }
     ui_.show_hero_choices(current_hero_choices_);
 }
 
@@ -364,10 +385,12 @@ void Main::on_show_choices(Hero* hero, const std::vector<std::string>& choices) 
         svc().test.p("show_choices but wave is over");
         return;
     }
+    if (!hero) return;
+    // The cards name the hero and describe each trait at its next level. An offer refused
+    // because another popup is open leaves the pending pick alone: the hero keeps its point.
+    if (!ui_.show_choices(*hero, choices)) return;
     current_hero_ = hero;
     current_boost_choices_ = choices;
-    // The cards with the traits' names and texts, so the offer can be read and picked.
-    if (hero) ui_.show_choices(*hero, choices);
 }
 
 void Main::on_show_boosts(Hero* hero) {
@@ -469,7 +492,11 @@ engine::Task Main::on_wave_finished() {
 
     std::vector<ChoiceRecord> offer = links_.wave_reward ? links_.wave_reward() : hub.create_wave_reward();
     if (offer.empty()) {
+        // Nothing to choose is no reason to stop: the run goes on as after a card.
         log::warning("wave end: no reward cards on offer");
+        s.records.add(Records::MISCS::WAVE, 1);
+        if (run_won()) engine::start(this, win());
+        else engine::start(this, start_new_wave());
         co_return;
     }
     const std::string chosen = pre_choose(offer);
@@ -558,35 +585,26 @@ void Main::on_wave_reward(int index, engine::Vec2 p) {
     Services& s = svc();
     const std::string key = key_of(current_wave_reward_[static_cast<std::size_t>(index)]);
     const double multiplier = key.find("big") != std::string::npos ? big_scale() : 1;
-    if (key == "hero") {
-        start_choose_hero_ = true;
-        choose_hero();
-    } else if (key == "relic") {
-        choose_relic();
-    } else if (key.starts_with("gold")) {
-        s.currencies.modify("gold", s.currencies.wave_gold() * multiplier, true, p);
-    } else if (key.starts_with("paper")) {
-        s.currencies.modify("paper", s.currencies.wave_paper() * multiplier, true, p);
-    } else if (key.starts_with("hero_coin")) {
-        s.currencies.modify("hero_coin", Currencies::HERO_COIN_AMOUNT * multiplier + s.global_tree.more_scoll(), true, p);
-    } else if (key.starts_with("exp")) {
-        scene_.add_exp(s.difficulty.wave_exp() * multiplier);
-    } else if (key.starts_with("lv")) {
-        scene_.gain_level(static_cast<int>(multiplier));
-    } else if (key == "repair") {
-        scene_.restore(Global::REPAIR_AMOUNT / 100.0);
-    } else if (key == "touch_damage") {
-        s.difficulty.set_touch_damage(s.difficulty.touch_damage() + 1);
-    } else if (key == "ruby") {
-        s.currencies.add_battle_ruby(1);
-    } else {
-        log::warning("reward card \"" + key + "\" is unknown");
-    }
+    const WaveReward::Row* row = WaveReward::row(key);
+    if (row) row->take(*this, multiplier, p);
+    else log::warning("reward card \"" + key + "\" is unknown");
     s.records.add(Records::MISCS::WAVE, 1);
-    if (key == "hero" || key == "relic") return;
+    // A card that opens another pick leaves the next wave to that pick.
+    if (row && row->leads_to_pick) return;
     if (run_won()) engine::start(this, win());
     else engine::start(this, start_new_wave());
 }
+
+// ---- What the reward cards do to the run -----------------------------------------------------
+
+void Main::add_exp(double amount) { scene_.add_exp(amount); }
+void Main::gain_level(int levels) { scene_.gain_level(levels); }
+void Main::restore(double ratio) { scene_.restore(ratio); }
+void Main::offer_hero() {
+    start_choose_hero_ = true;
+    choose_hero();
+}
+void Main::offer_relic() { choose_relic(); }
 
 bool Main::run_won() const {
     const Difficulty& d = svc().difficulty;
@@ -599,7 +617,7 @@ engine::Task Main::win() {
     if (scene_.heroes().size() == 1) s.achievements.gain_achievement("ONLY_ONE");
     co_await Util::wait_for(s.global.global_timer(), WAVE_END_WAIT);
     won_ = true;
-    ui_.show_game_over("win", false);
+    show_summary("win", false);
 }
 
 engine::Task Main::start_new_wave(bool add_wave) {
@@ -627,6 +645,8 @@ void Main::game_over(bool clear_and_save, bool is_quit) {
     scene_.stop_portals();
     scene_.stop_check_traits();
     s.global.pause(false);
+    // A battle that is quit stays a battle for the quit's own save, which skips it.
+    if (!is_quit) set_in_battle(false);
     ui_.switch_to(false, is_quit);
     scene_.to_castle();
     ui_.reset_wave();
@@ -645,7 +665,16 @@ void Main::game_over(bool clear_and_save, bool is_quit) {
 
 void Main::on_game_over(bool from_retreat) {
     svc().analyzer.record();
-    ui_.show_game_over("lose", from_retreat);
+    show_summary("lose", from_retreat);
+}
+
+void Main::set_in_battle(bool on) { svc().global.in_battle = on; }
+
+void Main::show_summary(std::string_view title, bool from_retreat) {
+    // The summary opens while the battle flag still stands, so its opening pauses the battle;
+    // from then on the run counts as over.
+    ui_.show_game_over(title, from_retreat);
+    set_in_battle(false);
 }
 
 void Main::on_give_up(bool clear) {

@@ -10,6 +10,7 @@
 #include "engine/math/vec2.hpp"
 #include "engine/time/task.hpp"
 #include "engine/ui/control.hpp"
+#include "game/core/reward_target.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/choice_record.hpp"
 
@@ -31,10 +32,11 @@ class Vignette;
 // The run controller: the one place where the battle scene and the HUD meet. It plays the title,
 // the first start and every run: the start with its hero picks, each wave's end with its reward
 // cards, the next wave and its save, the win, the loss, the retreat and leaving a battle.
-class Main : public engine::Control, public RunStart {
+class Main : public engine::Control, public RunStart, public RewardTarget {
 public:
     static constexpr double SAVE_INTERVAL = 30.0;
     static constexpr double WAVE_END_WAIT = 1.0;
+    static constexpr float HINT_HEIGHT = 40.0f;  // the title's hint line
     static constexpr double TO_BATTLE_EXTRA = 0.5;
     static constexpr double TITLE_FADE = 1.0;
     static constexpr double NIGHT_FADE = 2.0;
@@ -90,6 +92,16 @@ public:
     engine::Task start_new_wave(bool add_wave = true);
     void game_over(bool clear_and_save = true, bool is_quit = false);
     void on_game_over(bool from_retreat = false);
+    // The run controller alone says whether a battle runs (Global::in_battle); the HUD follows.
+    void set_in_battle(bool on);
+    // The reward cards' effects (WaveReward's table).
+    void add_exp(double amount) override;
+    void gain_level(int levels) override;
+    void restore(double ratio) override;
+    void offer_hero() override;
+    void offer_relic() override;
+    // The run summary, after which the battle no longer counts as running.
+    void show_summary(std::string_view title, bool from_retreat);
     void on_give_up(bool clear);
     engine::Task on_go_back(bool restart, bool clear_and_save, bool quit);
     void on_test(std::string_view type);

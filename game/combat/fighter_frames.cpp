@@ -43,4 +43,9 @@ engine::Vec2 FighterFrames::cell_size(std::string_view sprite) {
                 : engine::Vec2{};
 }
 
+std::string FighterFrames::picture_file(std::string_view sprite) {
+    const engine::SpriteInfo* info = manifest().find(sprite);
+    return info ? info->file : std::string();
+}
+
 }  // namespace game

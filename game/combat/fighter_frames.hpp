@@ -28,6 +28,8 @@ public:
     }
     // The cell size of a sheet; zero when it is not in the manifest.
     static engine::Vec2 cell_size(std::string_view sprite);
+    // The picture file of a sprite of the art manifest (empty when the manifest has no such row).
+    static std::string picture_file(std::string_view sprite);
 };
 
 }  // namespace game

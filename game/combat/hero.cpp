@@ -6,10 +6,13 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/physics/shape2d.hpp"
+#include "engine/resources/texture_table.hpp"
 #include "engine/scene/animated_sprite_2d.hpp"
+#include "engine/scene/sprite_2d.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/util/random.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/hint.hpp"
 #include "game/combat/all_boosts.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/combat/hit_range.hpp"
@@ -47,10 +50,15 @@ Hero::Hero() : Character("Hero") {
     anchor_holder_ = make_child<engine::Node2D>("AnchorSpriteHolder");
     anchor_holder_->set_show_behind_parent(true);
     anchor_ = make_child<engine::Node2D>("Anchor");
-    hand_ = make_child<engine::Node2D>("Hand");
+    // The pointing hand over a hero the player should click, and the shaking marker of a spare
+    // trait point above its head.
+    auto* hand = make_child<engine::Sprite2D>("Hand");
+    hand->set_texture(engine::textures().load(HAND_PICTURE));
+    hand->set_z_index(HINT_Z);
+    hand_ = hand;
     hand_->set_visible(false);
-    hint_ = make_child<engine::Node2D>("Hint");
-    hint_->set_visible(false);
+    hint_ = make_child<Hint>();
+    hint_->set_z_index(HINT_Z);
     name_label_ = make_child<engine::Label>(std::string(), "NameLabel");
     click_area_ = make_child<Clickable>("ClickArea");
     click_area_->set_sprite(&sprite());
@@ -264,7 +272,7 @@ void Hero::set_hand(bool b) {
 void Hero::update_hint() {
     Status* s = status.get();
     hint_shaking_ = s && s->has_point() && !available_boosts().empty();
-    hint_->set_visible(hint_shaking_);
+    if (hint_->shaking() != hint_shaking_) hint_->show_hint(hint_shaking_);
     if (hint_shaking_ && s->unused_point >= HAND_POINTS) set_hand(true);
 }
 
@@ -291,7 +299,7 @@ void Hero::create_anchor_sprite() {
     anchor_click_area_->handle_drag = handle_drag_;
     links_.emplace_back(anchor_click_area_->click.connect([this] { on_click(); }));
     click_area_->handle_input = false;
-    hint_ = static_cast<engine::Node2D*>(anchor_holder_->add_child(hint_->detach()));
+    hint_ = static_cast<Hint*>(anchor_holder_->add_child(hint_->detach()));
     hand_ = static_cast<engine::Node2D*>(anchor_holder_->add_child(hand_->detach()));
 }
 

@@ -21,6 +21,7 @@ class Node2D;
 namespace game {
 
 class Clickable;
+class Hint;
 
 // The player's fighter. In battle it stands on a castle spot (ranged, invincible) or walks the
 // field in melee; in town the same scene wanders about. A battle hero gains trait points with
@@ -36,6 +37,9 @@ public:
     static constexpr std::string_view WANDERER = "wanderer";
     // Spare points from which the hand pointer joins the shaking hint.
     static constexpr int HAND_POINTS = 5;
+    static constexpr std::string_view HAND_PICTURE = "art/ui/cursor.png";
+    // The marker and the hand are drawn over the other heroes and the monsters.
+    static constexpr int HINT_Z = 20;
     static constexpr double REGENERATION_INTERVAL = 0.5;
 
     Hero();
@@ -97,6 +101,7 @@ public:
     // ---- Hint and anchor -------------------------------------------------------------------
     bool hint_shaking() const { return hint_shaking_; }
     bool hand_visible() const { return hand_visible_; }
+    Hint* hint_marker() const { return hint_; }
     void update_hint();
     // Field heroes: a translucent copy of the sprite marks the spot the hero fights for.
     void create_anchor_sprite();
@@ -140,7 +145,7 @@ private:
     engine::Node2D* anchor_ = nullptr;
     engine::Node2D* anchor_holder_ = nullptr;
     engine::Node2D* hand_ = nullptr;
-    engine::Node2D* hint_ = nullptr;
+    Hint* hint_ = nullptr;
     engine::Label* name_label_ = nullptr;
     Clickable* click_area_ = nullptr;
     Clickable* anchor_click_area_ = nullptr;

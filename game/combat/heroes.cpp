@@ -1,4 +1,6 @@
 #include "game/combat/heroes.hpp"
+#include "engine/resources/texture_table.hpp"
+#include "game/combat/fighter_frames.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +272,13 @@ const Heroes::Tier& Heroes::tier(std::string_view key) const {
 }
 
 engine::Color Heroes::tier_color(std::string_view key) const { return Colors::tier_color(tier(key).name); }
+
+engine::TextureId Heroes::portrait(std::string_view key) const {
+    const HeroRow* r = row(key);
+    if (!r) return {};
+    const std::string file = FighterFrames::picture_file(r->icon_name);
+    return file.empty() ? engine::TextureId{} : engine::textures().load(file);
+}
 
 // ---- Reading and writing the collection ----------------------------------------------------------
 

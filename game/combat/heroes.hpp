@@ -143,6 +143,8 @@ public:
     const Tier& tier(std::string_view key) const;
     int tier_boost(std::string_view key) const { return tier(key).boost; }
     engine::Color tier_color(std::string_view key) const;
+    // The hero's portrait (its tile and its offer card), or no texture for an unknown key.
+    engine::TextureId portrait(std::string_view key) const;
 
     // Save protocol: the collection is rebuilt from the save at every load.
     void on_save_all();

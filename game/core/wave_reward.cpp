@@ -33,21 +33,6 @@ std::string fill(std::string_view format, std::vector<engine::FormatArg> args) {
     return engine::format_text(format, args);
 }
 
-// The card's picture: a texture under the art folder.
-engine::TextureId picture(std::string_view key) {
-    std::string_view path = "art/ui/logo.png";
-    if (key == "paper" || key == "paper_big") path = "art/currencies/paper.png";
-    else if (key == "gold" || key == "gold_big") path = "art/currencies/gold.png";
-    else if (key == "hero_coin" || key == "hero_coin_big") path = "art/currencies/hero_coin.png";
-    else if (key == "ruby") path = "art/currencies/ruby.png";
-    else if (key == "repair") path = "art/cut_icons/repair.png";
-    else if (key == "exp" || key == "exp_big" || key == "lv" || key == "lv_big") path = "art/cut_icons/time.png";
-    else if (key == "touch_damage") path = "art/ui/cursor.png";
-    else if (key == "relic") path = "art/cut_icons/fox.png";
-    else if (key == "hero") path = "art/cut_icons/cheer.png";
-    return engine::textures().load(path);
-}
-
 void add(Util::WeightedTable& table, std::string_view key, double weight) { table[std::string(key)] = {{"weight", weight}}; }
 
 }  // namespace
@@ -155,45 +140,110 @@ std::vector<ChoiceRecord> WaveReward::cards(const std::vector<std::string>& keys
     return out;
 }
 
-ChoiceRecord WaveReward::card(std::string_view key) {
+namespace {
+
+std::string plus(std::string_view name, const std::string& amount) { return fill("%s +%s", {engine::tr(name), amount}); }
+std::string xp(const std::string& amount) { return fill("%s XP +%s", {engine::tr("ALL_HERO"), amount}); }
+std::string lv(const std::string& amount) { return fill("%s Lv.+%s", {engine::tr("ALL_HERO"), amount}); }
+bool big(std::string_view key) { return key.ends_with("_big"); }
+
+std::string paper_info(std::string_view key) {
+    return plus("PAPER", shown(svc().currencies.wave_paper() * (big(key) ? WaveReward::big_scale() : 1)));
+}
+std::string gold_info(std::string_view key) {
+    return plus("GOLD", shown(svc().currencies.wave_gold() * (big(key) ? WaveReward::big_scale() : 1)));
+}
+std::string exp_info(std::string_view key) {
+    return xp(shown(svc().difficulty.wave_exp() * (big(key) ? WaveReward::big_scale() : 1)));
+}
+std::string lv_info(std::string_view key) {
+    return lv(big(key) ? shown_whole(WaveReward::big_scale()) : Util::add_color_and_bold("1"));
+}
+std::string repair_info(std::string_view) {
+    return fill("%s +%s%%", {engine::tr("WALL_HP"), shown_whole(Global::REPAIR_AMOUNT)});
+}
+std::string scroll_info(std::string_view key) {
+    const int scale = big(key) ? WaveReward::big_scale() : 1;
+    return plus("HERO_SCROLL", shown_whole(Currencies::HERO_COIN_AMOUNT * scale + svc().global_tree.more_scoll()));
+}
+std::string hero_info(std::string_view) { return engine::tr("NEW_HERO"); }
+std::string relic_info(std::string_view) { return engine::tr("CHOOSE_A_RELIC"); }
+std::string ruby_info(std::string_view) {
+    return plus("RUBY", Util::add_color_and_bold(plain(svc().currencies.award_ruby_amount(1))));
+}
+std::string touch_info(std::string_view) {
     const Services& s = svc();
-    const int big = big_scale();
-    const auto plus = [](std::string_view name, const std::string& amount) {
-        return fill("%s +%s", {engine::tr(name), amount});
-    };
-    const auto xp = [](const std::string& amount) { return fill("%s XP +%s", {engine::tr("ALL_HERO"), amount}); };
-    const auto lv = [](const std::string& amount) { return fill("%s Lv.+%s", {engine::tr("ALL_HERO"), amount}); };
-    std::string info;
-    if (key == "paper") info = plus("PAPER", shown(s.currencies.wave_paper()));
-    else if (key == "paper_big") info = plus("PAPER", shown(s.currencies.wave_paper() * big));
-    else if (key == "gold") info = plus("GOLD", shown(s.currencies.wave_gold()));
-    else if (key == "gold_big") info = plus("GOLD", shown(s.currencies.wave_gold() * big));
-    else if (key == "exp") info = xp(shown(s.difficulty.wave_exp()));
-    else if (key == "exp_big") info = xp(shown(s.difficulty.wave_exp() * big));
-    else if (key == "lv") info = lv(Util::add_color_and_bold("1"));
-    else if (key == "lv_big") info = lv(shown_whole(big));
-    else if (key == "repair")
-        info = fill("%s +%s%%", {engine::tr("WALL_HP"), shown_whole(Global::REPAIR_AMOUNT)});
-    else if (key == "hero_coin")
-        info = plus("HERO_SCROLL", shown_whole(Currencies::HERO_COIN_AMOUNT + s.global_tree.more_scoll()));
-    else if (key == "hero_coin_big")
-        info = plus("HERO_SCROLL", shown_whole(Currencies::HERO_COIN_AMOUNT * big + s.global_tree.more_scoll()));
-    else if (key == "hero") info = engine::tr("NEW_HERO");
-    else if (key == "ruby")
-        info = plus("RUBY", Util::add_color_and_bold(plain(s.currencies.award_ruby_amount(1))));
-    else if (key == "relic") info = engine::tr("CHOOSE_A_RELIC");
-    else if (key == "touch_damage") {
-        info = fill("%s +%s\n%s", {engine::tr("BASE_SWIPE_DAMAGE"), shown(C::TOUCH_DAMAGE_SCALE),
-                                   engine::translations().tr_format("SCALE_SWIPE_DAMAGE",
-                                                                    {shown(Difficulty::TOUCH_DAMAGE_BOOST)})});
-        if (const double power = s.global_tree.swipe_power(); power > 0.0)
-            info += "\n" + engine::translations().tr_format("ALL_SKILL_POWER_M", {shown(power + 1.0)});
-    } else {
-        info = std::string(key);
-    }
+    std::string info = fill("%s +%s\n%s", {engine::tr("BASE_SWIPE_DAMAGE"), shown(C::TOUCH_DAMAGE_SCALE),
+                                           engine::translations().tr_format("SCALE_SWIPE_DAMAGE",
+                                                                            {shown(Difficulty::TOUCH_DAMAGE_BOOST)})});
+    if (const double power = s.global_tree.swipe_power(); power > 0.0)
+        info += "\n" + engine::translations().tr_format("ALL_SKILL_POWER_M", {shown(power + 1.0)});
+    return info;
+}
+
+void take_paper(RewardTarget&, double scale, engine::Vec2 from) {
+    svc().currencies.modify("paper", svc().currencies.wave_paper() * scale, true, from);
+}
+void take_gold(RewardTarget&, double scale, engine::Vec2 from) {
+    svc().currencies.modify("gold", svc().currencies.wave_gold() * scale, true, from);
+}
+void take_scroll(RewardTarget&, double scale, engine::Vec2 from) {
+    svc().currencies.modify("hero_coin", Currencies::HERO_COIN_AMOUNT * scale + svc().global_tree.more_scoll(), true, from);
+}
+void take_exp(RewardTarget& run, double scale, engine::Vec2) { run.add_exp(svc().difficulty.wave_exp() * scale); }
+void take_lv(RewardTarget& run, double scale, engine::Vec2) { run.gain_level(static_cast<int>(scale)); }
+void take_repair(RewardTarget& run, double, engine::Vec2) { run.restore(Global::REPAIR_AMOUNT / 100.0); }
+void take_touch(RewardTarget&, double, engine::Vec2) {
+    Difficulty& d = svc().difficulty;
+    d.set_touch_damage(d.touch_damage() + 1);
+}
+void take_ruby(RewardTarget&, double, engine::Vec2) { svc().currencies.add_battle_ruby(1); }
+void take_hero(RewardTarget& run, double, engine::Vec2) { run.offer_hero(); }
+void take_relic(RewardTarget& run, double, engine::Vec2) { run.offer_relic(); }
+
+}  // namespace
+
+const std::array<WaveReward::Row, 15>& WaveReward::ROWS() {
+    // Pictures: one sheet or a stack of paper, a coin or a pile, a scroll, experience and level
+    // up, the repair hammer, the swipe's pointer, a ruby, a hero, and luck for a relic.
+    static const std::array<Row, 15> rows = {{
+        {"exp", "art/buffs/exp_up.png", exp_info, take_exp},
+        {"exp_big", "art/buffs/exp_up.png", exp_info, take_exp},
+        {"repair", "art/cut_icons/repair.png", repair_info, take_repair},
+        {"gold", "art/currencies/gold.png", gold_info, take_gold},
+        {"gold_big", "art/currencies/gold.png", gold_info, take_gold},
+        {"paper", "art/currencies/paper.png", paper_info, take_paper},
+        {"paper_big", "art/currencies/paper.png", paper_info, take_paper},
+        {"lv", "art/effects/cheer_boost.png", lv_info, take_lv},
+        {"lv_big", "art/effects/cheer_boost.png", lv_info, take_lv},
+        {"touch_damage", "art/ui/cursor.png", touch_info, take_touch},
+        {"relic", "art/materials/material_leaf.png", relic_info, take_relic, true},
+        {"ruby", "art/currencies/ruby.png", ruby_info, take_ruby},
+        {"hero_coin", "art/currencies/hero_coin.png", scroll_info, take_scroll},
+        {"hero_coin_big", "art/currencies/hero_coin.png", scroll_info, take_scroll},
+        {"hero", "art/cut_icons/cheer.png", hero_info, take_hero, true},
+    }};
+    return rows;
+}
+
+const WaveReward::Row* WaveReward::row(std::string_view key) {
+    for (const Row& r : ROWS())
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+bool WaveReward::take(std::string_view key, RewardTarget& run, double scale, engine::Vec2 from) {
+    const Row* r = row(key);
+    if (!r) return false;
+    r->take(run, scale, from);
+    return true;
+}
+
+ChoiceRecord WaveReward::card(std::string_view key) {
+    const Row* r = row(key);
     ChoiceRecord card;
-    card.info = std::move(info);
-    card.texture = picture(key);
+    card.info = r ? r->info(key) : std::string(key);
+    card.texture = engine::textures().load(r ? r->picture : std::string_view("art/ui/logo.png"));
     card.key = std::string(key);
     card.count = 0;
     return card;

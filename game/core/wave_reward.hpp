@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/vec2.hpp"
+#include "game/core/reward_target.hpp"
 #include "game/core/util.hpp"
 #include "game/core/choice_record.hpp"
 
@@ -40,6 +42,22 @@ struct WaveRewardState {
 // The three reward cards offered after a won wave.
 class WaveReward {
 public:
+    // One kind of card: its picture, its text and what taking it does. `scale` is the big
+    // cards' multiplier (1 for the others); `from` is where flying currency icons start.
+    struct Row {
+        std::string_view key;
+        std::string_view picture;
+        std::string (*info)(std::string_view key);
+        void (*take)(RewardTarget& run, double scale, engine::Vec2 from);
+        // Taking it opens another pick, which starts the next wave in its turn.
+        bool leads_to_pick = false;
+    };
+    static const std::array<Row, 15>& ROWS();
+    // The row of a key, or null for a key no card has.
+    static const Row* row(std::string_view key);
+    // Applies the card of `key`; false (and nothing done) for an unknown key.
+    static bool take(std::string_view key, RewardTarget& run, double scale, engine::Vec2 from);
+
     static constexpr std::array<std::string_view, 15> KEYS = {
         "exp",  "exp_big", "repair",       "gold",  "gold_big", "paper", "paper_big",     "lv",
         "lv_big", "touch_damage", "relic", "ruby", "hero_coin", "hero_coin_big", "hero"};

@@ -74,6 +74,14 @@ void Card::exit_tree() {
 
 const std::vector<engine::ColorSwap>& Card::color_swaps() const { return picture_->color_swaps(); }
 
+int Card::face_of_tier(std::string_view tier) {
+    if (tier == "RARE") return 0;
+    if (tier == "UNCOMMON") return 1;
+    if (tier == "EPIC") return 2;
+    if (tier == "LEGENDARY") return 3;
+    return 4;
+}
+
 void Card::set_face(int face) {
     face_ = face >= 0 && face < static_cast<int>(POS.size()) ? face : 0;
     queue_redraw();

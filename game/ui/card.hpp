@@ -27,6 +27,8 @@ public:
     static constexpr std::array<std::string_view, 5> POS = {
         "art/ui/card_rare.png", "art/ui/card_uncommon.png", "art/ui/card_epic.png",
         "art/ui/card_legendary.png", "art/ui/panel.png"};
+    // The face of a rarity ("UNCOMMON", "RARE", "EPIC", "LEGENDARY"); the plain panel otherwise.
+    static int face_of_tier(std::string_view tier);
     static constexpr float TEXTURE_Y = 65.0f;  // the centre of the picture, from the card's top
     static constexpr engine::Vec2 SIZE{232.0f, 330.0f};
     static constexpr engine::Vec2 PICTURE_SIZE{88.0f, 88.0f};

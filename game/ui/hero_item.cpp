@@ -111,7 +111,8 @@ void HeroItem::init(std::string_view key, std::string_view text, float min_y, fl
     } else if (has_services()) {
         const Heroes& heroes = svc().heroes;
         const Heroes::HeroRow* row = heroes.find(key);
-        picture_->set_cut_icon(row ? row->icon : nullptr);
+        if (row && row->icon) picture_->set_cut_icon(row->icon);
+        else picture_->set_picture(heroes.portrait(key));
         if (row && !row->change_color.empty()) picture_->change_color(row->change_color);
         else picture_->change_color(std::nullopt);
         name_->set_text(heroes.show_name(key));

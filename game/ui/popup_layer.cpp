@@ -85,6 +85,10 @@ void PopupLayer::check_count(engine::Popup* popup, bool shown) {
         if (is_showing(popup)) return;
         showing_.emplace_back(popup);
         n = 1;
+        // The newest popup is drawn over the others and hears the cancel key first, as it is
+        // the one that takes the pointer: popups opened from another (the settings' save slots,
+        // a confirmation) come out on top whatever their place among the layer's children.
+        if (popup->parent() == this) move_child(popup, static_cast<int>(child_count()) - 1);
     } else {
         std::erase_if(showing_, [&](const auto& w) { return w.get() == popup; });
     }

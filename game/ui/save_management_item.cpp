@@ -51,6 +51,9 @@ SaveManagementItem::SaveManagementItem(int slot)
     slot_label_->set_auto_translate(false);
     time_label_ = texts->make_child<engine::Label>("", "Time");
     time_label_->set_auto_translate(false);
+    // A saved game's date and time break onto two lines rather than push the buttons past the
+    // row's end.
+    time_label_->set_autowrap(true);
     time_label_->set_modulate({1.0f, 1.0f, 1.0f, 0.75f});
     first_ = slot_button(row, "First", "NEW_GAME");
     delete_ = slot_button(row, "Delete", "DELETE");

@@ -48,12 +48,14 @@
 #include "game/progression/dialogue.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "game/devtools/debug_actions.hpp"
 #include "game/devtools/printer.hpp"
 #include "game/devtools/test_console.hpp"
 #include "game/core/debug_label.hpp"
 #include "game/devtools/test_scenes.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_boosts.hpp"
+#include "game/ui/card.hpp"
 #include "game/ui/change_log.hpp"
 #include "game/ui/change_log_pop.hpp"
 #include "game/ui/choices.hpp"
@@ -126,6 +128,9 @@ engine::Button* hud_button(engine::Node* parent, std::string name, std::string t
 UI::UI(std::string name) : engine::Control(std::move(name)) {
     set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     set_mouse_filter(engine::MouseFilter::Ignore);
+    // The HUD is how the player leaves a pause: its speed arrows, the settings and home buttons
+    // and the popups answer while the battle stands still. What measures battle time opts out.
+    set_process_mode(engine::ProcessMode::Always);
     Pool& pool = svc().pool;
     DamageInfoItem::register_scene(pool);
     MaterialDrop::register_scene(pool);
@@ -160,6 +165,8 @@ void UI::build() {
     wave_bar_->set_custom_minimum_size({300.0f, 10.0f});
     wave_time_bar_ = bars->make_child<Segment>("WaveTimeBar");
     wave_time_bar_->set_custom_minimum_size({300.0f, 8.0f});
+    // It runs with the wave's clock: a pause holds it.
+    wave_time_bar_->set_process_mode(engine::ProcessMode::Pausable);
     auto* hp_row = bars->make_child<engine::HBoxContainer>("HpRow");
     hp_bar_ = hp_row->make_child<Segment>("HpBar");
     hp_bar_->set_custom_minimum_size({240.0f, 14.0f});
@@ -301,21 +308,23 @@ void UI::build() {
         b->pressed.connect(std::move(fn));
         return b;
     };
-    dev_button("Give up", [this] { on_debug_give_up(true); });
-    dev_button("Break", [this] { on_debug_give_up(false); });
-    dev_button("Add hero", [this] { on_debug_test("add_hero"); });
-    dev_button("Bg", [this] { on_debug_test("bg"); });
-    dev_button("Clean", [this] { on_debug_clean(); });
-    test_button_ = dev_button("Test", [this] { on_debug_toggle_test(); });
-    dev_button("Speed up", [this] { on_debug_speed_up(); });
-    dev_button("Power up", [this] { on_debug_power_up(); });
-    dev_button("Clear stats", [this] { on_debug_clear_stats(); });
-    dev_button("Show start", [] {
-        if (svc().global.debug()) svc().global.back_to_main();
+    debug_actions_ = std::make_unique<DebugActions>(DebugActions::Requests{
+        [this](bool clear) { give_up.emit(clear); },
+        [this](std::string type) { test.emit(std::move(type)); },
+        [this] { clean_up.emit(); },
     });
-    dev_button("Next BGM", [] {
-        if (svc().global.debug()) svc().sound_player.play_next_bgm();
-    });
+    const DebugActions* act = debug_actions_.get();
+    dev_button("Give up", [act] { act->give_up(true); });
+    dev_button("Break", [act] { act->give_up(false); });
+    dev_button("Add hero", [act] { act->test("add_hero"); });
+    dev_button("Bg", [act] { act->test("bg"); });
+    dev_button("Clean", [act] { act->clean(); });
+    test_button_ = dev_button("Test", [act] { act->toggle_test(); });
+    dev_button("Speed up", [act] { act->speed_up(); });
+    dev_button("Power up", [act] { act->power_up(); });
+    dev_button("Clear stats", [act] { act->clear_stats(); });
+    dev_button("Show start", [act] { act->show_start(); });
+    dev_button("Next BGM", [act] { act->next_bgm(); });
     dev_button("Gallery", [] {
         (void)TestScenes::open(TestScenes::GALLERY_LOADER);
     });
@@ -770,10 +779,12 @@ void UI::hide_damage_info() {
 }
 
 void UI::switch_to(bool battle, bool quit) {
+    // The battle flag is the run controller's and already says `battle` (or, when quitting,
+    // still says a battle for the quit's save); the HUD only follows it.
+    (void)quit;
     Global& hub = svc().global;
     engine::os().set_keep_screen_on(battle);
     if (hub.real_game) svc().sound_player.play_bgm(battle ? "battle" : "town");
-    if (!quit) hub.in_battle = battle;
     hub.handle_nodes();
     for (const auto& child : popup_layer_->children())
         if (auto* p = dynamic_cast<UnstoppablePopup*>(child.get())) p->raw_input = battle;
@@ -911,10 +922,10 @@ void UI::show_choice_popup(Choices* popup, std::string_view title, const std::ve
     popup->show_cards(title, cards, index);
 }
 
-void UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
+bool UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards) {
     // The hero keeps the point and offers it again later.
-    if (!popup_layer_->showing().empty()) return;
+    if (!popup_layer_->showing().empty() || cards.size() < static_cast<std::size_t>(Choices::CARDS)) return false;
     int index = -1;
     if (auto pick = svc().skill_boosts.choose_boost(choices)) {
         auto it = std::find(choices.begin(), choices.end(), *pick);
@@ -923,11 +934,12 @@ void UI::show_choices(std::string_view hero_name, const std::vector<std::string>
     Global& hub = svc().global;
     show_choice_popup(boost_choices_, tr_format("CHOOSE_TRAIT", {std::string(hero_name)}), cards,
                       hub.auto_choose && hub.auto_boost, index);
+    return boost_choices_->is_visible();
 }
 
-void UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
-    if (!popup_layer_->showing().empty()) return;
-    show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
+bool UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
+    if (!popup_layer_->showing().empty()) return false;
+    return show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
 }
 
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
@@ -939,6 +951,14 @@ void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) 
 void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) {
     Global& hub = svc().global;
     hero_choices_->set_show_refresh(svc().difficulty.refresh_hero > 0);
+    // Each hero card wears the frame of the hero's rarity.
+    for (int i = 0; i < Choices::CARDS && i < static_cast<int>(choices.size()); ++i) {
+        const auto key = choices[static_cast<std::size_t>(i)].extra.find("key");
+        const std::string hero = key != choices[static_cast<std::size_t>(i)].extra.end() && key->is_string()
+                                     ? key->get<std::string>()
+                                     : std::string();
+        hero_choices_->card(i)->set_face(Card::face_of_tier(svc().heroes.tier(hero).name));
+    }
     show_choice_popup(hero_choices_, engine::tr("CHOOSE_A_NEW_HERO"), choices, hub.auto_choose && hub.auto_hero, -1);
 }
 
@@ -956,10 +976,10 @@ void UI::show_game_goal() { svc().notifications.emit(goal()); }
 
 void UI::show_game_over(std::string_view title, bool from_retreat) {
     svc().difficulty.record_time();
-    // The summary opens while the battle flag still stands, so its opening pauses the battle.
+    // The summary opens while the battle flag still stands, so its opening pauses the battle;
+    // the run controller lowers the flag once it is open.
     summary_requested.emit(std::string(title), from_retreat);
     show_damage_info();
-    svc().global.in_battle = false;
 }
 
 void UI::on_summary_go_back() { over(false, true, false); }
@@ -1158,31 +1178,6 @@ void UI::on_backup_selected(const std::string& path) {
         log::warning("backup not written: " + name);
     }
     refresh_back_label();
-}
-
-void UI::on_debug_give_up(bool clear) {
-    if (svc().global.debug()) give_up.emit(clear);
-}
-void UI::on_debug_test(std::string_view type) {
-    if (svc().global.debug()) test.emit(std::string(type));
-}
-void UI::on_debug_clean() {
-    if (svc().global.debug()) clean_up.emit();
-}
-void UI::on_debug_toggle_test() {
-    Global& hub = svc().global;
-    if (!hub.debug()) return;
-    hub.debug_index = 3 - hub.debug_index.get();
-    svc().test.set_test(hub.debug_index.get() == 2);
-}
-void UI::on_debug_speed_up() {
-    if (svc().global.debug()) svc().all_boosts.add_boost(Boosts::GAME_SPEED, 1.0);
-}
-void UI::on_debug_power_up() {
-    if (svc().global.debug()) svc().all_boosts.add_boost(Boosts::ALL_SKILL_POWER, 1024.0);
-}
-void UI::on_debug_clear_stats() {
-    if (svc().global.debug()) svc().achievements.reset_all();
 }
 
 }  // namespace game

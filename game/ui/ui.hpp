@@ -36,6 +36,7 @@ class ChangeLogPop;
 class Choices;
 class ConfirmPop;
 class CreditsPop;
+class DebugActions;
 class Currency;
 class DamageInfo;
 class Dialogue;
@@ -130,10 +131,11 @@ public:
 
     // ---- Popup hub ----------------------------------------------------------------------------
     // hero_name: the hero's shown name; choices: its trait keys; cards: one record per trait.
-    void show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
+    // False when the offer was not shown (another popup is open, or the cards are too few).
+    bool show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards);
     // The cards of the hero's trait keys, made by the hub.
-    void show_choices(Hero& hero, const std::vector<std::string>& choices);
+    bool show_choices(Hero& hero, const std::vector<std::string>& choices);
     void show_wave_choices(const std::vector<ChoiceRecord>& choices, int index);
     void show_hero_choices(const std::vector<ChoiceRecord>& choices);
     void show_relic_choices(const std::vector<ChoiceRecord>& choices);
@@ -183,14 +185,8 @@ public:
     void open_backup_dialog(bool save);
     void on_backup_selected(const std::string& path);
     void refresh_back_label();
-    // Developer buttons (only in debug builds' "debug" group).
-    void on_debug_give_up(bool clear);
-    void on_debug_test(std::string_view type);
-    void on_debug_clean();
-    void on_debug_toggle_test();
-    void on_debug_speed_up();
-    void on_debug_power_up();
-    void on_debug_clear_stats();
+    // Developer buttons (only in debug builds' "debug" group); what they do is DebugActions'.
+    const DebugActions& debug_actions() const { return *debug_actions_; }
     // The screen opened by a building's extra button (by BuildingBoosts' key) once it exists.
     void set_extra_popup(std::string_view key, Pop* popup);
     // The screen registered under `key`, or null.
@@ -333,6 +329,7 @@ private:
     TeamWidget* synergy_ = nullptr;
     engine::Button* bag_ = nullptr;
     engine::Button* test_button_ = nullptr;
+    std::unique_ptr<DebugActions> debug_actions_;
     TestConsole* test_console_ = nullptr;
     Dialogue* dialogue_ = nullptr;
     engine::Control* backup_box_ = nullptr;

@@ -16,6 +16,7 @@
 #include "game/battle/main_scene.hpp"
 #include "game/core/global.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/start_up.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game::fakes {
@@ -78,14 +79,16 @@ protected:
         return true;
     }
     void click_at(engine::Vec2 p) {
+        // The window's own path: the hub, the interface, then the world.
+        auto send = [this](const engine::InputEvent& e) { (void)start_up::route_input(Base::tree, svc().global, e); };
         engine::MouseMotionEvent m;
         m.position = p;
-        engine::Gui::of(Base::tree).input({m});
+        send({m});
         engine::MouseButtonEvent b;
         b.position = p;
-        engine::Gui::of(Base::tree).input({b});
+        send({b});
         b.pressed = false;
-        engine::Gui::of(Base::tree).input({b});
+        send({b});
         Base::tree.step(kFrame);
     }
     // The current scene is the main scene or holds it.

@@ -154,6 +154,33 @@ TEST_F(WidgetFixture, DropDownOpensAboveEverythingAndReportsTheChoice) {
     EXPECT_EQ(chosen, 2);
 }
 
+TEST_F(WidgetFixture, AnOpenDropDownTakesTheFocusAndItsRingCoversNoItem) {
+    auto* option = tree.root()->make_child<OptionButton>();
+    for (const char* s : {"English", "Other"}) option->add_item(s);
+    option->set_rect({10, 60, 120, 30});
+    click({20, 80});
+    PopupMenu* menu = option->menu();
+    ASSERT_TRUE(menu->is_visible());
+    ASSERT_TRUE(menu->has_focus());
+    // Everything the list draws after its items' texts: a focus ring may frame them, but no
+    // filled shape may lie over them.
+    const DrawList& list = menu->draw_cache();
+    bool after_text = false;
+    std::string texts;
+    for (const DrawItem& it : list.items) {
+        if (it.kind == DrawKind::Text) {
+            after_text = true;
+            texts += list.text_of(it);
+            continue;
+        }
+        if (!after_text) continue;
+        const bool filled = it.kind == DrawKind::Polygon || ((it.kind == DrawKind::Rect || it.kind == DrawKind::Circle) &&
+                                                             (it.flags & kDrawFilled));
+        EXPECT_FALSE(filled) << "a filled shape of kind " << static_cast<int>(it.kind) << " over the items";
+    }
+    EXPECT_EQ(texts, "EnglishOther");
+}
+
 TEST_F(WidgetFixture, LineEditTypesSelectsAndUsesTheClipboard) {
     auto* edit = tree.root()->make_child<LineEdit>();
     edit->set_rect({0, 0, 300, 32});

@@ -30,6 +30,10 @@
 #include "game/progression/building_boosts.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/popup.hpp"
+#include "game/ui/choices.hpp"
+#include "game/ui/popup_layer.hpp"
 #include "game/ui/ui.hpp"
 
 namespace game {
@@ -277,6 +281,24 @@ TEST_F(RunControllerTest, WaveEndSlowsBlocksWaitsTwoRealSecondsThenShowsCardsPre
     EXPECT_EQ(main->pre_selected(), 2);  // paper, paper, gold: the automation's card
 }
 
+TEST_F(RunControllerTest, AWaveEndWithNothingToOfferStillStartsTheNextWave) {
+    offer = {};
+    start_run();
+    pick_heroes();
+    const int wave = svc().difficulty.wave();
+    const std::size_t starts = scene->waves_started.size();
+    for (int i = 0; i < 120 && !main->blocker().is_visible(); ++i) step();
+    ASSERT_TRUE(main->blocker().is_visible());
+    for (int i = 0; i < 240 && main->blocker().is_visible(); ++i) step();
+    ASSERT_FALSE(main->blocker().is_visible());
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{"wave end: no reward cards on offer"});
+    EXPECT_FALSE(ui->wave_choices()->is_visible());
+    run(1.0);
+    EXPECT_GT(scene->waves_started.size(), starts);
+    EXPECT_EQ(svc().difficulty.wave(), wave + 1);
+    EXPECT_TRUE(svc().global.in_battle);
+}
+
 TEST_F(RunControllerTest, SlowDownIsUndoneOnlyWhenThisWaveEndMadeIt) {
     Global& hub = svc().global;
     struct Case {
@@ -502,8 +524,14 @@ TEST_F(RunControllerTest, TraitOffersAreDroppedDuringTheClearAndPicksNeedALiveHe
     EXPECT_TRUE(main->current_boost_choices().empty());  // dropped during the clear
     log.prints();
     ASSERT_TRUE(until_cards());
+    // Refused while the reward cards are open: the hero keeps its point for a later offer.
+    scene->show_choices.emit(hero, {"a", "b", "c"});
+    EXPECT_TRUE(main->current_boost_choices().empty());
+    for (engine::Popup* open : ui->popup_layer()->showing()) open->hide();
+    step();
     scene->show_choices.emit(hero, {"a", "b", "c"});
     EXPECT_EQ(main->current_boost_choices().size(), 3u);
+    EXPECT_TRUE(ui->boost_choices()->is_visible());
     ui->choose_boost.emit(5);  // outside the offer: ignored, logged
     EXPECT_EQ(log.warnings().size(), 1u);
     hero->queue_free();
@@ -541,6 +569,9 @@ TEST_F(RunControllerTest, FirstStartPlaysTheDialogueAndStartsARunOnlyTheVeryFirs
         };
         main->show_start();
         EXPECT_EQ(main->skip_button().is_visible(), !c.first_start);
+        // The hint line and the Skip button never lie over each other.
+        step();
+        EXPECT_FALSE(main->hint_label().screen_rect().intersects(main->skip_button().screen_rect()));
         main->on_skip_pressed();
         EXPECT_EQ(skips, c.first_start ? 0 : 1);  // the very first title cannot be skipped
         // During the title every key but the pause key is taken.

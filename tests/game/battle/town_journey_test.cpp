@@ -47,6 +47,7 @@
 #include "game/progression/building_pop.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/services.hpp"
+#include "game/start_up.hpp"
 #include "game/ui/hint_button.hpp"
 #include "game/ui/pop.hpp"
 #include "game/ui/popup_layer.hpp"
@@ -159,15 +160,8 @@ protected:
     void run(double seconds) { (void)until([] { return false; }, seconds); }
 
     // ---- The hand on the mouse -------------------------------------------------------------
-    void send(const engine::InputEvent& event) {
-        Global& hub = svc().global;
-        if (const auto* app = event.as<engine::AppEvent>()) {
-            hub.on_app_request(app->what);
-            return;
-        }
-        if (hub.input(event)) return;
-        if (!engine::Gui::of(tree).input(event)) (void)hub.unhandled_input(event);
-    }
+    // The window's own path: the hub, the interface, then the world.
+    void send(const engine::InputEvent& event) { (void)start_up::route_input(tree, svc().global, event); }
     // A world object's click comes after its short click delay (a press within it is a double
     // click), so the hand waits that long after each release.
     void click_at(engine::Vec2 p, double after = 0.1) {

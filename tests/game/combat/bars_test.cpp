@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/render/draw_list.hpp"
 #include "engine/ui/progress_bar.hpp"
+#include "game/core/colors.hpp"
+#include <algorithm>
 #include "game/combat/bars.hpp"
 #include "game/combat/characters.hpp"
 #include "game/ui/segment_progress.hpp"
@@ -75,6 +78,25 @@ TEST(CharactersFrames, OneSetPerKeyWithTheTemplateRegions) {
     EXPECT_EQ(anim->frames[1].region.position.x, 8.0f);
     EXPECT_TRUE(anim->loop);  // speeds and looping are not copied
     EXPECT_EQ(anim->fps, 5.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(BarsTest, TheHpBarDrawsItsFillToTheShownRatio) {
+    Bars* b = bars();
+    b->show_hp_ratio(0.5);
+    tree.run_for(0.3);
+    const engine::DrawList& list = b->hp_bar().draw_cache();
+    float filled_right = 0.0f;
+    for (const engine::DrawItem& it : list.items) {
+        if (it.kind != engine::DrawKind::Polygon || it.color.r != Colors::HP.r || it.color.g != Colors::HP.g) continue;
+        for (std::uint32_t i = 0; i < it.data_count; ++i) filled_right = std::max(filled_right, list.points_of(it)[i].x);
+    }
+    EXPECT_NEAR(filled_right, Bars::BASE_SIZE.x * 0.5f, 1.0f);
 }
 
 }  // namespace

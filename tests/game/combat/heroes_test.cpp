@@ -447,6 +447,25 @@ TEST_F(HeroOfferTest, TheSameSeedGivesTheSameOffer) {
     EXPECT_NE(engine::global_random().next_u32(), after);
 }
 
+TEST_F(HeroOfferTest, WithThreeCandidatesOrMoreNoHeroIsOfferedTwice) {
+    for (const std::vector<std::string>& owned :
+         {std::vector<std::string>{"Ice Rat", "Fire Master", "Witch"},
+          std::vector<std::string>{"Ice Rat", "Fire Master", "Witch", "Paladin", "Jester", "Barbarian"}}) {
+        own(owned);
+        for (std::uint64_t seed = 0; seed < 200; ++seed) {
+            svc().difficulty.wave_seed = seed;
+            const auto keys = offer();
+            ASSERT_EQ(keys.size(), 3u);
+            EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 3u) << "seed " << seed;
+        }
+    }
+}
+
+TEST_F(HeroesTest, EveryHeroHasAPortraitForItsTileAndCard) {
+    for (const auto& row : heroes().HEROES) EXPECT_NE(heroes().portrait(row.key), engine::TextureId{}) << row.key;
+    EXPECT_EQ(heroes().portrait("Nobody"), engine::TextureId{});
+}
+
 TEST_F(HeroOfferTest, FewCandidatesAndPinsFillThreeCards) {
     research("max_pinned_hero", 5);
     own({"Witch", "Paladin", "Jester", "Barbarian"});

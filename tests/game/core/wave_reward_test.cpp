@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/texture_table.hpp"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -215,6 +217,52 @@ TEST_F(WaveRewardTest, CardTexts) {
     EXPECT_EQ(info("hero_coin"), "Scroll +" + bold("2"));      // 1 + more_scoll
     EXPECT_EQ(info("hero_coin_big"), "Scroll +" + bold("4"));  // 1 x 3 + more_scoll
     EXPECT_EQ(WaveReward::card("paper").key, "paper");
+}
+
+// Records what the cards ask of the run.
+struct RecordingRun : RewardTarget {
+    std::vector<std::string> calls;
+    void add_exp(double v) override { calls.push_back("exp " + std::to_string(static_cast<int>(v))); }
+    void gain_level(int n) override { calls.push_back("lv " + std::to_string(n)); }
+    void restore(double r) override { calls.push_back("restore " + std::to_string(static_cast<int>(r * 100))); }
+    void offer_hero() override { calls.push_back("hero"); }
+    void offer_relic() override { calls.push_back("relic"); }
+};
+
+TEST_F(WaveRewardTest, EveryCardHasItsPictureTextAndEffectInOneRow) {
+    for (std::string_view key : WaveReward::KEYS) {
+        const WaveReward::Row* row = WaveReward::row(key);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(WaveReward::card(key).texture, engine::textures().load(row->picture)) << key;
+        EXPECT_FALSE(WaveReward::card(key).info.empty()) << key;
+    }
+    // The relic card is no fox, and experience and levels are no clock.
+    for (std::string_view key : {"relic", "exp", "exp_big", "lv", "lv_big"}) {
+        const std::string_view picture = WaveReward::row(key)->picture;
+        EXPECT_EQ(picture.find("fox"), std::string_view::npos) << key;
+        EXPECT_EQ(picture.find("time"), std::string_view::npos) << key;
+    }
+    EXPECT_EQ(WaveReward::row("nothing"), nullptr);
+
+    RecordingRun run;
+    const double before = svc().currencies.balance("paper");
+    struct Case {
+        const char* key;
+        double scale;
+        const char* call;  // what the run was asked, or "" for a wallet card
+    };
+    for (const Case c : {Case{"lv_big", 2, "lv 2"}, Case{"lv", 1, "lv 1"}, Case{"repair", 1, "restore 20"},
+                         Case{"hero", 1, "hero"}, Case{"relic", 1, "relic"}, Case{"paper", 1, ""}}) {
+        run.calls.clear();
+        EXPECT_TRUE(WaveReward::take(c.key, run, c.scale, {}));
+        EXPECT_EQ(run.calls, std::string(c.call).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
+            << c.key;
+    }
+    EXPECT_GT(svc().currencies.balance("paper"), before);
+    log.warnings();  // no HUD here for the paper's flying icons
+    EXPECT_EQ(WaveReward::row("hero")->leads_to_pick && WaveReward::row("relic")->leads_to_pick, true);
+    EXPECT_FALSE(WaveReward::row("gold")->leads_to_pick);
+    EXPECT_FALSE(WaveReward::take("nothing", run, 1, {}));
 }
 
 TEST_F(WaveRewardTest, TheHubsOfferComesFromTheRunState) {

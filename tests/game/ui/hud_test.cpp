@@ -103,6 +103,48 @@ std::vector<ChoiceRecord> three_cards() {
 
 // ---- Speed and pause ---------------------------------------------------------------------------
 
+TEST_F(HudTest, WhilePausedTheSpeedArrowsTheMenuAndTheHomeButtonStillAnswer) {
+    gui().set_window_size({1080.0f, 576.0f});
+    battle();
+    ui->switch_to(true);
+    ui->setup_game_speed();
+    run(0.1);
+    auto centre = [this](const char* name) {
+        auto* c = dynamic_cast<engine::Control*>(ui->find_child(name, true));
+        return c ? c->screen_rect().center() : engine::Vec2{-1.0f, -1.0f};
+    };
+    // Without a research speed the list is pause, x1: x1 steps right onto the pause.
+    click(centre("Right"));
+    ASSERT_TRUE(paused());
+    EXPECT_EQ(ui->current_speed_index, UI::PAUSE_INDEX);
+    click(centre("Right"));
+    EXPECT_FALSE(paused());
+    EXPECT_EQ(ui->speed_label()->text(), "×1");
+    click(centre("Left"));
+    ASSERT_TRUE(paused());
+    click(centre("Left"));  // from the pause, left wraps to the last step
+    EXPECT_FALSE(paused());
+    click(centre("Right"));
+    ASSERT_TRUE(paused());
+    // The home button opens its confirmation over the paused battle; closing it resumes at x1.
+    click(centre("Home"));
+    run(0.5);
+    ASSERT_TRUE(ui->back_confirm_pop()->is_visible());
+    key(engine::key::kEscape);
+    run(0.5);
+    EXPECT_FALSE(ui->back_confirm_pop()->is_visible());
+    EXPECT_FALSE(paused());
+    EXPECT_EQ(ui->current_speed_index, 1);
+    // The wave's time bar stands still while the battle is paused.
+    ui->show_wave_ratio(2.0);
+    run(0.5);
+    click(centre("Right"));
+    ASSERT_TRUE(paused());
+    const double held = ui->wave_time_bar()->value();
+    run(1.0);
+    EXPECT_DOUBLE_EQ(ui->wave_time_bar()->value(), held);
+}
+
 TEST_F(HudTest, SpeedStepsWrapBothWaysAndLabelTheSpeed) {
     battle();
     const double research = research_speed();
@@ -315,6 +357,7 @@ TEST_F(HudTest, TraitCardsOfAHeroAreTheHubsAndTitledWithItsName) {
 }
 
 TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
+    battle(false);
     ui->switch_to(false);
     ui->show_wave_choices(three_cards(), 0);
     run(1.0);
@@ -322,6 +365,7 @@ TEST_F(HudTest, TheCardsArrowKeysWorkOnlyInABattle) {
     const int start = ui->wave_choices()->current_choice();
     key(engine::key::kRight);
     EXPECT_EQ(ui->wave_choices()->current_choice(), start);
+    battle();
     ui->switch_to(true);
     ui->show_wave_choices(three_cards(), 0);
     run(1.0);
@@ -437,7 +481,8 @@ TEST_F(HudTest, GameOverRequestsTheSummaryWhileTheBattleFlagStands) {
     });
     ui->show_game_over("lose", true);
     EXPECT_TRUE(flag_at_request);
-    EXPECT_FALSE(svc().global.in_battle);
+    // Lowering it is the run controller's business, not the view's.
+    EXPECT_TRUE(svc().global.in_battle);
 }
 
 TEST_F(HudTest, TestNotificationsShowTheirCount) {

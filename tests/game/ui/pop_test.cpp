@@ -219,6 +219,34 @@ TEST_F(PopTest, TheCancelKeyClosesTheInnermostPopupThatAcceptsIt) {
     EXPECT_TRUE(confirm->is_visible());
 }
 
+TEST_F(PopTest, APopupOpenedOverAnotherIsDrawnOnTopTakesThePointerAndClosesFirst) {
+    // Both orders of the layer's children: the one opened last is on top either way.
+    for (const bool b_first : {false, true}) {
+        SCOPED_TRACE(b_first ? "opened over an earlier sibling" : "opened over a later sibling");
+        CountingPop* below = b_first ? b : a;
+        CountingPop* above = b_first ? a : b;
+        svc().global.in_battle = true;
+        open(below);
+        open(above);
+        EXPECT_GT(above->index(), below->index()) << "drawn under the popup it was opened from";
+        // Its close button answers; the pointer over it reaches nothing of the popup below.
+        const engine::Rect2 x = above->close_button()->screen_rect();
+        EXPECT_TRUE(above->is_ancestor_of(gui().control_at(x.center())));
+        // Escape with both open closes the newest only, and gives the input back to the other.
+        key(engine::key::kEscape);
+        animate(above);
+        EXPECT_FALSE(above->is_visible());
+        EXPECT_TRUE(below->is_visible());
+        EXPECT_TRUE(paused()) << "the one below still holds the pause";
+        const engine::Rect2 y = below->close_button()->screen_rect();
+        click(y.center());
+        animate(below);
+        EXPECT_FALSE(below->is_visible());
+        EXPECT_FALSE(paused());
+        EXPECT_TRUE(layer->showing().empty());
+    }
+}
+
 TEST_F(PopTest, ATapOutsideClosesOnlyTheNewestPopupAndOnlyWhenItAcceptsCancel) {
     open(a);
     click(kOutside);  // a mouse click never closes

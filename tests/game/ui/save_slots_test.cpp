@@ -114,6 +114,22 @@ TEST_F(SaveSlotsTest, EachSlotShowsItsStateAndTheCurrentOneCannotBeChosenAgain) 
     EXPECT_EQ(reloads, 0);
 }
 
+TEST_F(SaveSlotsTest, ASavedSlotKeepsItsButtonsInsideItsRow) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    play_slot_0(5);
+    open();
+    run(0.5);
+    for (SaveManagementItem* slot : screen->items()) {
+        const engine::Rect2 row = slot->screen_rect();
+        for (const engine::Button* b : {slot->first_button(), slot->delete_button(), slot->export_button(), slot->import_button()}) {
+            const engine::Rect2 r = b->screen_rect();
+            EXPECT_LE(r.end().x, row.end().x + 0.5f) << slot->name() << " " << b->name();
+            EXPECT_GE(r.position.x, row.position.x - 0.5f) << slot->name() << " " << b->name();
+        }
+    }
+}
+
 TEST_F(SaveSlotsTest, ContinueWritesTheSlotBeingLeftThenReloadsInTheChosenSlot) {
     play_slot_0(5);
     write_slot(1, 9);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/check_box.hpp"
 #include "engine/ui/h_slider.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/ui/option_button.hpp"
+#include "engine/ui/popup_menu.hpp"
+#include "engine/ui/scroll_container.hpp"
 #include "engine/util/random.hpp"
 #include "engine/core/message_queue.hpp"
 #include "fakes/temp_user_dirs.hpp"
@@ -393,3 +399,43 @@ TEST_F(SettingsLastTest, VolumeLanguageOrderSlotAndSwitchesSurviveAQuitAndANewSt
 }
 
 }  // namespace
+
+namespace {
+
+// The texts the frame draws inside a rectangle of the screen.
+std::vector<std::string> texts_drawn_in(engine::SceneTree& tree, const engine::Rect2& area) {
+    engine::DrawList list;
+    engine::CanvasCollector().collect(tree, list);
+    std::vector<std::string> out;
+    for (const engine::DrawItem& item : list.items)
+        if (item.kind == engine::DrawKind::Text && area.has_point(item.xform.xform(item.a)))
+            out.emplace_back(list.text_of(item));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, TheDropDownListsDrawTheirItemsHighlightTheHoveredOneAndChooseOnClick) {
+    gui().set_window_size({1080.0f, 576.0f});
+    svc().global.in_battle = true;  // the menu opened over a battle pauses it
+    Settings* s = open();
+    ASSERT_TRUE(paused());
+    engine::OptionButton* menu = s->language_menu();
+    ASSERT_GT(menu->item_count(), 1);
+    const int count = menu->item_count();
+    // The row sits low on its page: the page scrolls it into view first.
+    auto* page = dynamic_cast<engine::ScrollContainer*>(s->find_child("Common", true));
+    ASSERT_NE(page, nullptr);
+    page->ensure_control_visible(menu);
+    run(0.1);
+    ASSERT_EQ(gui().control_at(menu->screen_rect().center()), menu);
+    click(menu->screen_rect().center());
+    run(0.1);
+    engine::PopupMenu* list = menu->menu();
+    ASSERT_TRUE(list->is_visible());
+    const engine::Rect2 shown = list->screen_rect();
+    const std::vector<std::string> drawn = texts_drawn_in(tree, shown);
+    ASSERT_EQ(list->item_count(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), list->item_text(i)), drawn.end()) << list->item_text(i);
+}

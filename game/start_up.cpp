@@ -1,0 +1,36 @@
+#include "game/start_up.hpp"
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/ui/gui.hpp"
+#include "game/battle/main_scene.hpp"
+#include "game/core/global.hpp"
+#include "game/battle/mouse_tracker.hpp"
+#include "game/core/clickables.hpp"
+#include "game/core/main_loader.hpp"
+#include "game/services.hpp"
+
+namespace game::start_up {
+
+void begin(Global& hub) {
+    register_main_scene();
+    MainLoader::register_scenes();
+    (void)hub.back_to_main(false);
+}
+
+bool route_input(engine::SceneTree& tree, Global& hub, const engine::InputEvent& event) {
+    if (const auto* app = event.as<engine::AppEvent>()) {
+        hub.on_app_request(app->what);
+        return true;
+    }
+    // The swipe follows the pointer wherever it is, over the HUD as well; it takes nothing.
+    if (has_services()) svc().mouse_tracker.input(event);
+    if (hub.input(event)) return true;
+    if (engine::Gui::of(tree).input(event)) return true;
+    if (hub.unhandled_input(event)) return true;
+    // What the interface left goes to the world: heroes, buildings, the figure in the town.
+    if (has_services()) svc().clickables.input(event);
+    return false;
+}
+
+}  // namespace game::start_up

@@ -1,0 +1,301 @@
+// A new player's first run, played through the program's own start-up path with input events
+// only: the splash and title, the opening talk, the hero offer, the first waves with the swipe,
+// the reward cards, the speed arrows, a trait pick, popups opened over popups, and the retreat
+// back to the town.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
+#include "engine/input/input_event.hpp"
+#include "engine/resources/scene_registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/gui.hpp"
+#include "fakes/services_fixture.hpp"
+#include "game/battle/analyzer.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/difficulty.hpp"
+#include "game/battle/main.hpp"
+#include "game/combat/hero.hpp"
+#include "game/combat/monster.hpp"
+#include "game/combat/status.hpp"
+#include "game/core/clickable.hpp"
+#include "game/core/global.hpp"
+#include "game/progression/dialogue.hpp"
+#include "game/start_up.hpp"
+#include "engine/ui/label.hpp"
+#include "game/ui/card.hpp"
+#include "game/ui/damage_info.hpp"
+#include "game/ui/choices.hpp"
+#include "game/ui/game_over.hpp"
+#include "game/ui/pop.hpp"
+#include "game/ui/popup_layer.hpp"
+#include "game/ui/save_management.hpp"
+#include "game/ui/ui.hpp"
+
+namespace game {
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// The program as a player starts it on a new save: a release build's display (no developer
+// speeds or buttons), the window at the design size, and every event through the program's
+// input path.
+class BattleJourneyTest : public fakes::ServicesTest {
+protected:
+    BattleJourneyTest() {
+        // The scene registry and the texts outlive the test: what it adds goes again afterwards.
+        translated_ = engine::translations().has("TITLE");
+        const std::vector<std::string> before = engine::scenes().names();
+        svc().global.debug_build = false;
+        svc().global.show_debug = false;
+        engine::Gui::of(tree).set_window_size({1080.0f, 576.0f});
+        start_up::begin(svc().global);
+        const std::vector<std::string> after = engine::scenes().names();
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
+    }
+    ~BattleJourneyTest() override {
+        for (const std::string& name : added_) engine::scenes().remove(name);
+        if (!translated_) engine::translations().clear();
+    }
+    void TearDown() override {
+        // The shipped tables' load reports belong to other suites; what matters here is the path.
+        log.warnings();
+        log.errors();
+        fakes::ServicesTest::TearDown();
+    }
+
+    void frames(double seconds) { tree.run_for(seconds, FRAME); }
+    bool until(const std::function<bool()>& done, double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / FRAME); i < n; ++i) {
+            if (done()) return true;
+            tree.step(FRAME);
+        }
+        return done();
+    }
+    void send(const engine::InputEvent& e) { (void)start_up::route_input(tree, svc().global, e); }
+    void move_to(engine::Vec2 p) {
+        engine::MouseMotionEvent m;
+        m.position = p;
+        send({m});
+    }
+    void click_at(engine::Vec2 p) {
+        move_to(p);
+        engine::MouseButtonEvent b;
+        b.position = p;
+        send({b});
+        b.pressed = false;
+        send({b});
+        tree.step(FRAME);
+    }
+    // A click in the middle of a control as the player sees it.
+    void click(const engine::Control* c) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->is_visible_in_tree()) << c->path();
+        const engine::Rect2 r = c->screen_rect();
+        click_at(r.position + r.size * 0.5f);
+    }
+    void key(int code) {
+        engine::KeyEvent k;
+        k.keycode = code;
+        send({k});
+        k.pressed = false;
+        send({k});
+        tree.step(FRAME);
+    }
+
+    UI* ui() const {
+        engine::Node* scene = tree.current_scene();
+        return scene ? dynamic_cast<UI*>(scene->find_child("UI", true)) : nullptr;
+    }
+    engine::Control* hud_control(const char* name) const { return dynamic_cast<engine::Control*>(ui()->find_child(name, true)); }
+    template <class T>
+    T* popup(const char* name) const {
+        return dynamic_cast<T*>(ui()->popup_layer()->find_child(name, false));
+    }
+    std::vector<Monster*> monsters() const {
+        std::vector<Monster*> out;
+        std::vector<engine::Node*> stack{tree.root()};
+        while (!stack.empty()) {
+            engine::Node* n = stack.back();
+            stack.pop_back();
+            if (auto* m = dynamic_cast<Monster*>(n); m && m->is_inside_tree() && m->is_visible_in_tree()) out.push_back(m);
+            for (const auto& c : n->children()) stack.push_back(c.get());
+        }
+        return out;
+    }
+    std::vector<Hero*> heroes() const {
+        Castle* castle = svc().global.castle.get();
+        return castle ? castle->heroes() : std::vector<Hero*>{};
+    }
+    // Where the player clicks a hero: the middle of the area that takes its clicks.
+    static engine::Vec2 click_point(Hero& hero) {
+        Clickable* area = nullptr;
+        for (const char* name : {"AnchorClickArea", "ClickArea"})
+            if (auto* c = dynamic_cast<Clickable*>(hero.find_child(name, true)); c && c->handle_input) {
+                area = c;
+                break;
+            }
+        return area ? area->global_position() : hero.global_position();
+    }
+    // Drags the pointer back and forth across the monsters in view.
+    void swipe_over_monsters() {
+        for (Monster* m : monsters()) {
+            const engine::Vec2 at = m->global_position();
+            for (float dx : {-60.0f, -30.0f, 0.0f, 30.0f, 60.0f}) move_to({at.x + dx, at.y + dx * 0.3f});
+        }
+        tree.step(FRAME);
+    }
+    // The three hero keys of the open hero cards.
+    std::vector<std::string> offered_heroes() const {
+        std::vector<std::string> keys;
+        Main* m = dynamic_cast<Main*>(svc().global.main.get());
+        if (!m) return keys;
+        for (const ChoiceRecord& c : m->current_hero_choices()) keys.push_back(c.extra.value("key", ""));
+        return keys;
+    }
+    // Picks the first card of an open choice popup and waits until it has slid out.
+    void pick_first_card(Choices* choices) {
+        ASSERT_TRUE(until([&] { return choices->is_visible(); }, 5.0));
+        frames(1.0);  // slid in
+        click(choices->card(0));
+        click(choices->confirm_button());
+        ASSERT_TRUE(until([&] { return !choices->is_visible(); }, 5.0));
+    }
+
+    std::vector<std::string> added_;
+    bool translated_ = false;
+};
+
+TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
+    // Splash and title: the HUD stays out of sight until the title hands over.
+    ASSERT_TRUE(until([&] { return ui() != nullptr; }, 30.0));
+    UI* hud = ui();
+    ASSERT_TRUE(until([&] { return hud->dialogue()->playing(); }, 30.0));
+
+    // The opening talk, skipped with its own button; the first run starts by itself.
+    click(dynamic_cast<engine::Button*>(hud->dialogue()->find_child("Skip", true)));
+    EXPECT_FALSE(hud->dialogue()->playing());
+
+    // The hero offer: a new save owns two heroes, so the third card repeats one of them.
+    Choices* hero_cards = hud->hero_choices();
+    ASSERT_TRUE(until([&] { return hero_cards->is_visible(); }, 10.0));
+    const std::vector<std::string> offer = offered_heroes();
+    ASSERT_EQ(offer.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(offer.begin(), offer.end()).size(), 2u);
+    for (int i = 0; i < Choices::CARDS; ++i) {
+        EXPECT_NE(hero_cards->card(i)->face(), 4) << "a hero card wears its rarity's frame";
+    }
+    EXPECT_TRUE(tree.paused());
+    pick_first_card(hero_cards);
+    ASSERT_TRUE(until([&] { return !tree.paused() && !heroes().empty(); }, 5.0));
+
+    // Wave 1: the swipe trail follows the pointer and hurts what it crosses.
+    ASSERT_TRUE(until([&] { return !monsters().empty(); }, 20.0));
+    Choices* reward_cards = hud->wave_choices();
+    for (int i = 0; i < 120 * 60 && !reward_cards->is_visible(); ++i) swipe_over_monsters();
+    ASSERT_TRUE(reward_cards->is_visible()) << "wave 1 never ended";
+    const auto& damage = svc().analyzer.damage();
+    EXPECT_TRUE(damage.count("Swipe") || svc().difficulty.damages.count("Swipe")) << "the swipe hit nothing";
+
+    // The reward card; the next wave starts.
+    const int wave = svc().difficulty.wave();
+    pick_first_card(reward_cards);
+    ASSERT_TRUE(until([&] { return svc().difficulty.wave() > wave; }, 5.0));
+
+    // Pause with the right arrow (x1 wraps to the pause step), then back to x1 with it.
+    engine::Control* right = hud_control("Right");
+    engine::Control* left = hud_control("Left");
+    ASSERT_TRUE(until([&] { return !svc().global.need_block() && !tree.paused(); }, 5.0));
+    click(right);
+    EXPECT_TRUE(tree.paused());
+    EXPECT_EQ(hud->current_speed_index, UI::PAUSE_INDEX);
+    click(right);
+    EXPECT_FALSE(tree.paused());
+    EXPECT_EQ(hud->speed_label()->text(), "×1");
+    // Left from x1 pauses too; left again wraps to the last step, which is x1 here.
+    click(left);
+    EXPECT_TRUE(tree.paused());
+    click(left);
+    EXPECT_FALSE(tree.paused());
+    EXPECT_DOUBLE_EQ(svc().global.speed_scale(), 1.0);
+
+    // Levels come with the waves; a hero with a point to spend shows its marker, and a click on
+    // it opens the three traits.
+    Hero* chooser = nullptr;
+    auto hero_with_point = [&] {
+        for (Hero* h : heroes())
+            if (h->status.get() && h->status->has_point() && h->hint_shaking()) chooser = h;
+        return chooser != nullptr;
+    };
+    for (int i = 0; i < 200 && !hero_with_point(); ++i) {
+        if (reward_cards->is_visible()) pick_first_card(reward_cards);
+        else if (hero_cards->is_visible()) pick_first_card(hero_cards);
+        swipe_over_monsters();
+        frames(0.25);
+    }
+    ASSERT_NE(chooser, nullptr) << "no hero gained a trait point";
+    ASSERT_TRUE(until([&] { return hud->popup_layer()->showing().empty() && !tree.paused(); }, 5.0));
+    const int points = chooser->status->unused_point;
+    click_at(click_point(*chooser));
+    Choices* trait_cards = hud->boost_choices();
+    ASSERT_TRUE(until([&] { return trait_cards->is_visible(); }, 1.0)) << "a click on the hero opened nothing";
+    frames(1.0);
+    // A second click on a hero while the choice is open changes nothing.
+    click_at(click_point(*chooser));
+    Main* run = dynamic_cast<Main*>(svc().global.main.get());
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->current_boost_choices().size(), 3u);
+    const std::string trait = run->current_boost_choices()[0];
+    click(trait_cards->card(0));
+    click(trait_cards->confirm_button());
+    ASSERT_TRUE(until([&] { return chooser->chose_count(trait) > 0; }, 5.0));
+    EXPECT_EQ(chooser->status->unused_point, points - 1);
+
+    // Menu, then the save slots over it; their X gives the input back to the menu.
+    ASSERT_TRUE(until([&] { return hud->popup_layer()->showing().empty(); }, 5.0));
+    click(hud_control("Settings"));
+    Pop* menu = popup<Pop>("Settings");
+    ASSERT_TRUE(until([&] { return menu->is_visible() && !menu->changing(); }, 2.0));
+    EXPECT_TRUE(tree.paused());
+    click(menu->find_child("Save", true) ? dynamic_cast<engine::Control*>(menu->find_child("Save", true)) : nullptr);
+    SaveManagement* saves = hud->save_management();
+    ASSERT_TRUE(until([&] { return saves->is_visible() && !saves->changing(); }, 2.0));
+    // Drawn over the menu: later in the layer than it.
+    EXPECT_GT(saves->index(), menu->index());
+    EXPECT_EQ(engine::Gui::of(tree).control_at(saves->screen_rect().center()) != nullptr, true);
+    click(saves->close_button());
+    ASSERT_TRUE(until([&] { return !saves->is_visible(); }, 2.0));
+    EXPECT_TRUE(menu->is_visible());
+    EXPECT_TRUE(tree.paused()) << "the menu below still holds the pause";
+
+    // Retreat from the menu: asked once more, then the run summary.
+    auto* retreat = dynamic_cast<engine::Control*>(menu->find_child("Retreat", true));
+    click(retreat);
+    frames(1.2);  // the confirmation unlocks after a second
+    click(retreat);
+    GameOver* summary = popup<GameOver>("GameOver");
+    ASSERT_TRUE(until([&] { return summary->is_visible() && !summary->changing(); }, 2.0));
+    EXPECT_TRUE(summary->from_retreat);
+    EXPECT_FALSE(summary->counting_down()) << "a retreat never restarts by itself";
+    EXPECT_FALSE(svc().global.in_battle);
+
+    // OK: back to the town, and the run is over for good.
+    click(summary->find_child("OK", true) ? dynamic_cast<engine::Control*>(summary->find_child("OK", true)) : nullptr);
+    ASSERT_TRUE(until([&] { return !summary->is_visible(); }, 3.0));
+    frames(0.5);
+    EXPECT_FALSE(svc().global.in_battle);
+    EXPECT_FALSE(svc().difficulty.has_game());
+    EXPECT_FALSE(tree.paused());
+    EXPECT_TRUE(hud->battle_button()->is_visible_in_tree());
+    EXPECT_EQ(hud->battle_button()->text(), engine::tr("START"));
+}
+
+}  // namespace
+}  // namespace game
