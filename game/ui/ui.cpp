@@ -953,10 +953,7 @@ void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) {
     hero_choices_->set_show_refresh(svc().difficulty.refresh_hero > 0);
     // Each hero card wears the frame of the hero's rarity.
     for (int i = 0; i < Choices::CARDS && i < static_cast<int>(choices.size()); ++i) {
-        const auto key = choices[static_cast<std::size_t>(i)].extra.find("key");
-        const std::string hero = key != choices[static_cast<std::size_t>(i)].extra.end() && key->is_string()
-                                     ? key->get<std::string>()
-                                     : std::string();
+        const std::string& hero = choices[static_cast<std::size_t>(i)].key;
         hero_choices_->card(i)->set_face(Card::face_of_tier(svc().heroes.tier(hero).name));
     }
     show_choice_popup(hero_choices_, engine::tr("CHOOSE_A_NEW_HERO"), choices, hub.auto_choose && hub.auto_hero, -1);

@@ -157,7 +157,7 @@ protected:
         std::vector<std::string> keys;
         Main* m = dynamic_cast<Main*>(svc().global.main.get());
         if (!m) return keys;
-        for (const ChoiceRecord& c : m->current_hero_choices()) keys.push_back(c.extra.value("key", ""));
+        for (const ChoiceRecord& c : m->current_hero_choices()) keys.push_back(c.key);
         return keys;
     }
     // Picks the first card of an open choice popup and waits until it has slid out.
