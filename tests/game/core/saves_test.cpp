@@ -258,6 +258,7 @@ TEST_F(SavesTest, CrashBeforeRenameLeavesTheOldFileReadable) {
     EXPECT_FALSE(saves.save());
     engine::set_before_rename_hook(nullptr);
     EXPECT_TRUE(took("simulated crash"));
+    took("save failed");  // the cause's summary line, once a minute
     EXPECT_EQ(read("s")["a"]["v"], 1.0);
     EXPECT_FALSE(std::filesystem::exists(engine::temporary_path(dirs.file("s"))));
 }
@@ -284,6 +285,7 @@ TEST_F(SavesTest, SlotSwitchWritesWorkingFilesWithoutStamping) {
     EXPECT_EQ(read("s")["settings"]["save_slot"], 2);
     EXPECT_TRUE(took(engine::temporary_path(dirs.file("s")).filename().string()));
     EXPECT_TRUE(took("cannot switch to slot 1"));
+    took("save failed");  // the cause's summary line, once a minute
 }
 
 TEST_F(SavesTest, BackNameOnlyInDebugBuilds) {
@@ -540,6 +542,7 @@ TEST_F(SavesTest, ImportWhoseFirstWriteFailsChangesNothing) {
     EXPECT_TRUE(took(engine::temporary_path(dirs.file("s_0")).filename().string()));
     EXPECT_TRUE(took("import stopped: the slot being left could not be written"));
     took("EXPORT_HINT_2");
+    took("save failed");  // the cause's summary line, once a minute
 }
 
 TEST_F(SavesTest, RelativeDataFolderOverrideIsRefusedNotRedirected) {
