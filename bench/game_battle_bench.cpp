@@ -4,8 +4,11 @@
 // 6 heroes on the castle's spots and the full-screen swipe striking three times a second of game
 // time, stepped on the fixed 60 Hz frame. The argument is the game speed: 3 (the fastest the
 // research and boosts give) against its peer 1. Counters: the mean and the 99th percentile of
-// the frame time in milliseconds, and the most targets the area hits struck in one frame (the
-// full-screen hit spreads its targets over frames, at most 20 a frame).
+// the frame time in milliseconds; `nodes`, the tree's size at the end; and `max_hits/frame`, the
+// most monsters struck in one frame. A sweep of the full-screen hit strikes the monsters already
+// on the field at most 20 a frame, but for half a second after each sweep its hit flag stays up
+// and every monster that comes onto the field is struck as it comes: here the whole wave comes
+// out of the portals in the same frame, so that frame strikes nearly all of it.
 //
 // Run one core, Release, median of repetitions:
 //   build/release/bench --benchmark_filter=BattleWave --benchmark_repetitions=5 --benchmark_report_aggregates_only
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +118,12 @@ void step_battle(benchmark::State& state, Battle& battle, int monsters) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["us_per_monster"] = sum / static_cast<double>(ms.size()) * 1000.0 / monsters;
     state.counters["max_hits/frame"] = most_hits;
+    const std::function<int(const engine::Node&)> count = [&count](const engine::Node& n) {
+        int c = 1;
+        for (const auto& child : n.children()) c += count(*child);
+        return c;
+    };
+    state.counters["nodes"] = count(*battle.tree.root());
 }
 
 void BM_BattleWave(benchmark::State& state) {
@@ -125,7 +135,9 @@ BENCHMARK(BM_BattleWave)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same battle at game speed 1 with 45 to 1,440 monsters on the field: the cost of a frame
 // per monster (`us_per_monster`) should stay the same from end to end (goal: within 1.5 times),
-// and the 99th percentile at 1,440 within a 60 Hz frame (16.7 ms).
+// and the 99th percentile at 1,440 within a 60 Hz frame (16.7 ms). The tree grows by about 24
+// nodes a monster, and a frame walks all of them whenever any node comes or goes (a hit's
+// damage number does, every frame): that walk runs out of cache from about 700 monsters on.
 void BM_BattleWaveSize(benchmark::State& state) {
     const int monsters = static_cast<int>(state.range(0));
     Battle battle(monsters);

@@ -163,6 +163,42 @@ TEST_F(MouseLineTest, TimedHitsFollowGameTimeAndTheAutomaticClickStrength) {
     EXPECT_DOUBLE_EQ(line().fullscreen_bullet_timer(), clock);
 }
 
+// The full-screen hit strikes the enemies already on the field twenty a frame; an enemy that comes
+// onto the field while its flag is up is struck as it comes, however many come at once.
+TEST_F(MouseLineTest, TheFullScreenHitStrikesTwentyAFrameAndNewcomersWhileItsFlagIsUp) {
+    std::vector<Character*> foes;
+    for (int i = 0; i < 45; ++i) foes.push_back(enemy({100.0f + 18.0f * i, 150.0f + 5.0f * (i % 7)}));
+    auto hurt = [&] {
+        int n = 0;
+        for (Character* c : foes) n += c->status.get()->hp() < 100.0;
+        return n;
+    };
+    int sweeps = 0;
+    svc().signals.swipe_all_signal.connect([&] { ++sweeps; });
+    svc().all_boosts.change_boost(Boosts::SWIPE_ALL, AllBoosts::Change::Set, 1.0);
+    svc().global_tree.calculate_auto_click();
+    ASSERT_GE(svc().global_tree.auto_click_enemies(), 1);
+    while (sweeps == 0) seconds(kFrame);
+    std::vector<int> per_frame{hurt()};
+    for (int f = 0; f < 3; ++f) {
+        seconds(kFrame);
+        per_frame.push_back(hurt());
+    }
+    EXPECT_EQ(per_frame, (std::vector<int>{20, 40, 45, 45}));
+
+    // Thirty at once while the flag is still up (0.5 s after the sweep): all struck in one frame.
+    std::vector<Character*> newcomers;
+    for (int i = 0; i < 30; ++i) newcomers.push_back(enemy({120.0f + 25.0f * i, 400.0f}));
+    foes = newcomers;
+    seconds(2 * kFrame);
+    EXPECT_EQ(hurt(), 30);
+    // After it is lowered, a newcomer is spared until the next sweep.
+    seconds(0.5);
+    foes = {enemy({600.0f, 450.0f})};
+    seconds(2 * kFrame);
+    EXPECT_EQ(hurt(), 0);
+}
+
 TEST_F(MouseLineTest, LessEffectHidesTheTrailButTheSwipeStillHits) {
     svc().global.less_effect = true;
     svc().global.less_effect_changed.emit();
