@@ -92,7 +92,8 @@ TEST_F(LeaderboardJourney, TheTownShowsTheLocalBoardPageByPageAndTheBestScoreJoi
     // The lifetime gold of the run reached the store's statistics.
     EXPECT_EQ(client->stat("gold"), std::floor(svc().records.value(Records::MISCS::GOLD)));
 
-    // The board as the store keeps it: 37 entries and the retreated run's score, ten to a page.
+    // The board as the store keeps it: 37 entries, ten to a page. Leaving for the town keeps the
+    // run for later and sends nothing, so the run's score is not on it yet.
     const int mine = svc().difficulty.high_score;
     ASSERT_GT(mine, 0);
     ASSERT_TRUE(until([&] { return button->is_visible_in_tree(); }, 5.0));
@@ -107,16 +108,28 @@ TEST_F(LeaderboardJourney, TheTownShowsTheLocalBoardPageByPageAndTheBestScoreJoi
         EXPECT_EQ(pop()->page_label()->text(), std::to_string(p));
     }
     EXPECT_EQ(row(6), "37 P37 96400");
-    EXPECT_EQ(row(7), "38 Me " + std::to_string(mine));
-    EXPECT_EQ(row(8), "  ");
+    EXPECT_EQ(row(7), "  ");
     EXPECT_TRUE(pop()->right()->disabled());
     EXPECT_FALSE(pop()->left()->disabled());
 
-    // Closing sends the best score up (the store keeps the better one) and takes the board down
-    // again.
-    svc().difficulty.high_score = 99950;
+    // Closing sends the best score up and takes the board down again: the run's score joins it.
     int downloads = 0;
     engine::ScopedConnection counted(svc().leaderboards.has_initialized.connect([&] { ++downloads; }));
+    ASSERT_TRUE(click(pop()->close_button()));
+    ASSERT_TRUE(until([&] { return downloads > 0 && !pop()->is_visible_in_tree(); }, 5.0));
+    ASSERT_TRUE(click(button));
+    ASSERT_TRUE(until([&] { return pop()->is_visible_in_tree() && !pop()->changing(); }, 3.0));
+    EXPECT_EQ(pop()->page_label()->text(), "1") << "every opening starts at the first page";
+    for (int p = 2; p <= 4; ++p) ASSERT_TRUE(click(pop()->right()));
+    EXPECT_EQ(pop()->page_label()->text(), "4");
+    EXPECT_EQ(row(6), "37 P37 96400");
+    EXPECT_EQ(row(7), "38 Me " + std::to_string(mine));
+    EXPECT_EQ(row(8), "  ");
+    EXPECT_TRUE(pop()->right()->disabled());
+
+    // A better best score goes up the same way (the store keeps the better one).
+    svc().difficulty.high_score = 99950;
+    downloads = 0;
     ASSERT_TRUE(click(pop()->close_button()));
     ASSERT_TRUE(until([&] { return downloads > 0 && !pop()->is_visible_in_tree(); }, 5.0));
     ASSERT_TRUE(click(button));
