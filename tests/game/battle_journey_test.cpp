@@ -17,6 +17,7 @@
 #include "engine/resources/scene_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
+#include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/battle/castle.hpp"
@@ -174,6 +175,7 @@ protected:
 };
 
 TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
+    const fakes::NoMissedTexts guard;  // no raw key on any screen of the way
     // Splash and title: the HUD stays out of sight until the title hands over.
     ASSERT_TRUE(until([&] { return ui() != nullptr; }, 30.0));
     UI* hud = ui();

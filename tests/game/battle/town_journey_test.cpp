@@ -19,6 +19,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/popup.hpp"
 #include "engine/util/random.hpp"
+#include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "game/battle/castle.hpp"
@@ -295,6 +296,7 @@ bool overlap(const engine::Rect2& a, const engine::Rect2& b) {
 }
 
 TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBehindIt) {
+    const fakes::NoMissedTexts guard;  // no raw key on any screen of the way
     write_save(1.0e6, true);
     start_game();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
