@@ -99,10 +99,22 @@ WriteProblem write_problem(const engine::Error& error) {
     }
 }
 
+namespace {
+
+using ThrottleClock = std::chrono::steady_clock;
+
+std::map<std::string, ThrottleClock::time_point, std::less<>>& log_throttle() {
+    static std::map<std::string, ThrottleClock::time_point, std::less<>> last;
+    return last;
+}
+
+}  // namespace
+
+void reset_log_throttle() { log_throttle().clear(); }
+
 bool log_allowed(std::string_view key) {
-    using Clock = std::chrono::steady_clock;
-    static std::map<std::string, Clock::time_point, std::less<>> last;
-    const Clock::time_point now = Clock::now();
+    auto& last = log_throttle();
+    const ThrottleClock::time_point now = ThrottleClock::now();
     auto it = last.find(key);
     if (it != last.end() && now - it->second < std::chrono::minutes(1)) return false;
     // Bounded: keys are file names and causes, but a folder of many files must not grow it.

@@ -59,6 +59,9 @@ engine::Result<void> write_line(const std::filesystem::path& file, std::string_v
 // True when a line under `key` may be logged now: each key once a minute at most, so a failure
 // that repeats every frame (a full disk) does not flood the log.
 bool log_allowed(std::string_view key);
+// Forgets every key's last line, so the next line under any key is logged. For tests: the
+// throttle is shared by the whole program, and one test's lines must not quiet the next's.
+void reset_log_throttle();
 
 // Reads a save file's first line. With a key, a file that is encrypted is opened with it (a wrong
 // key or a damaged file is unreadable, and says which); a file that is not encrypted is read as

@@ -10,6 +10,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/io/error_report.hpp"
 #include "engine/util/random.hpp"
+#include "game/core/files.hpp"
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
 #include "game/services.hpp"
@@ -26,6 +27,8 @@ public:
     };
 
     LogCapture() {
+        // A line a test before this one logged under the once-a-minute throttle is logged again.
+        Files::reset_log_throttle();
         previous_ = engine::set_log_sink([this](log::Level level, std::string_view, std::string_view text) {
             lines_.push_back({level, std::string(text)});
         });

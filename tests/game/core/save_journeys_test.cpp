@@ -56,7 +56,7 @@ public:
         engine::global_random().set_seed(4242);
         engine::set_entropy_seed(4242);
         services_ = std::make_unique<Services>(tree);
-        tree.root()->make_child<AutoPlayer>();
+        player = tree.root()->make_child<AutoPlayer>();
         (void)svc().global.back_to_main(false);
     }
     ~PlayedGame() {
@@ -76,6 +76,7 @@ public:
     bool in_battle() const { return svc().global.in_battle && svc().global.main.valid(); }
 
     engine::SceneTree tree;
+    AutoPlayer* player = nullptr;
 
 private:
     std::unique_ptr<Services> services_;
@@ -241,6 +242,9 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
         ASSERT_TRUE(svc().saves.save_all());
     }
     PlayedGame game;
+    // The autosave is made only in the town: the automatic player shops there instead of pressing
+    // the battle button after its look around.
+    game.player->set_town_errands([] { return true; });
     ASSERT_TRUE(game.until([&] { return svc().global.main.valid(); }, 30.0));
     game.until([] { return false; }, 8.0);
     ASSERT_FALSE(game.in_battle());
@@ -264,7 +268,10 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
     // The next failure of the same cause tells nothing new; the log is not flooded.
     game.until([] { return false; }, 60.0);
     EXPECT_FALSE(word->showing_notice());
-    EXPECT_LE(log.errors().size(), 6u);
+    const std::vector<std::string> logged = log.errors();
+    std::string lines;
+    for (const std::string& l : logged) lines += l + "\n";
+    EXPECT_LE(logged.size(), 6u) << lines;
     // Another cause is told at once.
     err = ENOSPC;
     ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::DiskFull; }, 61.0));

@@ -751,3 +751,14 @@ TEST_F(SavesTest, OneGamePerDataFolderAndAKilledHoldersLockIsTakenOver) {
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(game::Files::lock_data_folder(refusal)) << refusal;
 }
+
+TEST(FilesLogThrottle, AKeyIsLoggedOnceAMinuteAndAResetForgetsIt) {
+    namespace Files = game::Files;
+    Files::reset_log_throttle();
+    EXPECT_TRUE(Files::log_allowed("throttle test: a"));
+    EXPECT_FALSE(Files::log_allowed("throttle test: a"));
+    EXPECT_TRUE(Files::log_allowed("throttle test: b"));  // another key has its own minute
+    Files::reset_log_throttle();
+    EXPECT_TRUE(Files::log_allowed("throttle test: a"));
+    Files::reset_log_throttle();
+}
