@@ -34,6 +34,8 @@ namespace {
 class SavesTest : public ::testing::Test {
 protected:
     SavesTest() {
+        // Each test sees each failure's line, whatever ran before it.
+        game::Files::reset_log_throttle();
         previous_ = engine::set_log_sink([this](engine::LogLevel level, std::string_view, std::string_view line) {
             if (level != engine::LogLevel::Print) logged.emplace_back(line);
         });
