@@ -16,26 +16,14 @@
 #include <map>
 #include <string>
 
+#include "tests/fakes/run_app.hpp"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = fakes::AppOutcome;
 
-// Runs the game with `args` (shell words) and the environment prefix `env`; stdout and stderr
-// together.
-Outcome run(const std::string& args, const std::string& env = "") {
-    Outcome r;
-    const std::string command = env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TOLVANE_APP "' " + args + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+// Runs the game with `args` (shell words) and the environment prefix `env`.
+Outcome run(const std::string& args, const std::string& env = "") { return fakes::run_app(args, env); }
 
 }  // namespace
 

@@ -16,25 +16,15 @@
 #include "game/core/files.hpp"
 #include "game/core/save_json.hpp"
 
+#include "tests/fakes/run_app.hpp"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = fakes::AppOutcome;
 
 Outcome run(const std::string& args, const fakes::TempUserDirs& dirs) {
-    Outcome r;
-    const std::string command = "TOLVANE_DATA_DIR='" + dirs.data().string() + "' TOLVANE_DOCUMENTS_DIR='" +
-                                dirs.docs().string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TOLVANE_APP
-                                "' " + args + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return fakes::run_app(args, "TOLVANE_DATA_DIR='" + dirs.data().string() + "' TOLVANE_DOCUMENTS_DIR='" +
+                                    dirs.docs().string() + "'");
 }
 
 std::string slurp(const std::filesystem::path& file) {

@@ -18,24 +18,13 @@
 #include "engine/resources/sprite_manifest.hpp"
 #include "tests/fakes/temp_user_dirs.hpp"
 
+#include "tests/fakes/run_app.hpp"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = fakes::AppOutcome;
 
-Outcome run(const std::string& args) {
-    Outcome r;
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TOLVANE_APP "' " + args + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+Outcome run(const std::string& args) { return fakes::run_app(args); }
 
 // A decoded PNG as ARGB rows; empty when the file cannot be read.
 struct Image {
