@@ -581,6 +581,7 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
 // After an ascension every building counts as unlocked, and the well and the town hall show
 // their second doors: the timeline and the badges.
 TEST_F(TownJourneyTest, AfterAnAscensionTheWellAndTheTownHallOpenTheTimelineAndTheBadges) {
+    const fakes::NoMissedTexts guard;  // from the save's making on: its badge's message too
     svc().ascensions.ascension = 1;
     svc().ascensions.add_badge(Ascensions::BADGE_ORDER()[0]);
     write_save(1.0e5, false);
