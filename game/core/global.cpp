@@ -522,6 +522,9 @@ bool Global::to(std::string_view path, bool save) {
     castle.reset();
     main.reset();
     t->change_scene(std::move(scene));
+    // Whatever paused the old scene (the menu over a battle, where the language and the save
+    // slots are chosen) goes with it: the new scene runs, or the loader would wait for ever.
+    if (t->paused()) pause(false);
     if (peers.stop_bgm) peers.stop_bgm();
     return true;
 }

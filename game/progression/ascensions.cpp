@@ -198,7 +198,8 @@ void Ascensions::add_badge(std::string_view key) {
     if (!row->second.achievement.empty()) s.achievements.gain_achievement(row->second.achievement);
     ++badges[std::string(key)];
     badge_changed.emit();
-    s.notifications.emit(fill("OBTAIN", {fill("BADGE_OF", {engine::tr(row->second.name)})}));
+    const std::string name = row->second.name;
+    s.notifications.emit_made([name] { return fill("OBTAIN", {fill("BADGE_OF", {engine::tr(name)})}); });
 }
 
 bool Ascensions::ascend() {

@@ -93,13 +93,22 @@ TEST(CommandLine, ASeededHeadlessGameReplaysAndThenPlaysOnFromItsSave) {
 }
 
 // The start-up path of the program itself, in each shipped language: the summary line counts the
-// texts shown without one, and there are none.
+// texts shown without one, and there are none. The Chinese game plays on past a fallen wall, its
+// summary and into the next run.
 TEST(CommandLine, AHeadlessRunInEitherLanguageMissesNoText) {
-    for (const char* locale : {"en", "zh"}) {
-        SCOPED_TRACE(locale);
-        const Outcome r = run(std::string("--headless --frames 3000 --locale ") + locale);
+    struct Case {
+        const char* locale;
+        int frames;
+        int runs;  // started at least
+    };
+    for (const Case& c : {Case{"en", 3000, 1}, Case{"zh", 20000, 2}}) {
+        SCOPED_TRACE(c.locale);
+        const Outcome r = run("--headless --seed 7 --frames " + std::to_string(c.frames) + " --locale " + c.locale);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(", missed texts 0, "), std::string::npos) << r.output;
+        const std::size_t at = r.output.find(", runs ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        EXPECT_GE(std::stoi(r.output.substr(at + 7)), c.runs) << r.output;
     }
 }
 
@@ -110,7 +119,7 @@ TEST(CommandLine, EveryPictureInEitherLanguageMissesNoText) {
     std::filesystem::create_directories(folder);
     for (const char* locale : {"en", "zh"}) {
         for (const char* mode : {"--gallery-ui", "--gallery-popups", "--gallery-hud", "--gallery-battle", "--gallery-progression",
-                                 "--screenshot"}) {
+                                 "--gallery-town", "--screenshot"}) {
             SCOPED_TRACE(std::string(mode) + " " + locale);
             const std::string stem = (folder / (std::string(mode + 2) + "-" + locale)).string();
             const std::string png = stem + ".png";

@@ -28,6 +28,7 @@
 #include "game/combat/status.hpp"
 #include "game/core/clickable.hpp"
 #include "game/core/global.hpp"
+#include "game/core/saves.hpp"
 #include "game/progression/dialogue.hpp"
 #include "game/start_up.hpp"
 #include "engine/ui/label.hpp"
@@ -47,8 +48,9 @@ constexpr double FRAME = 1.0 / 60.0;
 
 // The program as a player starts it on a new save: a release build's display (no developer
 // speeds or buttons), the window at the design size, and every event through the program's
-// input path.
-class BattleJourneyTest : public fakes::ServicesTest {
+// input path. It is played in each shipped language (the parameter): a language other than
+// English is the one a fresh save names at its top, the player's progress still that of a new one.
+class BattleJourneyTest : public fakes::ServicesTest, public ::testing::WithParamInterface<const char*> {
 protected:
     BattleJourneyTest() {
         // The scene registry and the texts outlive the test: what it adds goes again afterwards.
@@ -56,6 +58,10 @@ protected:
         const std::vector<std::string> before = engine::scenes().names();
         svc().global.debug_build = false;
         svc().global.show_debug = false;
+        if (std::string(GetParam()) != "en") {
+            svc().global.locale = GetParam();
+            svc().saves.save_all();
+        }
         engine::Gui::of(tree).set_window_size({1080.0f, 576.0f});
         start_up::begin(svc().global);
         const std::vector<std::string> after = engine::scenes().names();
@@ -63,6 +69,7 @@ protected:
     }
     ~BattleJourneyTest() override {
         for (const std::string& name : added_) engine::scenes().remove(name);
+        engine::translations().set_locale("en");
         if (!translated_) engine::translations().clear();
     }
     void TearDown() override {
@@ -174,10 +181,11 @@ protected:
     bool translated_ = false;
 };
 
-TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
+TEST_P(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
     const fakes::NoMissedTexts guard;  // no raw key on any screen of the way
     // Splash and title: the HUD stays out of sight until the title hands over.
     ASSERT_TRUE(until([&] { return ui() != nullptr; }, 30.0));
+    EXPECT_EQ(engine::translations().locale(), GetParam());
     UI* hud = ui();
     ASSERT_TRUE(until([&] { return hud->dialogue()->playing(); }, 30.0));
 
@@ -298,6 +306,8 @@ TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
     EXPECT_TRUE(hud->battle_button()->is_visible_in_tree());
     EXPECT_EQ(hud->battle_button()->text(), engine::tr("START"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, BattleJourneyTest, ::testing::Values("en", "zh"));
 
 }  // namespace
 }  // namespace game

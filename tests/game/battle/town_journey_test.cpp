@@ -17,7 +17,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/option_button.hpp"
 #include "engine/ui/popup.hpp"
+#include "engine/ui/popup_menu.hpp"
+#include "engine/ui/scroll_container.hpp"
 #include "engine/util/random.hpp"
 #include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
@@ -52,6 +55,7 @@
 #include "game/ui/hint_button.hpp"
 #include "game/ui/pop.hpp"
 #include "game/ui/popup_layer.hpp"
+#include "game/ui/settings.hpp"
 #include "game/ui/ui.hpp"
 #include "game/wishpool/wish_pool.hpp"
 #include "game/wishpool/wish_pool_incremental.hpp"
@@ -81,7 +85,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // main scene) over a save file prepared beforehand, driven only by input events at the on-screen
 // rectangles of what is clicked, routed the way the executable routes the window's events. Each
 // step checks which screen is on top. Later work on the town adds its steps here.
-class TownJourneyTest : public ::testing::Test {
+// Each journey is played in every shipped language (the parameter, a language code).
+class TownJourneyTest : public ::testing::TestWithParam<const char*> {
 protected:
     TownJourneyTest() {
         engine::message_queue().clear();
@@ -99,6 +104,7 @@ protected:
     ~TownJourneyTest() override {
         services_.reset();
         for (const std::string& name : added_) engine::scenes().remove(name);
+        engine::translations().set_locale("en");
         if (!translated_) engine::translations().clear();
         engine::message_queue().clear();
         engine::clear_entropy_seed();
@@ -110,9 +116,11 @@ protected:
     }
 
     // The save file a player brings: the first start behind them, these currencies, and the
-    // research that opens the task board, the relic workshop and the codex learned.
-    void write_save(double amount, bool with_research) {
+    // research that opens the task board, the relic workshop and the codex learned; its language
+    // (at the top of the save) the given one.
+    void write_save(double amount, bool with_research, const std::string& locale = "en") {
         Services& sv = svc();
+        sv.global.locale = locale;
         for (const char* c : {"gold", "paper", "ruby"}) sv.currencies.modify_as_test(c, amount);
         sv.currencies.modify_as_test("hero_coin", 100);
         // Materials enough for any recipe.
@@ -139,13 +147,52 @@ protected:
         (void)svc().global.back_to_main(false);
         send(engine::InputEvent{engine::AppEvent{engine::AppRequest::FocusIn, {}}});
         // Until the splash has handed over and gone.
-        const bool ready = until(
-            [this] { return main() && castle() && ui() && !tree.root()->find_child("Logo", true) && !main()->title_showing(); },
-            60.0);
+        const bool ready = until([this] { return town_up(); }, 60.0);
         ASSERT_TRUE(ready) << "main " << (main() != nullptr) << " logo " << (tree.root()->find_child("Logo", true) != nullptr)
                            << " title " << (main() && main()->title_showing()) << " scene "
                            << (tree.current_scene() ? tree.current_scene()->name() : "none");
         run(2.0);  // the HUD and the town fade in
+    }
+
+    // The town is on screen: the splash has handed over and gone, and no title covers it.
+    bool town_up() const {
+        return main() && castle() && ui() && !tree.root()->find_child("Logo", true) && !main()->title_showing();
+    }
+    // The language as a player picks it: the HUD's settings button, the first page scrolled with
+    // the wheel down to the language row, its drop-down, the language's line. The town is built
+    // again in it, and the settings are closed on the way back.
+    void pick_language(const std::string& code) {
+        click(dynamic_cast<engine::Button*>(ui()->find_child("Settings", true)), "settings button");
+        run(0.5);
+        auto* settings = dynamic_cast<Settings*>(ui()->popup_layer()->find_child("Settings", false));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(top(), settings);
+        engine::OptionButton* menu = settings->language_menu();
+        auto* page = dynamic_cast<engine::ScrollContainer*>(settings->find_child("Common", true));
+        ASSERT_NE(page, nullptr);
+        const engine::Vec2 over_page = page->screen_rect().center();
+        for (int i = 0; i < 20 && engine::Gui::of(tree).control_at(menu->screen_rect().center()) != menu; ++i) {
+            send(engine::InputEvent{engine::MouseMotionEvent{over_page, over_page - pointer_, 0, {}}});
+            pointer_ = over_page;
+            send(engine::InputEvent{engine::MouseButtonEvent{over_page, engine::MouseButton::WheelDown, true, false, {}, 1.0f}});
+            send(engine::InputEvent{engine::MouseButtonEvent{over_page, engine::MouseButton::WheelDown, false, false, {}, 1.0f}});
+            run(0.1);
+        }
+        click(menu, "language drop-down");
+        engine::PopupMenu* list = menu->menu();
+        ASSERT_TRUE(list->is_visible());
+        int line = -1;
+        for (std::size_t i = 0; i < Settings::LANGUAGE.size(); ++i)
+            if (Settings::LANGUAGE[i].code == code) line = static_cast<int>(i);
+        ASSERT_GE(line, 0) << code;
+        const engine::Rect2 item = list->item_rect(line);
+        click_at(list->screen_rect().position + item.center());
+        // The choice rebuilds the main scene in the new language.
+        const bool back = until([this] { return town_up() && !top(); }, 60.0);
+        ASSERT_TRUE(back) << "on top: " << (top() ? top()->name() : "nothing");
+        run(2.0);
+        ASSERT_EQ(engine::translations().locale(), code);
+        EXPECT_EQ(svc().global.locale.get(), code);
     }
 
     Main* main() const { return dynamic_cast<Main*>(svc().global.main.get()); }
@@ -295,11 +342,18 @@ bool overlap(const engine::Rect2& a, const engine::Rect2& b) {
     return a.position.x < b.end().x && b.position.x < a.end().x && a.position.y < b.end().y && b.position.y < a.end().y;
 }
 
-TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBehindIt) {
+TEST_P(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBehindIt) {
     const fakes::NoMissedTexts guard;  // no raw key on any screen of the way
     write_save(1.0e6, true);
     start_game();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
+    // The save speaks English; any other language the player picks in the settings first.
+    if (std::string(GetParam()) != "en") {
+        const std::string start = ui()->battle_button()->text();
+        pick_language(GetParam());
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        EXPECT_NE(ui()->battle_button()->text(), start) << "the HUD still shows the old language";
+    }
     Castle& town = *castle();
     BuildingBoosts& bb = svc().building_boosts;
     EXPECT_FALSE(svc().global.in_battle);
@@ -580,12 +634,15 @@ TEST_F(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
 
 // After an ascension every building counts as unlocked, and the well and the town hall show
 // their second doors: the timeline and the badges.
-TEST_F(TownJourneyTest, AfterAnAscensionTheWellAndTheTownHallOpenTheTimelineAndTheBadges) {
+// The save names the language at its top.
+TEST_P(TownJourneyTest, AfterAnAscensionTheWellAndTheTownHallOpenTheTimelineAndTheBadges) {
+    const fakes::NoMissedTexts guard;  // from the save's making on: its badge's message too
     svc().ascensions.ascension = 1;
     svc().ascensions.add_badge(Ascensions::BADGE_ORDER()[0]);
-    write_save(1.0e5, false);
+    write_save(1.0e5, false, GetParam());
     start_game();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(engine::translations().locale(), GetParam());
     Castle& town = *castle();
     for (const BuildingBoosts::Building& row : BuildingBoosts::BUILDINGS())
         EXPECT_FALSE(town.building_node(row.key)->silhouette()) << row.key;
@@ -604,6 +661,8 @@ TEST_F(TownJourneyTest, AfterAnAscensionTheWellAndTheTownHallOpenTheTimelineAndT
             target, d.screen);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownJourneyTest, ::testing::Values("en", "zh"));
 
 }  // namespace
 }  // namespace game

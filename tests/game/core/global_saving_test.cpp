@@ -141,6 +141,24 @@ TEST_F(HubSavingTest, LanguageChangeSavesAndReloadsTheLoader) {
     engine::translations().set_locale("en");
 }
 
+// The menu over a battle pauses it; a language or a save slot chosen there reloads the game, and
+// the loader must run.
+TEST_F(HubSavingTest, ASceneChangeFromAPausedGameRunsTheNewScene) {
+    std::vector<bool> told;
+    hub.paused.connect([&](bool b) { told.push_back(b); });
+    hub.real_game = true;
+    hub.pause(true);
+    hub.change_locale("zh");
+    end_frame();
+    EXPECT_EQ(tree.current_scene()->name(), game::Global::LOADER_SCENE);
+    EXPECT_FALSE(tree.paused());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    // A scene change from a running game tells nobody of a pause.
+    ASSERT_TRUE(hub.to(kScene, false));
+    EXPECT_EQ(told.size(), 2u);
+    engine::translations().set_locale("en");
+}
+
 TEST_F(HubSavingTest, SceneNodesReadAsNoneOnceFreed) {
     auto* status = tree.root()->make_child<engine::Node>("Status");
     auto* icons = tree.root()->make_child<engine::Node>("Icons");

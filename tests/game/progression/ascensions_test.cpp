@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/i18n/translations.hpp"
+#include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/core/achievements.hpp"
 #include "game/core/currencies.hpp"
+#include "game/core/notifications.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/test.hpp"
 #include "game/core/times.hpp"
@@ -188,6 +191,42 @@ TEST_F(AscensionsTest, MaouSavesTheWorldAndCallsTheDragon) {
     EXPECT_TRUE(svc().achievements.unlocked("BADEGE_STW"));
     ASSERT_TRUE(a.show_boss("20", 200));
     EXPECT_EQ(a.show_boss("20", 200)->key, "dragon");
+}
+
+// A badge gained before any screen is up (a save readied before the game starts, as the loader
+// has yet to read the tables) looks up no text at all; once the HUD listens, its message is made
+// as it is shown, in the language of that moment.
+TEST_F(AscensionsTest, ABadgeMessageIsMadeOnlyWhenSomeoneShowsIt) {
+    engine::Translations& texts = engine::translations();
+    texts.clear();
+    {
+        const game::fakes::NoMissedTexts guard;  // no table holds the badge's texts yet
+        a.add_badge("greed");
+        EXPECT_EQ(a.badges["greed"], 1);
+        EXPECT_EQ(svc().notifications.count(), 1);
+    }
+    ASSERT_TRUE(texts.load_csv_text("keys,en,zh\nOBTAIN,Got %s,得到%s\nBADGE_OF,Badge of %s,%s徽章\nGREED,Greed,贪婪\n",
+                                    "badge_texts.csv"));
+    std::vector<std::string> shown;
+    svc().notifications.notify.connect([&](const std::string& text, bool) { shown.push_back(text); });
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    for (const Case& c : {Case{"zh", "得到贪婪徽章"}, Case{"en", "Got Badge of Greed"}}) {
+        texts.set_locale(c.locale);
+        a.add_badge("greed");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), c.text);
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    // Turned off in the settings, the message is neither counted nor made.
+    svc().global.other_notifications = false;
+    a.add_badge("greed");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(svc().notifications.count(), 3);
+    texts.set_locale("en");
+    texts.clear();
 }
 
 TEST_F(AscensionsTest, ANewWorldStartsAtTimeline0KeepingBadgesAndTheBall) {
