@@ -115,7 +115,7 @@ TEST(CommandLine, AHeadlessRunInEitherLanguageMissesNoText) {
 #ifdef TOLVANE_HAS_PLATFORM
 // Every picture mode drawn in each shipped language names no text it missed.
 TEST(CommandLine, EveryPictureInEitherLanguageMissesNoText) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-pictures-texts";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tolvane-pictures-texts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     for (const char* locale : {"en", "zh"}) {
         for (const char* mode : {"--gallery-ui", "--gallery-popups", "--gallery-hud", "--gallery-battle", "--gallery-progression",
