@@ -60,7 +60,7 @@ protected:
         svc().global.show_debug = false;
         if (std::string(GetParam()) != "en") {
             svc().global.locale = GetParam();
-            svc().saves.save_all();
+            EXPECT_TRUE(svc().saves.save_all());
         }
         engine::Gui::of(tree).set_window_size({1080.0f, 576.0f});
         start_up::begin(svc().global);

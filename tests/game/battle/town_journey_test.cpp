@@ -129,7 +129,7 @@ protected:
         sv.difficulty.first_game = false;
         if (with_research)
             for (const char* key : {"task_board", "relics", "magic_dictionary"}) learn_key(key);
-        sv.saves.save_all();
+        ASSERT_TRUE(sv.saves.save_all());
     }
     void learn_key(std::string_view key) {
         for (const GlobalTree::Node& n : svc().global_tree.nodes())
@@ -436,8 +436,8 @@ TEST_P(TownJourneyTest, TheTownStandsWithEveryBuildingInItsPlaceAndEveryScreenBe
         std::string intro;
     };
     const std::vector<Extra> extras = {
-        {"Well", 1, "Shop"},          {"Castle", 1, "MissionPop"},     {"Tavern", 1, "HeroesPopup"},
-        {"Workshop", 1, "RelicsPop", "IntroPop"}, {"Chapel", 1, "ResearchPop"},    {"Chapel", 2, "DictionaryPop"},
+        {"Well", 1, "Shop", ""},           {"Castle", 1, "MissionPop", ""},   {"Tavern", 1, "HeroesPopup", ""},
+        {"Workshop", 1, "RelicsPop", "IntroPop"}, {"Chapel", 1, "ResearchPop", ""}, {"Chapel", 2, "DictionaryPop", ""},
     };
     for (const Extra& e : extras) {
         SCOPED_TRACE(e.building + " -> " + e.screen);
