@@ -1,6 +1,7 @@
 #include "game/start_up.hpp"
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/battle/main_scene.hpp"
@@ -13,6 +14,9 @@
 namespace game::start_up {
 
 void begin(Global& hub) {
+    // The texts start in the system's language when the game ships it (English otherwise); a
+    // language named by the save, or on the command line, takes over once the save is read.
+    engine::translations().set_locale(Global::default_locale());
     register_main_scene();
     MainLoader::register_scenes();
     (void)hub.back_to_main(false);
