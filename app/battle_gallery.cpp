@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/i18n/translations.hpp"
+#include "app/gallery_backdrop.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "engine/render/canvas_collector.hpp"
@@ -13,7 +13,6 @@
 #include "engine/resources/sprite_manifest.hpp"
 #include "engine/resources/texture_table.hpp"
 #include "engine/ui/control.hpp"
-#include "game/core/files.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/game.hpp"
 #include "game/battle/monster_manager.hpp"
@@ -65,13 +64,9 @@ std::shared_ptr<engine::SpriteFrames> frames_of(const engine::SpriteManifest& ma
 }  // namespace
 
 bool write_battle_gallery(const std::string& png, std::string& error) {
-    platform::PlatformOptions o;
-    o.window = false;
-    o.audio = false;
-    auto plat = platform::Platform::start(o, error);
+    auto plat = start_offscreen(error);
     if (!plat) return false;
     const engine::SpriteManifest manifest = engine::SpriteManifest::load(engine::resource_path("art/manifest.csv"));
-    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);

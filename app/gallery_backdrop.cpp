@@ -3,8 +3,10 @@
 #ifdef TOLVANE_HAS_PLATFORM
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/i18n/translations.hpp"
 #include "engine/render/canvas_collector.hpp"
 #include "engine/resources/texture_table.hpp"
+#include "game/core/files.hpp"
 #include "platform/platform.hpp"
 
 namespace app {
@@ -28,6 +30,15 @@ void GalleryBackdrop::draw_control() {
     draw_texture_rect_region(t.load("art/battlefield/castle.png"), look_.castle, {{0, 0}, {256, 256}});
     const engine::TextureId pine = t.load("art/town/tree_pine.png"), birch = t.load("art/town/tree_birch.png");
     for (float x : look_.trees) draw_texture_rect_region(x > 700 ? birch : pine, {{x, 150}, {96, 96}}, {{0, 0}, {96, 96}});
+}
+
+std::unique_ptr<platform::Platform> start_offscreen(std::string& error) {
+    platform::PlatformOptions o;
+    o.window = false;
+    o.audio = false;
+    auto plat = platform::Platform::start(o, error);
+    if (plat) (void)game::Files::load_translations(engine::translations());
+    return plat;
 }
 
 bool render_png(platform::Platform& plat, engine::SceneTree& tree, const std::string& png, std::string& error) {

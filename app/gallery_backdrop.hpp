@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ protected:
 private:
     Look look_;
 };
+
+// Starts the platform for a picture (no window, no sound) and loads the game's texts; null, with
+// `error` saying why, when the platform cannot start.
+std::unique_ptr<platform::Platform> start_offscreen(std::string& error);
 
 // Draws two frames of the tree offscreen and writes the last one to `png`.
 bool render_png(platform::Platform& plat, engine::SceneTree& tree, const std::string& png, std::string& error);

@@ -19,7 +19,6 @@
 #include "game/combat/boosts.hpp"
 #include "game/combat/team_manager.hpp"
 #include "game/core/currencies.hpp"
-#include "game/core/files.hpp"
 #include "game/core/global.hpp"
 #include "game/core/notifications.hpp"
 #include "game/progression/global_tree.hpp"
@@ -30,12 +29,8 @@
 namespace app {
 
 bool write_hud_gallery(const std::string& png, std::string& error) {
-    platform::PlatformOptions o;
-    o.window = false;
-    o.audio = false;
-    auto plat = platform::Platform::start(o, error);
+    auto plat = start_offscreen(error);
     if (!plat) return false;
-    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);

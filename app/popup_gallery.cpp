@@ -15,7 +15,6 @@
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/gui.hpp"
-#include "game/core/files.hpp"
 #include "game/core/util.hpp"
 #include "game/services.hpp"
 #include "game/ui/choices.hpp"
@@ -35,12 +34,8 @@ game::ChoiceRecord reward(std::string_view picture, std::string info) {
 }
 
 bool render(const std::string& png, bool choices, std::string& error) {
-    platform::PlatformOptions o;
-    o.window = false;
-    o.audio = false;
-    auto plat = platform::Platform::start(o, error);
+    auto plat = start_offscreen(error);
     if (!plat) return false;
-    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);

@@ -7,11 +7,9 @@
 
 #include "app/gallery_backdrop.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/i18n/translations.hpp"
 #include "engine/resources/resource_root.hpp"
 #include "engine/scene/canvas_layer.hpp"
 #include "engine/ui/button.hpp"
-#include "game/core/files.hpp"
 #include "game/battle/monster_manager.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/core/currencies.hpp"
@@ -94,12 +92,8 @@ void town_levels(game::Services& s) {
 }  // namespace
 
 bool write_progression_gallery(const std::string& png, std::string& error) {
-    platform::PlatformOptions o;
-    o.window = false;
-    o.audio = false;
-    auto plat = platform::Platform::start(o, error);
+    auto plat = start_offscreen(error);
     if (!plat) return false;
-    (void)game::Files::load_translations(engine::translations());
 
     const auto add = [](auto* made) { return static_cast<game::Pop*>(made); };
     bool ok = render(

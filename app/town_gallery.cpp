@@ -4,11 +4,9 @@
 
 #include "app/gallery_backdrop.hpp"
 #include "engine/core/scene_tree.hpp"
-#include "engine/i18n/translations.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/main_scene.hpp"
 #include "game/combat/heroes.hpp"
-#include "game/core/files.hpp"
 #include "game/core/global.hpp"
 #include "game/progression/ascensions.hpp"
 #include "game/progression/building_boosts.hpp"
@@ -20,12 +18,8 @@
 namespace app {
 
 bool write_town_gallery(const std::string& png, std::string& error) {
-    platform::PlatformOptions o;
-    o.window = false;
-    o.audio = false;
-    auto plat = platform::Platform::start(o, error);
+    auto plat = start_offscreen(error);
     if (!plat) return false;
-    (void)game::Files::load_translations(engine::translations());
 
     engine::SceneTree tree;
     game::Services services(tree);
