@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
@@ -87,6 +89,8 @@ struct ArrivalCase {
     std::function<void(Scene&)> arrive;
     bool fires;  // within the paused tree
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 
 class PausedArrival : public ::testing::TestWithParam<ArrivalCase> {};
 
