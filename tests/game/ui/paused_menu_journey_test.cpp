@@ -32,6 +32,12 @@ TEST_F(PausedMenuJourney, RetreatFromTheMenuOfAPausedBattleUnlocksAndEndsTheRun)
     ASSERT_TRUE(until([] { return svc().global.in_battle; }, 30.0));
     ASSERT_TRUE(until([this] { return main_ready(0.0) && !tree.paused(); }, 30.0));
 
+    // Nobody else at the keys from here: the automatic player stops, so nothing but the player's
+    // clicks changes the tree while the battle stands.
+    if (engine::Node* player = tree.root()->find_child("AutoPlayer")) player->queue_free();
+    run(1.0);
+    ASSERT_TRUE(until([this] { return main_ready(0.0) && !tree.paused(); }, 30.0));
+
     // Paused with the speed arrow first; the menu opens over the standing battle.
     ASSERT_TRUE(click(control("Right")));
     ASSERT_TRUE(tree.paused());
