@@ -10,7 +10,8 @@
 // to hold them (the runs themselves start at wave 1, as every run does).
 //
 // Counters (frame = step + draw, in milliseconds): p50, p99, p99.9, max, and max_warm after the
-// first 600 frames (the first ones load the main scene); over_16ms, frames over a 60 Hz frame; popup_frames, frames with a popup open, and reused, those whose backdrop was put
+// first 600 frames (the first ones load the main scene), split into max_warm_step_ms and
+// max_warm_draw_ms (the game's step and the drawing of that frame); over_16ms, frames over a 60 Hz frame; popup_frames, frames with a popup open, and reused, those whose backdrop was put
 // back as made; allocs_per_frame, heap allocations of a frame once warm (after the first 600,
 // step and draw), draw_allocs_per_frame of the drawing alone; monsters_max and heroes, what the
 // field held. Goals: p99 at most 8 ms and max at most 16.7 ms on the late-game save, and no
@@ -90,6 +91,7 @@ void BM_RealGameFrames(benchmark::State& state) {
     auto quiet = game::log::set_sink([](game::log::Level, std::string_view) {});
     platform::FontLibrary::register_shipped_fonts();
     std::vector<double> ms;
+    double worst_step = 0.0, worst_draw = 0.0;  // the slowest warm frame's two halves
     long popup_frames = 0, reused = 0, over = 0;
     std::uint64_t allocs = 0, draw_allocs = 0;
     int monsters_max = 0, heroes = 0;
@@ -132,6 +134,7 @@ void BM_RealGameFrames(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             tree.step(kFrame);
             const std::uint64_t a1 = bench::heap_allocations();
+            const auto t_step = std::chrono::steady_clock::now();
             {
                 std::optional<bench::TracedRegion> traced;
                 if (f >= kWarm) traced.emplace();
@@ -142,6 +145,10 @@ void BM_RealGameFrames(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             const std::uint64_t a2 = bench::heap_allocations();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (f >= kWarm && ms.back() > worst_step + worst_draw) {
+                worst_step = std::chrono::duration<double, std::milli>(t_step - t0).count();
+                worst_draw = ms.back() - worst_step;
+            }
             if (f >= kWarm) allocs += a2 - a0, draw_allocs += a2 - a1;
             if (main && main->ui().has_pop()) ++popup_frames;
             reused += renderer->stats().backdrops_reused;
@@ -162,6 +169,8 @@ void BM_RealGameFrames(benchmark::State& state) {
     state.counters["p99.9_ms"] = at(sorted, 0.999);
     state.counters["max_ms"] = sorted.back();
     state.counters["max_warm_ms"] = *std::max_element(ms.begin() + std::min<std::size_t>(kWarm, ms.size()), ms.end());
+    state.counters["max_warm_step_ms"] = worst_step;
+    state.counters["max_warm_draw_ms"] = worst_draw;
     state.counters["over_16ms"] = static_cast<double>(over);
     state.counters["popup_frames"] = static_cast<double>(popup_frames);
     state.counters["reused"] = static_cast<double>(reused);

@@ -799,7 +799,16 @@ void reduce_blur(const std::uint8_t* base, int pitch, int w, int h, const Shifts
     if (out_w <= 0 || out_h <= 0) return;
     // Channels as floats while blurring: r, g, b per reduced pixel.
     buf.assign(static_cast<std::size_t>(out_w) * out_h * 3, 0.0f);
-    for (int oy = 0; oy < out_h; ++oy) {
+    for (int oy = 0; oy < out_h && factor == 1; ++oy) {
+        // Nothing to shrink: each cell is one pixel.
+        const auto* r = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(oy) * pitch);
+        float* o = &buf[static_cast<std::size_t>(oy) * out_w * 3];
+        for (int x = 0; x < w; ++x, o += 3) {
+            const Px p = unpack(r[x], s);
+            o[0] = float(p.r), o[1] = float(p.g), o[2] = float(p.b);
+        }
+    }
+    for (int oy = 0; oy < out_h && factor > 1; ++oy) {
         const int ya = oy * factor, yb = std::min((oy + 1) * factor, h);
         float* line = &buf[static_cast<std::size_t>(oy) * out_w * 3];
         // Whole rows summed into the reduced row, then divided by each cell's pixel count.
@@ -921,6 +930,30 @@ void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, 
     const int ya = std::max(first_covered(y0), clip_y0_), yb = std::min(first_covered(y1), clip_y1_);
     if (xa >= xb || ya >= yb) return;
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
+    const bool straight = tint.a == 255 && s.r == 16 && s.g == 8 && s.b == 0;
+    const std::uint32_t opaque = s.a >= 0 ? 255u << s.a : 0u;
+    auto tinted = [&tint](std::uint32_t p) {
+        return div255(((p >> 16) & 255u) * tint.r) << 16 | div255(((p >> 8) & 255u) * tint.g) << 8 |
+               div255((p & 255u) * tint.b);
+    };
+    if (float(src.width) == x1 - x0 && float(src.height) == y1 - y0 && x0 == std::floor(x0) && y0 == std::floor(y0)) {
+        // Pixel for pixel (a blur too light to shrink the picture): every output centre falls on
+        // a source centre, so both mixing weights are zero and each pixel is its source, tinted.
+        const int sx0 = xa - static_cast<int>(x0), sy0 = ya - static_cast<int>(y0);
+        for (int y = ya; y < yb; ++y) {
+            const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(sy0 + y - ya) * src.stride + sx0;
+            std::uint32_t* out = row(y) + xa;
+            if (straight) {
+                for (int i = 0, n = xb - xa; i < n; ++i) out[i] = tinted(in[i]) | opaque;
+                continue;
+            }
+            for (int i = 0, n = xb - xa; i < n; ++i) {
+                const std::uint32_t p = tinted(in[i]);
+                blend<BlendMode::Mix>(out[i], (p >> 16) & 255u, (p >> 8) & 255u, p & 255u, tint.a, s);
+            }
+        }
+        return;
+    }
     const float kx = float(src.width) / (x1 - x0), ky = float(src.height) / (y1 - y0);
     // Weights in 256ths, found once per column: the rows then cost only integer work, red and
     // blue side by side in one word.
@@ -945,12 +978,9 @@ void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, 
     const int n = xb - xa;
     stretch_tinted_.resize(static_cast<std::size_t>(src.width) * src.height);
     for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x) {
-            const std::uint32_t p = src.pixels[static_cast<std::ptrdiff_t>(y) * src.stride + x];
+        for (int x = 0; x < src.width; ++x)
             stretch_tinted_[static_cast<std::size_t>(y) * src.width + x] =
-                div255(((p >> 16) & 255u) * tint.r) << 16 | div255(((p >> 8) & 255u) * tint.g) << 8 |
-                div255((p & 255u) * tint.b);
-        }
+                tinted(src.pixels[static_cast<std::ptrdiff_t>(y) * src.stride + x]);
     stretch_rows_.resize(static_cast<std::size_t>(n) * 2);
     std::uint32_t* stretched[2] = {stretch_rows_.data(), stretch_rows_.data() + n};
     int stretched_row[2] = {-1, -1};
@@ -967,8 +997,6 @@ void SoftwareCanvas::stretch_smooth(const PixelSource& src, float x0, float y0, 
         for (int i = 0; i < n; ++i, c += 3) o[i] = lerp(r[c[0]], r[c[1]], c[2]);
         stretched_row[slot] = sy;
     };
-    const bool straight = tint.a == 255 && s.r == 16 && s.g == 8 && s.b == 0;
-    const std::uint32_t opaque = s.a >= 0 ? 255u << s.a : 0u;
     for (int y = ya; y < yb; ++y) {
         const float fy = std::clamp((float(y) + 0.5f - y0) * ky - 0.5f, 0.0f, float(src.height - 1));
         const int sy = std::min(static_cast<int>(fy), src.height - 1), sy1 = std::min(sy + 1, src.height - 1);

@@ -47,7 +47,7 @@ Node* Node::add_child(std::unique_ptr<Node> child, int index) {
     } else {
         children_.insert(children_.begin() + index, std::move(child));
     }
-    structure_changed();
+    if (tree_) tree_->on_order_changed();
     if (tree_) {
         raw->propagate_enter(tree_);
         raw->propagate_ready();
@@ -66,7 +66,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
-    structure_changed();
+    if (tree_) tree_->on_order_changed();
     on_child_order_changed();
     return owned;
 }

@@ -34,28 +34,37 @@ void SceneTree::set_physics_ticks_per_second(int ticks) { physics_ticks_ = std::
 
 void SceneTree::on_node_entered(Node* n) {
     order_dirty_ = true;
+    if (n->process_ || n->physics_process_) lists_dirty_ = true;
     node_added.emit(n);
 }
 
 void SceneTree::on_node_exiting(Node* n) {
     order_dirty_ = true;
+    if (n->process_ || n->physics_process_) lists_dirty_ = true;
     node_removed.emit(n);
 }
 
 void SceneTree::on_group_added(Node* n, const std::string& group) {
-    auto& list = groups_[group];
-    if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
+    // A node joins a group once: it keeps its own list without repeats and enters the tree once.
+    groups_[group].push_back(n);
 }
 
 void SceneTree::on_group_removed(Node* n, const std::string& group) {
     auto it = groups_.find(group);
     if (it == groups_.end()) return;
-    std::erase(it->second, n);
+    // Members are listed in no order (nodes_in_group sorts them by tree order), so the last one
+    // fills the gap. Searched from the end: the short-lived members of a big group (a wave's
+    // monsters, its damage numbers) joined last.
+    std::vector<Node*>& list = it->second;
+    const auto found = std::find(list.rbegin(), list.rend(), n);
+    if (found == list.rend()) return;
+    *found = list.back();
+    list.pop_back();
 }
 
 void SceneTree::rebuild_order() {
-    if (!order_dirty_) return;
-    order_dirty_ = false;
+    if (!order_dirty_ && !lists_dirty_) return;
+    order_dirty_ = lists_dirty_ = false;
     process_list_.clear();
     physics_list_.clear();
     // Kept between rebuilds: the order changes whenever a node comes or goes.
@@ -149,7 +158,7 @@ void SceneTree::physics_step(double delta) {
     in_physics_ = true;
     ++physics_frames_;
     physics_frame.emit();
-    rebuild_order();
+    if (lists_dirty_) rebuild_order();
     walk(physics_list_, physics_walk_, [delta](Node& n) {
         if (n.physics_process_ && n.can_process()) n.run_physics_process(delta);
     });
@@ -160,7 +169,7 @@ void SceneTree::physics_step(double delta) {
 
 void SceneTree::process_nodes(double delta) {
     process_frame.emit();
-    rebuild_order();
+    if (lists_dirty_) rebuild_order();
     walk(process_list_, process_walk_, [delta](Node& n) {
         if (n.process_ && n.can_process()) n.run_process(delta);
     });

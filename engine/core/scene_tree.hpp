@@ -106,7 +106,11 @@ public:
     // Engine-side hooks used by Node.
     void on_node_entered(Node* n);
     void on_node_exiting(Node* n);
-    void on_structure_changed() { order_dirty_ = true; }
+    // Something changed what runs or in which order it runs (processing switched, a child moved).
+    void on_structure_changed() { order_dirty_ = lists_dirty_ = true; }
+    // A child came or went: the tree order numbers are stale, but the processing lists only when
+    // a node that processes entered or left, which its own enter or exit tells.
+    void on_order_changed() { order_dirty_ = true; }
     void on_group_added(Node* n, const std::string& group);
     void on_group_removed(Node* n, const std::string& group);
     std::uint64_t tree_order(const Node* n);
@@ -138,6 +142,10 @@ private:
     std::vector<Node*> order_procs_, order_phys_, order_stack_;  // rebuild_order's scratch
     Walk process_walk_, physics_walk_;
     bool order_dirty_ = true;
+    // The processing lists need a rebuild. Nodes that never process (labels, sprites, a hit's
+    // damage number) come and go every frame in a battle; rebuilding for them walked every node
+    // of the tree each frame.
+    bool lists_dirty_ = true;
 
     bool paused_ = false;
     bool in_physics_ = false;

@@ -331,14 +331,25 @@ TEST_F(SoftwareCanvasTest, SmoothStretchMatchesItsPlainDefinition) {
         seed = seed * 1664525u + 1013904223u;
         p = 0xFF000000u | (seed >> 8 & 0xFFFFFFu);
     }
-    const float x0 = 3.5f, y0 = 2.25f, x1 = 60.7f, y1 = 50.3f;
+    struct Place {
+        float x0, y0, x1, y1;
+        int worst;  // the most a channel may be off
+    } places[] = {
+        {3.5f, 2.25f, 60.7f, 50.3f, 2},
+        // Pixel for pixel, as a light blur leaves the picture: exactly the tinted source.
+        {20.0f, 30.0f, 20.0f + w, 30.0f + h, 1},
+        // Partly off the canvas.
+        {-2.0f, 61.0f, -2.0f + w, 61.0f + h, 1},
+    };
+    for (const Place& at : places)
     for (const Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{140, 140, 160, 255}, Rgba8{200, 90, 255, 128}}) {
+        const float x0 = at.x0, y0 = at.y0, x1 = at.x1, y1 = at.y1;
         canvas.clear(0, 0, 64, 64, {10, 200, 40, 255});
         canvas.stretch_smooth(PixelSource{px.data(), w, h, w}, x0, y0, x1, y1, tint);
         const float kx = float(w) / (x1 - x0), ky = float(h) / (y1 - y0);
         int worst = 0;
-        for (int y = 3; y < 50; ++y)
-            for (int x = 4; x < 61; ++x) {
+        for (int y = std::max(0, int(std::ceil(y0 - 0.5f))); y < std::min(64, int(std::ceil(y1 - 0.5f))); ++y)
+            for (int x = std::max(0, int(std::ceil(x0 - 0.5f))); x < std::min(64, int(std::ceil(x1 - 0.5f))); ++x) {
                 const float fx = std::clamp((x + 0.5f - x0) * kx - 0.5f, 0.0f, float(w - 1));
                 const float fy = std::clamp((y + 0.5f - y0) * ky - 0.5f, 0.0f, float(h - 1));
                 const int sx = int(fx), sy = int(fy), sx1 = std::min(sx + 1, w - 1), sy1 = std::min(sy + 1, h - 1);
@@ -354,7 +365,9 @@ TEST_F(SoftwareCanvasTest, SmoothStretchMatchesItsPlainDefinition) {
                     worst = std::max(worst, std::abs(int(got >> shift & 255u) - int(std::lround(want))));
                 }
             }
-        EXPECT_LE(worst, 2) << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a);
+        // Outside the picture the canvas is left as it was.
+        EXPECT_EQ(static_cast<const Uint32*>(surface->pixels)[0] & 0xFFFFFFu, 0x0AC828u);
+        EXPECT_LE(worst, at.worst) << "at " << x0 << "," << y0 << " tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a);
     }
 }
 
