@@ -23,7 +23,12 @@
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
 #include "game/battle/main.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/progress_bar.hpp"
+#include "game/combat/bars.hpp"
 #include "game/combat/hero.hpp"
+#include "game/core/colors.hpp"
 #include "game/combat/monster.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/clickable.hpp"
@@ -170,6 +175,34 @@ protected:
         ASSERT_TRUE(until([&] { return !choices->is_visible(); }, 5.0));
     }
 
+    // From a new save through the opening talk and the hero offer to the first monsters of
+    // wave 1.
+    void start_first_wave() {
+        ASSERT_TRUE(until([&] { return ui() != nullptr; }, 30.0));
+        UI* hud = ui();
+        ASSERT_TRUE(until([&] { return hud->dialogue()->playing(); }, 30.0));
+        click(dynamic_cast<engine::Button*>(hud->dialogue()->find_child("Skip", true)));
+        pick_first_card(hud->hero_choices());
+        ASSERT_TRUE(until([&] { return !tree.paused() && !heroes().empty(); }, 5.0));
+        ASSERT_TRUE(until([&] { return !monsters().empty(); }, 20.0));
+    }
+    // What the window would show this frame.
+    engine::DrawList drawn() {
+        engine::DrawList list;
+        engine::CanvasCollector().collect(tree, list);
+        return list;
+    }
+    // The screen box of a drawn polygon.
+    static engine::Rect2 box_of(const engine::DrawList& list, const engine::DrawItem& it) {
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (std::uint32_t k = 0; k < it.data_count; ++k) {
+            const engine::Vec2 q = it.xform.xform(list.points_of(it)[k]);
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        return {lo, hi - lo};
+    }
+
     std::vector<std::string> added_;
     bool translated_ = false;
 };
@@ -297,6 +330,46 @@ TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
     EXPECT_FALSE(tree.paused());
     EXPECT_TRUE(hud->battle_button()->is_visible_in_tree());
     EXPECT_EQ(hud->battle_button()->text(), engine::tr("START"));
+}
+
+
+// A monster the swipe has hurt shows its health as a red fill, and no bar drawn after it covers
+// it: the bars of a fighter lie one under the other.
+TEST_F(BattleJourneyTest, AHurtMonsterShowsItsHealthFill) {
+    start_first_wave();
+    Monster* hurt = nullptr;
+    for (int i = 0; i < 60 * 60 && !hurt; ++i) {
+        swipe_over_monsters();
+        for (Monster* m : monsters())
+            if (m->status && !m->status->dead() && m->status->hp_ratio() < 0.95) hurt = m;
+    }
+    ASSERT_NE(hurt, nullptr) << "the swipe hurt no monster";
+    frames(0.3);  // the bar has moved to the new value
+    auto* bars = dynamic_cast<Bars*>(hurt->find_child("Bars", true));
+    ASSERT_NE(bars, nullptr);
+    engine::ProgressBar& hp = bars->hp_bar();
+    ASSERT_TRUE(hp.is_visible_in_tree());
+    ASSERT_LT(hp.value(), 1.0);
+    const engine::Rect2 bar = hp.global_rect();
+
+    const engine::DrawList list = drawn();
+    std::size_t fill = list.items.size();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.kind == engine::DrawKind::Polygon && std::abs(it.color.r - Colors::HP.r) + std::abs(it.color.g - Colors::HP.g) < 0.05f && bar.intersects(box_of(list, it))) fill = i;
+    }
+    ASSERT_LT(fill, list.items.size()) << "no health fill drawn";
+    const engine::Rect2 filled = box_of(list, list.items[fill]);
+    EXPECT_NEAR(filled.size.x, bar.size.x * static_cast<float>(hp.value()), 1.5f);
+    EXPECT_GE(filled.size.y, Bars::HP_HEIGHT - 0.5f);
+    // The other bars of this monster (the mana bar below it) stay out of the fill.
+    for (std::size_t i = fill + 1; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.kind != engine::DrawKind::Polygon) continue;
+        const engine::Rect2 b = box_of(list, it);
+        if (std::abs(b.size.x - bar.size.x) > 0.5f || std::abs(b.position.x - bar.position.x) > 0.5f) continue;
+        EXPECT_FALSE(b.intersects(filled.grow(-0.5f))) << "a bar drawn over the health fill at y " << b.position.y;
+    }
 }
 
 }  // namespace
