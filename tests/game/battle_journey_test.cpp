@@ -22,6 +22,8 @@
 #include "game/battle/analyzer.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/game.hpp"
+#include "game/battle/portal.hpp"
 #include "game/battle/main.hpp"
 #include "engine/render/canvas_collector.hpp"
 #include "engine/render/draw_list.hpp"
@@ -333,10 +335,34 @@ TEST_F(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
 }
 
 
-// A monster the swipe has hurt shows its health as a red fill, and no bar drawn after it covers
-// it: the bars of a fighter lie one under the other.
-TEST_F(BattleJourneyTest, AHurtMonsterShowsItsHealthFill) {
+// What the player sees of wave 1: every portal that has opened stays open as long as monsters of
+// the wave are still to come out and closes only once the whole wave is out; a monster the swipe
+// has hurt shows its health as a red fill that no other bar covers.
+TEST_F(BattleJourneyTest, TheFieldShowsOpenPortalsAndHealthFills) {
     start_first_wave();
+    Castle* castle = svc().global.castle.get();
+    ASSERT_NE(castle, nullptr);
+    Game* game = dynamic_cast<Game*>(castle->parent());
+    ASSERT_NE(game, nullptr);
+    std::vector<bool> opened(static_cast<std::size_t>(castle->portal_count()), false);
+    for (int f = 0; f < 120 * 60 && game->monster_count() < svc().difficulty.monster_count(); ++f) {
+        for (int i = 0; i < castle->portal_count(); ++i) {
+            const bool shown = castle->portal(i).is_visible_in_tree();
+            if (shown) opened[static_cast<std::size_t>(i)] = true;
+            ASSERT_FALSE(!shown && opened[static_cast<std::size_t>(i)])
+                << "portal " << i << " closed with " << game->monster_count() << " of "
+                << svc().difficulty.monster_count() << " monsters out";
+        }
+        tree.step(FRAME);
+    }
+    ASSERT_EQ(game->monster_count(), svc().difficulty.monster_count()) << "the wave never came out whole";
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), true), castle->portal_count());
+    EXPECT_TRUE(until([&] {
+        for (int i = 0; i < castle->portal_count(); ++i)
+            if (castle->portal(i).is_visible_in_tree()) return false;
+        return true;
+    }, 20.0)) << "the portals stayed open after the wave was out";
+
     Monster* hurt = nullptr;
     for (int i = 0; i < 60 * 60 && !hurt; ++i) {
         swipe_over_monsters();
