@@ -25,6 +25,10 @@
 #include "game/battle/game.hpp"
 #include "game/battle/portal.hpp"
 #include "game/battle/main.hpp"
+#include "game/battle/mouse_line.hpp"
+#include "game/battle/mouse_tracker.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/base_button.hpp"
 #include "engine/render/canvas_collector.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/progress_bar.hpp"
@@ -396,6 +400,58 @@ TEST_F(BattleJourneyTest, TheFieldShowsOpenPortalsAndHealthFills) {
         if (std::abs(b.size.x - bar.size.x) > 0.5f || std::abs(b.position.x - bar.position.x) > 0.5f) continue;
         EXPECT_FALSE(b.intersects(filled.grow(-0.5f))) << "a bar drawn over the health fill at y " << b.position.y;
     }
+}
+
+// The swipe's trail belongs to the field: clicks and moves inside a popup opened over the battle
+// add nothing to it, and the popup is drawn over it.
+TEST_F(BattleJourneyTest, ThePopupsOverTheBattleCoverTheSwipeAndKeepItsTrail) {
+    start_first_wave();
+    MouseLine& line = svc().mouse_tracker.line();
+    for (float x = 300.0f; x <= 700.0f; x += 40.0f) move_to({x, 300.0f + (x - 300.0f) * 0.2f});
+    ASSERT_GT(line.curve().count, 0) << "a drag over the field draws the trail";
+
+    click(hud_control("Settings"));
+    Pop* menu = popup<Pop>("Settings");
+    ASSERT_TRUE(until([&] { return menu->is_visible() && !menu->changing(); }, 2.0));
+    ASSERT_TRUE(tree.paused());
+    const engine::Vec2 last = line.last_position();
+    const int points = line.curve().count;
+    // Presses, drags and moves on the popup where no button is.
+    const engine::Rect2 r = menu->screen_rect();
+    int tried = 0;
+    for (float fx = 0.1f; fx < 1.0f; fx += 0.2f)
+        for (float fy = 0.1f; fy < 1.0f; fy += 0.2f) {
+            const engine::Vec2 p = r.position + r.size * engine::Vec2{fx, fy};
+            const engine::Control* at = engine::Gui::of(tree).control_at(p);
+            if (!at || dynamic_cast<const engine::BaseButton*>(at)) continue;
+            click_at(p);
+            ++tried;
+        }
+    ASSERT_GT(tried, 3);
+    EXPECT_TRUE(menu->is_visible());
+    EXPECT_EQ(line.last_position(), last) << "a click inside the popup drew a line to it";
+    EXPECT_LE(line.curve().count, points) << "the trail grew";
+    EXPECT_FALSE(line.cursor_pressed());
+
+    // Drawn: the trail and its click marker lie under every item of the HUD's layer.
+    auto* hud_layer = dynamic_cast<engine::CanvasLayer*>(ui()->parent());
+    ASSERT_NE(hud_layer, nullptr);
+    const engine::DrawList list = drawn();
+    std::size_t first_hud = list.items.size(), last_trail = 0;
+    bool trail = false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.layer == hud_layer->layer()) first_hud = std::min(first_hud, i);
+        const bool line_item = it.kind == engine::DrawKind::Polyline && it.width == MouseLine::RADIUS * 2.0f;
+        const bool marker = it.kind == engine::DrawKind::Circle && it.radius == MouseLine::CLICK_RADIUS;
+        if (line_item || marker) {
+            trail = true;
+            last_trail = i;
+        }
+    }
+    ASSERT_TRUE(trail) << "the trail is not drawn";
+    ASSERT_LT(first_hud, list.items.size());
+    EXPECT_LT(last_trail, first_hud) << "the trail is drawn over the HUD and its popups";
 }
 
 }  // namespace
