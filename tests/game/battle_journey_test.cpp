@@ -14,6 +14,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/os/os.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
@@ -409,7 +410,22 @@ TEST_F(BattleJourneyTest, ThePopupsOverTheBattleCoverTheSwipeAndKeepItsTrail) {
     MouseLine& line = svc().mouse_tracker.line();
     for (float x = 300.0f; x <= 700.0f; x += 40.0f) move_to({x, 300.0f + (x - 300.0f) * 0.2f});
     ASSERT_GT(line.curve().count, 0) << "a drag over the field draws the trail";
+    // The swipe's cursor shows over the field, pressed for a moment by a click there.
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_NORMAL);
+    ASSERT_EQ(engine::Gui::of(tree).control_at({700.0f, 380.0f}), nullptr);
+    move_to({700.0f, 380.0f});
+    engine::MouseButtonEvent press;
+    press.position = {700.0f, 380.0f};
+    send({press});
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_PRESSED);
+    press.pressed = false;
+    send({press});
+    frames(0.2);
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_NORMAL);
 
+    // Past the wave start's speed set-up, which un-pauses the game a second into the wave.
+    frames(1.5);
+    for (float x = 300.0f; x <= 700.0f; x += 40.0f) move_to({x, 200.0f + (x - 300.0f) * 0.2f});
     click(hud_control("Settings"));
     Pop* menu = popup<Pop>("Settings");
     ASSERT_TRUE(until([&] { return menu->is_visible() && !menu->changing(); }, 2.0));
@@ -442,9 +458,7 @@ TEST_F(BattleJourneyTest, ThePopupsOverTheBattleCoverTheSwipeAndKeepItsTrail) {
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         const engine::DrawItem& it = list.items[i];
         if (it.layer == hud_layer->layer()) first_hud = std::min(first_hud, i);
-        const bool line_item = it.kind == engine::DrawKind::Polyline && it.width == MouseLine::RADIUS * 2.0f;
-        const bool marker = it.kind == engine::DrawKind::Circle && it.radius == MouseLine::CLICK_RADIUS;
-        if (line_item || marker) {
+        if (it.kind == engine::DrawKind::Polyline && it.width == MouseLine::RADIUS * 2.0f) {
             trail = true;
             last_trail = i;
         }
