@@ -27,10 +27,13 @@ bool route_input(engine::SceneTree& tree, Global& hub, const engine::InputEvent&
         hub.on_app_request(app->what);
         return true;
     }
-    // The swipe follows the pointer wherever it is, over the HUD as well; it takes nothing.
-    if (has_services()) svc().mouse_tracker.input(event);
+    // The swipe follows the pointer over the field only: a press or a drag that a popup or a
+    // control of the HUD takes never draws the trail or hits. Asked before the interface sees
+    // the event, since a click may open or close a popup. The swipe itself takes nothing.
+    engine::Gui& gui = engine::Gui::of(tree);
+    if (has_services() && !gui.takes_pointer(event)) svc().mouse_tracker.input(event);
     if (hub.input(event)) return true;
-    if (engine::Gui::of(tree).input(event)) return true;
+    if (gui.input(event)) return true;
     if (hub.unhandled_input(event)) return true;
     // What the interface left goes to the world: heroes, buildings, the figure in the town.
     if (has_services()) svc().clickables.input(event);

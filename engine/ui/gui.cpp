@@ -187,6 +187,30 @@ Control* Gui::pick(Vec2 p, bool /*for_hover*/) const {
 
 Control* Gui::control_at(Vec2 canvas_point) const { return pick(canvas_point, false); }
 
+bool Gui::takes_pointer(const InputEvent& event) const {
+    Vec2 at;
+    int slot = 0;
+    bool press = false;
+    if (const auto* b = event.as<MouseButtonEvent>()) {
+        at = b->position;
+        press = b->pressed;
+    } else if (const auto* m = event.as<MouseMotionEvent>()) {
+        at = m->position;
+    } else if (const auto* t = event.as<TouchEvent>()) {
+        at = t->position;
+        slot = 1 + t->index;
+        press = t->pressed;
+    } else if (const auto* d = event.as<DragEvent>()) {
+        at = d->position;
+        slot = 1 + d->index;
+    } else {
+        return false;
+    }
+    if (auto it = captures_.find(slot); it != captures_.end() && it->second.valid()) return true;
+    if (modal_popup() || (press && !popups_.empty())) return true;
+    return pick(at, false) != nullptr;
+}
+
 Control* Gui::hovered() const { return static_cast<Control*>(static_cast<Node*>(hovered_.get())); }
 Control* Gui::focus_owner() const { return static_cast<Control*>(static_cast<Node*>(focus_.get())); }
 TooltipPanel* Gui::tooltip() const { return static_cast<TooltipPanel*>(static_cast<Node*>(tooltip_.get())); }

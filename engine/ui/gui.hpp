@@ -62,6 +62,10 @@ public:
     Vec2 pointer_position() const { return pointer_; }
     Control* hovered() const;
     Control* control_at(Vec2 canvas_point) const;  // topmost control that takes the pointer there
+    // The pointer event would go to a control: one lies under it, one holds the pointer since its
+    // press, a modal popup shuts out the rest, or the press closes an open popup. What it would
+    // not take is the world's. False for events that are not the pointer's.
+    bool takes_pointer(const InputEvent& event) const;
     // Seconds and distance within which a second press counts as a double click.
     double double_click_time = 0.4;
     float double_click_distance = 6.0f;

@@ -656,11 +656,14 @@ void Castle::end_summon() {
     engine::Random& rng = engine::global_random();
     for (std::size_t i = order.size(); i > 1; --i)
         std::swap(order[i - 1], order[static_cast<std::size_t>(rng.randi_range(0, static_cast<std::int64_t>(i) - 1))]);
-    engine::start(this, close_portals(std::move(order)));
+    engine::start(this, close_portals(std::move(order), summon_wave_));
 }
 
-engine::Task Castle::close_portals(std::vector<int> order) {
-    for (int i : order) co_await portals_[static_cast<std::size_t>(i)]->stop_summon();
+engine::Task Castle::close_portals(std::vector<int> order, int wave) {
+    for (int i : order) {
+        if (wave != summon_wave_) co_return;
+        co_await portals_[static_cast<std::size_t>(i)]->stop_summon();
+    }
 }
 
 void Castle::stop_portals() {
@@ -670,6 +673,7 @@ void Castle::stop_portals() {
 // ---- Waves and runs --------------------------------------------------------------------------
 
 void Castle::start_wave() {
+    ++summon_wave_;
     remove_armor();
     put_characters();
     start_check_traits();

@@ -260,7 +260,7 @@ private:
     void hide_hint();
     void remove_armor();
     engine::Task place_monster(engine::Weak<Monster> monster, int index);
-    engine::Task close_portals(std::vector<int> order);
+    engine::Task close_portals(std::vector<int> order, int wave);
     void add_wanderer(const std::string& key);
     void build_town();
     engine::Task add_wanderers(std::vector<std::string> keys, int generation);
@@ -293,6 +293,9 @@ private:
     std::shared_ptr<engine::Tween> swipe_tween_;
     std::shared_ptr<engine::Tween> hint_tween_;
     bool cleaning_ = false;
+    // Counts wave starts: a close of the portals still running from the last wave stops when the
+    // next wave begins, so it never shuts the portals the new wave comes out of.
+    int summon_wave_ = 0;
     bool fallen_ = false;
     bool hint_showing_ = false;
     int tile_seed_ = 0;

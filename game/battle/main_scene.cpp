@@ -10,6 +10,7 @@
 #include "game/battle/fighter_scenes.hpp"
 #include "game/battle/game.hpp"
 #include "game/battle/main.hpp"
+#include "game/battle/mouse_tracker.hpp"
 #include "game/combat/hero.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/main_loader.hpp"
@@ -30,6 +31,8 @@ std::unique_ptr<engine::Node> make_main_scene() {
     root->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* battle = root->make_child<Game>();
     auto* hud = root->make_child<engine::CanvasLayer>("Hud");
+    // Above the swipe's trail: popups and HUD controls cover it.
+    hud->set_layer(MouseTracker::SERVICE_CANVAS_LAYER + 1);
     auto* ui = hud->make_child<UI>();
     ProgressionScreens progression = ProgressionScreens::attach(*ui);
     ShellScreens shell = ShellScreens::attach(*ui);

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/os/os.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "engine/time/timer.hpp"
 #include "game/battle/difficulty.hpp"
@@ -98,6 +99,20 @@ void MouseLine::recompute() {
     const bool hidden = sv.global.less_effect || damage <= 0.0;
     set_color(color().with_alpha(hidden ? 0.0f : 1.0f));
     refresh_swipe_working();
+    refresh_cursor();
+}
+
+std::string_view MouseLine::wanted_cursor() const {
+    if (!has_services() || !svc().global.touch_damage || !battle_running() || !engine::os().window_focused()) return {};
+    return cursor_pressed_ ? CURSOR_PRESSED : CURSOR_NORMAL;
+}
+
+void MouseLine::refresh_cursor() {
+    const std::string_view want = wanted_cursor();
+    engine::Os& os = engine::os();
+    if (os.cursor() == want) return;
+    // An image the window cannot use leaves the system cursor; the next change tries again.
+    if (want.empty() || !os.set_cursor(want, CURSOR_HOTSPOT)) os.reset_cursor();
 }
 
 bool MouseLine::battle_running() { return has_services() && svc().global.in_battle; }
@@ -140,6 +155,7 @@ void MouseLine::click() {
     click_bullet_->handle_hit = true;
     click_bullet_->hit_all_in_area();
     cursor_pressed_ = true;
+    refresh_cursor();
     // Clicks close together share one window: each restarts the wait.
     engine::start(this, lower_click_flag());
 }
@@ -148,12 +164,15 @@ engine::Task MouseLine::lower_click_flag() {
     click_timer_->start(CLICK_TIME);
     co_await click_timer_->timeout;
     cursor_pressed_ = false;
+    refresh_cursor();
     click_bullet_->handle_hit = false;
 }
 
 // ---- Per frame -------------------------------------------------------------------------------
 
 void MouseLine::process(double delta) {
+    // The battle starting or ending and the window's focus coming or going change the cursor.
+    refresh_cursor();
     if (!battle_running()) return;
     const bool paused = game_paused();
     if (!paused) {

@@ -35,6 +35,10 @@ public:
     static constexpr double TRAIL_TICK = 0.05;
     static constexpr int RUN_OUT_TICKS = 10;
     static constexpr float CLICK_RADIUS = 10.0f;
+    // The swipe's own mouse cursor in a battle, and the look of a click; the tip is the hot spot.
+    static constexpr std::string_view CURSOR_NORMAL = "art/ui/cursor.png";
+    static constexpr std::string_view CURSOR_PRESSED = "art/ui/cursor_pressed.png";
+    static constexpr engine::Vec2i CURSOR_HOTSPOT{2, 1};
 
     MouseLine();
     ~MouseLine() override;
@@ -52,6 +56,11 @@ public:
     Bullet& click_bullet() const { return *click_bullet_; }
     Bullet& fullscreen_bullet() const { return *fullscreen_bullet_; }
     bool cursor_pressed() const { return cursor_pressed_; }
+    // The cursor that should show now: the pressed or normal image during a battle with the
+    // swipe on and the window focused, else none (the system cursor).
+    std::string_view wanted_cursor() const;
+    // Puts the wanted cursor up when another one shows.
+    void refresh_cursor();
 
     // (research level + 1 + the run's swipe level) x the run's swipe factor x 2 x the swipe
     // boost; 0 with the player's swipe setting off.

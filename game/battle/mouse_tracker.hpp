@@ -16,7 +16,9 @@ class MouseLine;
 // program, so the swipe's stat block and its trail outlive every scene.
 class MouseTracker : public engine::Node {
 public:
-    static constexpr int SERVICE_CANVAS_LAYER = 850;
+    // Over the battlefield and under the HUD, whose layer is above this one, so the trail never
+    // lies over a popup.
+    static constexpr int SERVICE_CANVAS_LAYER = 1;
     static constexpr std::string_view SERVICE_LAYER_NAME = "MouseTracker";
 
     MouseTracker();

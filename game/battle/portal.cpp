@@ -74,7 +74,8 @@ engine::Task Portal::summon(bool is_boss) {
         summoned_ = 0;
     }
     ++summoned_;
-    if (!is_playing()) {
+    // A portal still closing opens again for the monster.
+    if (!is_playing() || animation() == "hide") {
         set_visible(true);
         right_->set_visible(true);
         set_frame(0);
@@ -89,17 +90,20 @@ engine::Task Portal::summon(bool is_boss) {
 
 engine::Task Portal::stop_summon() {
     opened_ = false;
+    // A monster summoned while the portal closes keeps it open: each wait below ends the close
+    // when one came.
     if (is_playing() && animation() == "show") {
         co_await animation_finished;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2 && !opened_; ++i) {
             play_both("summon");
             co_await animation_looped;
         }
     }
     co_await engine::next_frame();
-    if (!is_playing()) co_return;
+    if (opened_ || !is_playing()) co_return;
     play_both("hide");
     co_await animation_finished;
+    if (opened_) co_return;
     stop();
     right_->stop();
     set_visible(false);

@@ -11,8 +11,18 @@
 namespace game {
 namespace {
 
+// A fighter's bars are a few pixels high, thinner than the toolkit's bars may be: its own floor
+// would make each one 8 px high and let the next bar down cover most of the one above.
+class ThinBar : public engine::ProgressBar {
+public:
+    using engine::ProgressBar::ProgressBar;
+
+protected:
+    engine::Vec2 content_minimum_size() const override { return theme_stylebox("background").minimum_size(); }
+};
+
 engine::ProgressBar* make_bar(engine::Control* parent, const char* name, float y) {
-    auto* bar = parent->make_child<engine::ProgressBar>(name);
+    auto* bar = parent->make_child<ThinBar>(name);
     bar->set_range(0.0, 1.0);
     bar->set_show_percentage(false);
     bar->set_position({0.0f, y});
@@ -39,6 +49,24 @@ Bars::Bars(std::string name) : engine::Control(std::move(name)) {
     bullet_bar_ = make_child<SegmentProgress>("Bullets");
     bullet_bar_->set_position({0.0f, HP_HEIGHT});
     bullet_bar_->set_size({BASE_SIZE.x, HP_HEIGHT});
+    // A bar that shows or hides moves the ones below it up or down.
+    for (const auto& child : children())
+        if (auto* c = dynamic_cast<engine::Control*>(child.get())) c->visibility_changed.connect(this, [this] { stack(); });
+    stack();
+}
+
+void Bars::stack() {
+    const float height = initial_hp_height_ * y_scale_;
+    float y = 0.0f;
+    for (const auto& child : children()) {
+        auto* c = dynamic_cast<engine::Control*>(child.get());
+        if (!c || !c->is_visible()) continue;
+        c->set_position({0.0f, y});
+        c->set_size({size().x, height});
+        y += height;
+    }
+    armor_bar_->set_position({});
+    armor_bar_->set_size({size().x, height});
 }
 
 void Bars::enter_tree() {
@@ -66,9 +94,11 @@ void Bars::scale_xy(float x, float y) {
     const engine::Vec2 s{initial_size_.x * x, initial_size_.y * y};
     set_size(s);
     set_position({-s.x / 2.0f, -s.y});
+    y_scale_ = y;
     for (const auto& child : children())
         if (auto* c = dynamic_cast<engine::Control*>(child.get()))
             c->set_custom_minimum_size({c->custom_minimum_size().x, initial_hp_height_ * y});
+    stack();
 }
 
 void Bars::show_over(bool b) { over_ = b; }

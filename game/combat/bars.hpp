@@ -56,6 +56,10 @@ protected:
     void enter_tree() override;
 
 private:
+    // The shown bars one under the other from the top, each as wide as the widget and as high as
+    // the HP bar's start height times the vertical scale.
+    void stack();
+
     engine::ProgressBar* hp_bar_ = nullptr;
     engine::ProgressBar* mp_bar_ = nullptr;
     engine::ProgressBar* exp_bar_ = nullptr;
@@ -66,6 +70,7 @@ private:
     bool boss_icon_ = false;
     engine::Vec2 initial_size_ = BASE_SIZE;
     float initial_hp_height_ = HP_HEIGHT;
+    float y_scale_ = 1.0f;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/i18n/translations.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/os/os.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
@@ -22,8 +23,19 @@
 #include "game/battle/analyzer.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
+#include "game/battle/game.hpp"
+#include "game/battle/portal.hpp"
 #include "game/battle/main.hpp"
+#include "game/battle/mouse_line.hpp"
+#include "game/battle/mouse_tracker.hpp"
+#include "engine/scene/canvas_layer.hpp"
+#include "engine/ui/base_button.hpp"
+#include "engine/render/canvas_collector.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/progress_bar.hpp"
+#include "game/combat/bars.hpp"
 #include "game/combat/hero.hpp"
+#include "game/core/colors.hpp"
 #include "game/combat/monster.hpp"
 #include "game/combat/status.hpp"
 #include "game/core/clickable.hpp"
@@ -177,6 +189,34 @@ protected:
         ASSERT_TRUE(until([&] { return !choices->is_visible(); }, 5.0));
     }
 
+    // From a new save through the opening talk and the hero offer to the first monsters of
+    // wave 1.
+    void start_first_wave() {
+        ASSERT_TRUE(until([&] { return ui() != nullptr; }, 30.0));
+        UI* hud = ui();
+        ASSERT_TRUE(until([&] { return hud->dialogue()->playing(); }, 30.0));
+        click(dynamic_cast<engine::Button*>(hud->dialogue()->find_child("Skip", true)));
+        pick_first_card(hud->hero_choices());
+        ASSERT_TRUE(until([&] { return !tree.paused() && !heroes().empty(); }, 5.0));
+        ASSERT_TRUE(until([&] { return !monsters().empty(); }, 20.0));
+    }
+    // What the window would show this frame.
+    engine::DrawList drawn() {
+        engine::DrawList list;
+        engine::CanvasCollector().collect(tree, list);
+        return list;
+    }
+    // The screen box of a drawn polygon.
+    static engine::Rect2 box_of(const engine::DrawList& list, const engine::DrawItem& it) {
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (std::uint32_t k = 0; k < it.data_count; ++k) {
+            const engine::Vec2 q = it.xform.xform(list.points_of(it)[k]);
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        return {lo, hi - lo};
+    }
+
     std::vector<std::string> added_;
     bool translated_ = false;
 };
@@ -305,6 +345,134 @@ TEST_P(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {
     EXPECT_FALSE(tree.paused());
     EXPECT_TRUE(hud->battle_button()->is_visible_in_tree());
     EXPECT_EQ(hud->battle_button()->text(), engine::tr("START"));
+}
+
+// What the player sees of wave 1: every portal that has opened stays open as long as monsters of
+// the wave are still to come out and closes only once the whole wave is out; a monster the swipe
+// has hurt shows its health as a red fill that no other bar covers.
+TEST_P(BattleJourneyTest, TheFieldShowsOpenPortalsAndHealthFills) {
+    start_first_wave();
+    Castle* castle = svc().global.castle.get();
+    ASSERT_NE(castle, nullptr);
+    Game* game = dynamic_cast<Game*>(castle->parent());
+    ASSERT_NE(game, nullptr);
+    std::vector<bool> opened(static_cast<std::size_t>(castle->portal_count()), false);
+    for (int f = 0; f < 120 * 60 && game->monster_count() < svc().difficulty.monster_count(); ++f) {
+        for (int i = 0; i < castle->portal_count(); ++i) {
+            const bool shown = castle->portal(i).is_visible_in_tree();
+            if (shown) opened[static_cast<std::size_t>(i)] = true;
+            ASSERT_FALSE(!shown && opened[static_cast<std::size_t>(i)])
+                << "portal " << i << " closed with " << game->monster_count() << " of "
+                << svc().difficulty.monster_count() << " monsters out";
+        }
+        tree.step(FRAME);
+    }
+    ASSERT_EQ(game->monster_count(), svc().difficulty.monster_count()) << "the wave never came out whole";
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), true), castle->portal_count());
+    EXPECT_TRUE(until([&] {
+        for (int i = 0; i < castle->portal_count(); ++i)
+            if (castle->portal(i).is_visible_in_tree()) return false;
+        return true;
+    }, 20.0)) << "the portals stayed open after the wave was out";
+
+    Monster* hurt = nullptr;
+    for (int i = 0; i < 60 * 60 && !hurt; ++i) {
+        swipe_over_monsters();
+        for (Monster* m : monsters())
+            if (m->status && !m->status->dead() && m->status->hp_ratio() < 0.95) hurt = m;
+    }
+    ASSERT_NE(hurt, nullptr) << "the swipe hurt no monster";
+    frames(0.3);  // the bar has moved to the new value
+    auto* bars = dynamic_cast<Bars*>(hurt->find_child("Bars", true));
+    ASSERT_NE(bars, nullptr);
+    engine::ProgressBar& hp = bars->hp_bar();
+    ASSERT_TRUE(hp.is_visible_in_tree());
+    ASSERT_LT(hp.value(), 1.0);
+    const engine::Rect2 bar = hp.global_rect();
+
+    const engine::DrawList list = drawn();
+    std::size_t fill = list.items.size();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.kind == engine::DrawKind::Polygon && std::abs(it.color.r - Colors::HP.r) + std::abs(it.color.g - Colors::HP.g) < 0.05f && bar.intersects(box_of(list, it))) fill = i;
+    }
+    ASSERT_LT(fill, list.items.size()) << "no health fill drawn";
+    const engine::Rect2 filled = box_of(list, list.items[fill]);
+    EXPECT_NEAR(filled.size.x, bar.size.x * static_cast<float>(hp.value()), 1.5f);
+    EXPECT_GE(filled.size.y, Bars::HP_HEIGHT - 0.5f);
+    // The other bars of this monster (the mana bar below it) stay out of the fill.
+    for (std::size_t i = fill + 1; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.kind != engine::DrawKind::Polygon) continue;
+        const engine::Rect2 b = box_of(list, it);
+        if (std::abs(b.size.x - bar.size.x) > 0.5f || std::abs(b.position.x - bar.position.x) > 0.5f) continue;
+        EXPECT_FALSE(b.intersects(filled.grow(-0.5f))) << "a bar drawn over the health fill at y " << b.position.y;
+    }
+}
+
+// The swipe's trail belongs to the field: clicks and moves inside a popup opened over the battle
+// add nothing to it, and the popup is drawn over it.
+TEST_P(BattleJourneyTest, ThePopupsOverTheBattleCoverTheSwipeAndKeepItsTrail) {
+    start_first_wave();
+    MouseLine& line = svc().mouse_tracker.line();
+    for (float x = 300.0f; x <= 700.0f; x += 40.0f) move_to({x, 300.0f + (x - 300.0f) * 0.2f});
+    ASSERT_GT(line.curve().count, 0) << "a drag over the field draws the trail";
+    // The swipe's cursor shows over the field, pressed for a moment by a click there.
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_NORMAL);
+    ASSERT_EQ(engine::Gui::of(tree).control_at({700.0f, 380.0f}), nullptr);
+    move_to({700.0f, 380.0f});
+    engine::MouseButtonEvent press;
+    press.position = {700.0f, 380.0f};
+    send({press});
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_PRESSED);
+    press.pressed = false;
+    send({press});
+    frames(0.2);
+    EXPECT_EQ(engine::os().cursor(), MouseLine::CURSOR_NORMAL);
+
+    // Past the wave start's speed set-up, which un-pauses the game a second into the wave.
+    frames(1.5);
+    for (float x = 300.0f; x <= 700.0f; x += 40.0f) move_to({x, 200.0f + (x - 300.0f) * 0.2f});
+    click(hud_control("Settings"));
+    Pop* menu = popup<Pop>("Settings");
+    ASSERT_TRUE(until([&] { return menu->is_visible() && !menu->changing(); }, 2.0));
+    ASSERT_TRUE(tree.paused());
+    const engine::Vec2 last = line.last_position();
+    const int points = line.curve().count;
+    // Presses, drags and moves on the popup where no button is.
+    const engine::Rect2 r = menu->screen_rect();
+    int tried = 0;
+    for (float fx = 0.1f; fx < 1.0f; fx += 0.2f)
+        for (float fy = 0.1f; fy < 1.0f; fy += 0.2f) {
+            const engine::Vec2 p = r.position + r.size * engine::Vec2{fx, fy};
+            const engine::Control* at = engine::Gui::of(tree).control_at(p);
+            if (!at || dynamic_cast<const engine::BaseButton*>(at)) continue;
+            click_at(p);
+            ++tried;
+        }
+    ASSERT_GT(tried, 3);
+    EXPECT_TRUE(menu->is_visible());
+    EXPECT_EQ(line.last_position(), last) << "a click inside the popup drew a line to it";
+    EXPECT_LE(line.curve().count, points) << "the trail grew";
+    EXPECT_FALSE(line.cursor_pressed());
+
+    // Drawn: the trail and its click marker lie under every item of the HUD's layer.
+    auto* hud_layer = dynamic_cast<engine::CanvasLayer*>(ui()->parent());
+    ASSERT_NE(hud_layer, nullptr);
+    const engine::DrawList list = drawn();
+    std::size_t first_hud = list.items.size(), last_trail = 0;
+    bool trail = false;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const engine::DrawItem& it = list.items[i];
+        if (it.layer == hud_layer->layer()) first_hud = std::min(first_hud, i);
+        if (it.kind == engine::DrawKind::Polyline && it.width == MouseLine::RADIUS * 2.0f) {
+            trail = true;
+            last_trail = i;
+        }
+    }
+    ASSERT_TRUE(trail) << "the trail is not drawn";
+    ASSERT_LT(first_hud, list.items.size());
+    EXPECT_LT(last_trail, first_hud) << "the trail is drawn over the HUD and its popups";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BattleJourneyTest, ::testing::Values("en", "zh"));

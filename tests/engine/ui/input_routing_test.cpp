@@ -416,3 +416,47 @@ TEST_F(RoutingFixture, PopupsStayOnScreenAboveEveryLayerWhileTheCameraMoves) {
     EXPECT_FALSE(menu->is_visible());
     EXPECT_TRUE(log.empty());
 }
+
+// What the interface would take and what it leaves to the world (the field under the HUD): a
+// control under the pointer, a drag that began on a control, a modal popup, a press that closes
+// an open menu.
+TEST_F(RoutingFixture, TakesPointerTellsWhatTheInterfaceWouldTake) {
+    tree.root()->add(std::make_unique<Probe>("button", Rect2{0, 0, 100, 50}, &log));
+    const Vec2 on{20, 20}, off{800, 500};
+    struct Case {
+        const char* what;
+        InputEvent event;
+        bool taken;
+    };
+    for (const Case& c : {Case{"motion over a control", motion(on, {}, false), true},
+                          Case{"motion over the field", motion(off, {}, false), false},
+                          Case{"press on the field", press(off), false},
+                          Case{"touch on a control", touch(on, true), true},
+                          Case{"drag over the field", drag(off, {}), false},
+                          Case{"a key", key_press(key::kEscape), false}})
+        EXPECT_EQ(gui.takes_pointer(c.event), c.taken) << c.what;
+
+    // Pressed on the control and dragged out onto the field: still the control's.
+    gui.input(press(on));
+    EXPECT_TRUE(gui.takes_pointer(motion(off, {780, 480}, true)));
+    gui.input(press(off, false));
+    EXPECT_FALSE(gui.takes_pointer(motion(off, {}, false)));
+
+    // A menu that is not modal: moving past it is the field's, a press outside closes it.
+    auto* menu = tree.root()->make_child<Popup>("menu");
+    menu->set_modal(false);
+    menu->set_size({100, 60});
+    menu->set_position({200, 200});
+    menu->popup();
+    EXPECT_FALSE(gui.takes_pointer(motion(off, {}, false)));
+    EXPECT_TRUE(gui.takes_pointer(press(off)));
+    menu->close();
+    // A modal popup shuts out the field everywhere.
+    auto* modal = tree.root()->make_child<Popup>("modal");
+    modal->set_size({100, 60});
+    modal->popup_centered();
+    EXPECT_TRUE(gui.takes_pointer(motion(off, {}, false)));
+    EXPECT_TRUE(gui.takes_pointer(press(off)));
+    modal->close();
+    EXPECT_FALSE(gui.takes_pointer(press(off)));
+}

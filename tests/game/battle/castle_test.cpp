@@ -392,6 +392,38 @@ TEST_F(CastleTest, MonstersComeOutOfTheirPortalUnlessTheFieldWasClearedMeanwhile
     end_frame();
 }
 
+// The next wave can begin while the last one's portals are still closing one after another: the
+// close stops there, and every portal the new wave comes out of stays open until its own close.
+TEST_F(CastleTest, ANewWaveKeepsThePortalsALateCloseWouldShut) {
+    MonsterManager& mm = svc().monster_manager;
+    auto open_all = [&] {
+        for (int i = 0; i < castle->portal_count(); ++i) castle->add_monster(mm.hold(monster_body()), i);
+        tree.run_for(0.7);
+    };
+    auto shown = [&] {
+        int n = 0;
+        for (int i = 0; i < castle->portal_count(); ++i) n += castle->portal(i).is_visible_in_tree() ? 1 : 0;
+        return n;
+    };
+    for (const double closing_for : {0.05, 0.3, 0.6, 1.2}) {
+        castle->start_wave();
+        open_all();
+        ASSERT_EQ(shown(), castle->portal_count());
+        castle->end_summon();
+        tree.run_for(closing_for);  // somewhere in the close of the first, second or third portal
+        castle->start_wave();
+        open_all();
+        tree.run_for(5.0);
+        EXPECT_EQ(shown(), castle->portal_count()) << "closing for " << closing_for << " s";
+        for (int i = 0; i < castle->portal_count(); ++i) EXPECT_TRUE(castle->portal(i).opened()) << i;
+        castle->end_summon();
+        tree.run_for(5.0);
+        EXPECT_EQ(shown(), 0) << "closing for " << closing_for << " s";
+    }
+    mm.stop_game();
+    end_frame();
+}
+
 // Monsters stand under the monster spot, far from the field's origin: the field's bounds hold
 // where they are on the field, so one from the upper portal walks on at its own height.
 TEST_F(CastleTest, AMonsterFromTheUpperPortalWalksToTheWallAtItsHeight) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/os/os.hpp"
 #include "engine/physics/shape2d.hpp"
 #include "engine/resources/sprite_frames.hpp"
 #include "game/battle/castle.hpp"
@@ -222,6 +224,58 @@ TEST_F(MouseLineTest, TheWaveEndClearTakesTheFieldsBulletsButNotTheSwipes) {
     EXPECT_TRUE(line().swipe_bullet().is_inside_tree());
     EXPECT_TRUE(line().click_bullet().is_inside_tree());
     EXPECT_TRUE(line().fullscreen_bullet().is_inside_tree());
+}
+
+
+// A window that can lose the focus, with cursors that take any image.
+struct FocusOs : engine::Os {
+    bool focused = true;
+    bool window_focused() const override { return focused; }
+};
+
+// The swipe's own cursor shows in a battle with the swipe on and the window focused, pressed for
+// a tenth of a second after a click; anything else gives the system cursor back.
+TEST_F(MouseLineTest, TheSwipeCursorShowsInABattleAndPressesOnAClick) {
+    auto owned = std::make_unique<FocusOs>();
+    FocusOs* os = owned.get();
+    engine::set_os(std::move(owned));
+    const std::string normal(MouseLine::CURSOR_NORMAL), pressed(MouseLine::CURSOR_PRESSED);
+    seconds(kFrame);
+    EXPECT_EQ(os->cursor(), normal);
+
+    line().pointer_moved({300.0f, 300.0f});
+    line().click();
+    EXPECT_EQ(os->cursor(), pressed);
+    seconds(0.05);
+    EXPECT_EQ(os->cursor(), pressed) << "held for a tenth of a second";
+    seconds(0.1);
+    EXPECT_EQ(os->cursor(), normal);
+
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;  // false: the condition that gives the system cursor
+    };
+    const Case cases[] = {
+        {"the window loses the focus", [os](bool on) { os->focused = on; }},
+        {"the battle ends", [](bool on) { svc().global.in_battle = on; }},
+        {"the swipe is switched off",
+         [](bool on) {
+             svc().global.touch_damage = on;
+             svc().global.touch_damage_changed();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.set(false);
+        seconds(kFrame);
+        EXPECT_EQ(os->cursor(), "") << c.what;
+        line().click();
+        EXPECT_EQ(os->cursor(), "") << c.what << ": a click shows no custom cursor";
+        seconds(0.2);
+        c.set(true);
+        seconds(kFrame);
+        EXPECT_EQ(os->cursor(), normal) << c.what << ", then back";
+    }
+    engine::set_os(nullptr);
 }
 
 }  // namespace

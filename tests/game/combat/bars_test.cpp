@@ -99,5 +99,26 @@ TEST_F(BarsTest, TheHpBarDrawsItsFillToTheShownRatio) {
     EXPECT_NEAR(filled_right, Bars::BASE_SIZE.x * 0.5f, 1.0f);
 }
 
+
+// The shown bars lie one under the other at every scale, so none covers another's fill; a hidden
+// bar leaves no gap.
+TEST_F(BarsTest, TheShownBarsStackWithoutCoveringEachOther) {
+    for (const float y : {1.0f, 2.0f}) {
+        Bars* b = bars();
+        b->scale_xy(1.0f, y);
+        b->show_hp_ratio(0.5);
+        const float h = Bars::HP_HEIGHT * y;
+        EXPECT_FLOAT_EQ(b->hp_bar().size().y, h) << y;
+        EXPECT_FLOAT_EQ(b->hp_bar().position().y, 0.0f) << y;
+        EXPECT_FLOAT_EQ(b->mp_bar().position().y, h) << "the mana bar starts under the HP bar at scale " << y;
+        EXPECT_FLOAT_EQ(b->mp_bar().size().y, h) << y;
+        b->show_hp_ratio(1.0);  // full again: the HP bar hides and the mana bar moves up
+        EXPECT_FALSE(b->hp_bar().is_visible());
+        EXPECT_FLOAT_EQ(b->mp_bar().position().y, 0.0f) << y;
+        b->queue_free();
+        tree.step(0.0);
+    }
+}
+
 }  // namespace
 }  // namespace game
