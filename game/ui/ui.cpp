@@ -253,7 +253,8 @@ void UI::build() {
     home_button_->add_to_group("battle");
 
     run_info_ = main_part_->make_child<engine::VBoxContainer>("RunInfo");
-    run_info_->set_position({16.0f, 180.0f});
+    // Right of the button row, clear of the heroes' names and of the damage panel below.
+    run_info_->set_position({440.0f, 130.0f});
     run_info_->set_mouse_filter(engine::MouseFilter::Ignore);
     score_label_ = run_info_->make_child<engine::Label>(std::string(), "Score");
     goal_label_ = run_info_->make_child<engine::Label>(std::string(), "Goal");
