@@ -282,7 +282,7 @@ void UI::build() {
     // Developer save copies: only a debug build shows them (group "debug"), and its handlers
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
-    backup_box_->set_position({640.0f, 508.0f});
+    backup_box_->set_position({520.0f, 508.0f});
     // The row reaches under the Start button: only its buttons take the pointer.
     backup_box_->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
@@ -292,16 +292,25 @@ void UI::build() {
     backup_label_ = backup_box_->make_child<engine::Label>(std::string(), "BackName");
     backup_box_->add_to_group("debug");
 
-    // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
-    auto* dev = main_part_->make_child<engine::VBoxContainer>("DebugButtons");
-    // Three rows of six, bottom left, clear of the battle button on the right; the rows' gaps
-    // let clicks through to the field.
-    dev->set_position({16.0f, 448.0f});
+    // Developer buttons: only a debug build shows them (group "debug"), and each handler checks
+    // debug(). A "Dev" switch in the bottom strip, where nothing of the town stands, opens their
+    // three rows above it; closed, they cover none of the town's buildings.
+    auto* dev = main_part_->make_child<engine::Control>("DebugButtons");
     dev->set_mouse_filter(engine::MouseFilter::Ignore);
     dev->add_to_group("debug");
-    const std::array<engine::HBoxContainer*, 3> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
-                                                         dev->make_child<engine::HBoxContainer>("Row2"),
-                                                         dev->make_child<engine::HBoxContainer>("Row3")};
+    auto* dev_switch = dev->make_child<engine::Button>("Dev", "Switch");
+    dev_switch->set_auto_translate(false);
+    dev_switch->set_toggle_mode(true);
+    dev_switch->set_position({270.0f, 520.0f});
+    dev_switch->set_custom_minimum_size({64.0f, 40.0f});
+    auto* dev_rows_box = dev->make_child<engine::VBoxContainer>("Rows");
+    dev_rows_box->set_position({16.0f, 376.0f});
+    dev_rows_box->set_mouse_filter(engine::MouseFilter::Ignore);
+    dev_rows_box->hide();
+    dev_switch->toggled.connect([dev_rows_box](bool on) { dev_rows_box->set_visible(on); });
+    const std::array<engine::HBoxContainer*, 3> dev_rows{dev_rows_box->make_child<engine::HBoxContainer>("Row1"),
+                                                         dev_rows_box->make_child<engine::HBoxContainer>("Row2"),
+                                                         dev_rows_box->make_child<engine::HBoxContainer>("Row3")};
     for (auto* row : dev_rows) row->set_mouse_filter(engine::MouseFilter::Ignore);
     int dev_count = 0;
     auto dev_button = [&dev_rows, &dev_count](const char* text, std::function<void()> fn) {
