@@ -73,12 +73,14 @@
 #include "game/ui/pop.hpp"
 #include "game/ui/pop_look.hpp"
 #include "game/ui/popup_layer.hpp"
+#include "game/ui/popup_router.hpp"
 #include "game/ui/save_indicator.hpp"
 #include "game/ui/save_management.hpp"
 #include "game/ui/screen_saver.hpp"
 #include "game/ui/segment.hpp"
 #include "game/ui/team_widget.hpp"
 #include "game/ui/terms_pop.hpp"
+#include "game/ui/ui_text.hpp"
 #include "game/ui/unstoppable_popup.hpp"
 #include "game/ui/vignette.hpp"
 #include "game/ui/weather_panel.hpp"
@@ -87,23 +89,6 @@ namespace game {
 namespace {
 
 engine::Color darkened(engine::Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
-
-// A translated text with its printf arguments; a text whose directives do not match (an
-// untranslated key) shows the arguments after it instead.
-std::string tr_format(std::string_view key, const std::vector<engine::FormatArg>& args) {
-    const std::string text = engine::tr(key);
-    std::string error;
-    std::string out = engine::format_text(text, args, error);
-    if (error.empty()) return out;
-    out = text;
-    for (const auto& a : args) {
-        out += " ";
-        if (const auto* s = std::get_if<std::string>(&a.value)) out += *s;
-        else if (const auto* i = std::get_if<std::int64_t>(&a.value)) out += std::to_string(*i);
-        else out += svc().global.number(std::get<double>(a.value), false);
-    }
-    return out;
-}
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -414,6 +399,9 @@ void UI::build() {
     credits_ = layer->make_child<CreditsPop>();
     leaderboard_pop_ = layer->make_child<LeaderboardPop>();
     popup_layer_ = add(std::move(layer));
+    router_ = std::make_unique<PopupRouter>(PopupRouter::Popups{popup_layer_, boost_choices_, wave_choices_, hero_choices_,
+                                                                relic_choices_, terms_pop_, save_management_, change_log_,
+                                                                credits_});
     notification_pop_ = make_child<NotificationPop>("NotificationPop");
     notification_pop_->set_position({size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
     dialogue_ = make_child<Dialogue>("Dialogue");
@@ -928,56 +916,24 @@ void UI::refresh_screen_saver() { screen_saver_->enable(svc().global.screen_save
 
 void UI::show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index) {
-    popup->run_auto = automatic;
-    popup->show_cards(title, cards, index);
+    PopupRouter::show_choice_popup(popup, title, cards, automatic, index);
 }
 
 bool UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards) {
-    // The hero keeps the point and offers it again later.
-    if (!popup_layer_->showing().empty() || cards.size() < static_cast<std::size_t>(Choices::CARDS)) return false;
-    int index = -1;
-    if (auto pick = svc().skill_boosts.choose_boost(choices)) {
-        auto it = std::find(choices.begin(), choices.end(), *pick);
-        if (it != choices.end()) index = static_cast<int>(it - choices.begin());
-    }
-    Global& hub = svc().global;
-    show_choice_popup(boost_choices_, tr_format("CHOOSE_TRAIT", {std::string(hero_name)}), cards,
-                      hub.auto_choose && hub.auto_boost, index);
-    return boost_choices_->is_visible();
+    return router_->show_trait_choices(hero_name, choices, cards);
 }
 
 bool UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
-    if (!popup_layer_->showing().empty()) return false;
-    return show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
+    return router_->show_trait_choices(hero, choices);
 }
 
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
-    Global& hub = svc().global;
-    show_choice_popup(wave_choices_, engine::tr("CHOOSE_WAVE_COMPLETE_REWARD"), choices, hub.auto_choose && hub.auto_reward,
-                      index);
+    router_->show_wave_choices(choices, index);
 }
-
-void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) {
-    Global& hub = svc().global;
-    hero_choices_->set_show_refresh(svc().difficulty.refresh_hero > 0);
-    // Each hero card wears the frame of the hero's rarity.
-    for (int i = 0; i < Choices::CARDS && i < static_cast<int>(choices.size()); ++i) {
-        const std::string& hero = choices[static_cast<std::size_t>(i)].key;
-        hero_choices_->card(i)->set_face(Card::face_of_tier(svc().heroes.tier(hero).name));
-    }
-    show_choice_popup(hero_choices_, engine::tr("CHOOSE_A_NEW_HERO"), choices, hub.auto_choose && hub.auto_hero, -1);
-}
-
-void UI::show_relic_choices(const std::vector<ChoiceRecord>& choices) {
-    Global& hub = svc().global;
-    show_choice_popup(relic_choices_, engine::tr("CHOOSE_A_RELIC"), choices, hub.auto_choose && hub.auto_relics, -1);
-}
-
-void UI::show_terms() {
-    terms_pop_->set_message(tr_format(C::TERMS_AND_POLICY, {std::string(C::TERMS), std::string(C::POLICY)}));
-    terms_pop_->show_plain();
-}
+void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) { router_->show_hero_choices(choices); }
+void UI::show_relic_choices(const std::vector<ChoiceRecord>& choices) { router_->show_relic_choices(choices); }
+void UI::show_terms() { router_->show_terms(); }
 
 void UI::show_game_goal() { svc().notifications.emit(goal()); }
 
@@ -1008,38 +964,16 @@ void UI::over(bool restart, bool clear_and_save, bool quit) {
     engine::os().reset_cursor();
 }
 
-void UI::on_show_hero(std::string_view key) {
-    // Owned is what the roster holds, not who stands on the castle in a battle.
-    if (!svc().heroes.unlocked(key)) {
-        svc().global.show_info("Locked", tr_format("Summon Heroes To Unlock %s", {svc().heroes.show_name(key)}));
-        return;
-    }
-    if (prepare_hero_popup) prepare_hero_popup(std::string(key));
-    if (Pop* hero = extra_popups_.count("HERO") ? extra_popups_["HERO"] : nullptr) hero->pop();
-}
+void UI::on_show_hero(std::string_view key) { router_->show_hero(key, prepare_hero_popup); }
 
 void UI::show_boosts(Hero& hero) {
     if (show_hero_boosts) show_hero_boosts(hero);
 }
 
-void UI::set_extra_popup(std::string_view key, Pop* popup) {
-    extra_popups_[std::string(key)] = popup;
-    // The dice game keeps the backdrop as it is.
-    if (key == "WISH_POOL" && popup) popup_layer_->add_blur_ignore(popup);
-}
-
-Pop* UI::extra_popup(std::string_view key) const {
-    auto it = extra_popups_.find(key);
-    return it == extra_popups_.end() ? nullptr : it->second;
-}
-void UI::set_building_popup(Pop* popup) { building_popup_ = popup; }
-
-void UI::on_show_extra(std::string_view key) {
-    if (svc().global.in_battle) return;
-    if (key == "ACHIEVEMENT") svc().test.p(key);
-    else if (auto it = extra_popups_.find(key); it != extra_popups_.end() && it->second) it->second->pop();
-    if (building_popup_) building_popup_->hide();
-}
+void UI::set_extra_popup(std::string_view key, Pop* popup) { router_->set_screen(key, popup); }
+Pop* UI::extra_popup(std::string_view key) const { return router_->screen(key); }
+void UI::set_building_popup(Pop* popup) { router_->set_building_popup(popup); }
+void UI::on_show_extra(std::string_view key) { router_->open_extra(key); }
 
 void UI::on_battle_pressed() {
     if (svc().global.need_block() || has_pop()) return;
@@ -1048,19 +982,15 @@ void UI::on_battle_pressed() {
 
 void UI::on_settings_pressed() {
     if (svc().global.need_block()) return;
-    if (Pop* settings = extra_popups_.count("SETTINGS") ? extra_popups_["SETTINGS"] : nullptr) settings->pop();
+    (void)router_->open("SETTINGS");
     show_damage_info();
 }
 
 void UI::on_settings_retreat() { give_up.emit(true); }
 
-void UI::show_saves() { save_management_->pop(); }
-
-void UI::show_change_log() {
-    if (!ChangeLog::empty()) change_log_->pop();
-}
-
-void UI::show_credits() { credits_->pop(); }
+void UI::show_saves() { router_->show_saves(); }
+void UI::show_change_log() { router_->show_change_log(); }
+void UI::show_credits() { router_->show_credits(); }
 
 void UI::on_leaderboard_pressed() {
     leaderboard_pop_->scores = svc().leaderboards.score_board().value_or(Leaderboards::ScoreBoard{});
