@@ -264,11 +264,44 @@ void UI::build() {
     bag_->pressed.connect([this] { on_bag_pressed(); });
     bag_->hide();
 
+    build_developer_tools();
+
+    castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
+    castle_icons_->set_position({16.0f, 470.0f});
+    castle_icons_->set_mouse_filter(engine::MouseFilter::Ignore);
+
+    drop_list_ = main_part_->make_child<engine::VBoxContainer>("Drops");
+    drop_list_->set_position({470.0f, 520.0f});
+    drop_list_->set_mouse_filter(engine::MouseFilter::Ignore);
+    drop_list_->set_alignment(engine::BoxContainer::Alignment::End);
+
+    damage_info_ = main_part_->make_child<DamageInfo>("DamageInfo");
+    damage_info_->set_position({16.0f, 220.0f});
+    damage_info_->set_custom_minimum_size({260.0f, 0.0f});
+    damage_info_->background()->add_theme_stylebox_override("panel", PopLook::panel());
+    // It shows while the battle is paused, and its bars still run up then.
+    damage_info_->set_process_mode(engine::ProcessMode::Always);
+
+    saving_ = main_part_->make_child<engine::HBoxContainer>("Saving");
+    saving_->set_position({900.0f, 104.0f});
+    saving_->set_mouse_filter(engine::MouseFilter::Ignore);
+    loading_icon_ = saving_->make_child<engine::TextureRect>(engine::TextureId{}, "Loading");
+    loading_icon_->set_texture(t.load(LOADING));
+    loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
+    loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
+    loading_icon_->set_expand(true);
+    save_indicator_ = saving_->make_child<SaveIndicator>(engine::tr("SAVING"), "SavingLabel");
+    saving_->hide();
+
+    build_popups();
+}
+
+void UI::build_developer_tools() {
     // Developer save copies: only a debug build shows them (group "debug"), and its handlers
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
     backup_box_->set_position({520.0f, 508.0f});
-    // The row reaches under the Start button: only its buttons take the pointer.
+    // Left of the Start button; only its buttons take the pointer.
     backup_box_->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
@@ -354,34 +387,9 @@ void UI::build() {
     test_console_->set_position({300.0f, 140.0f});
     test_console_->set_visible(svc().test.test());
     test_console_->show_ascension.connect(this, [this](int index) { show_ascension(index); });
+}
 
-    castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
-    castle_icons_->set_position({16.0f, 470.0f});
-    castle_icons_->set_mouse_filter(engine::MouseFilter::Ignore);
-
-    drop_list_ = main_part_->make_child<engine::VBoxContainer>("Drops");
-    drop_list_->set_position({470.0f, 520.0f});
-    drop_list_->set_mouse_filter(engine::MouseFilter::Ignore);
-    drop_list_->set_alignment(engine::BoxContainer::Alignment::End);
-
-    damage_info_ = main_part_->make_child<DamageInfo>("DamageInfo");
-    damage_info_->set_position({16.0f, 220.0f});
-    damage_info_->set_custom_minimum_size({260.0f, 0.0f});
-    damage_info_->background()->add_theme_stylebox_override("panel", PopLook::panel());
-    // It shows while the battle is paused, and its bars still run up then.
-    damage_info_->set_process_mode(engine::ProcessMode::Always);
-
-    saving_ = main_part_->make_child<engine::HBoxContainer>("Saving");
-    saving_->set_position({900.0f, 104.0f});
-    saving_->set_mouse_filter(engine::MouseFilter::Ignore);
-    loading_icon_ = saving_->make_child<engine::TextureRect>(engine::TextureId{}, "Loading");
-    loading_icon_->set_texture(t.load(LOADING));
-    loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
-    loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
-    loading_icon_->set_expand(true);
-    save_indicator_ = saving_->make_child<SaveIndicator>(engine::tr("SAVING"), "SavingLabel");
-    saving_->hide();
-
+void UI::build_popups() {
     // The popup layer with the popups the run controller asks for; the toasts sit over it.
     auto layer = std::make_unique<PopupLayer>();
     warning_ = layer->make_child<Vignette>("Warning");
@@ -439,7 +447,6 @@ void UI::build() {
         svc().saves.force_load();
         refresh_back_label();
     });
-
 }
 
 void UI::ready() {

@@ -290,6 +290,8 @@ private:
     void fold_run_info();
     void on_team_changed();
     engine::Task play_dialogue(DialogueScript lines);
+    void build_developer_tools();
+    void build_popups();
     void show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index);
 
