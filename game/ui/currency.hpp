@@ -24,7 +24,7 @@ class ToolTipButton;
 class Currency : public engine::HBoxContainer, public CurrencyTarget {
 public:
     // Room kept for the difference label; a longer difference is cut, never moves the row.
-    static constexpr float DIFF_WIDTH = 64.0f;
+    static constexpr float DIFF_WIDTH = 48.0f;
 
     explicit Currency(std::string name = "Currency");
 

@@ -104,6 +104,10 @@ TEST_F(HudLayoutTest, AGainFliesIconsWithTrailsToItsCounterAndTheHintButtonsHold
     frames(0.5);
     std::vector<engine::Rect2> hints;
     for (const auto& r : wallet.REWARDS) hints.push_back(hud->currency(r.key)->tooltip()->screen_rect());
+    // Every counter, its "?" included, stays inside the currency bar.
+    const engine::Rect2 bar = hud_control("CurrencyBar")->screen_rect();
+    for (std::size_t i = 0; i < hints.size(); ++i)
+        EXPECT_TRUE(bar.encloses(hints[i])) << wallet.REWARDS[i].key << " sticks out of the bar";
 
     const auto& gold = wallet.REWARDS[0];
     Currency* counter = hud->currency(gold.key);
