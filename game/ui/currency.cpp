@@ -23,7 +23,6 @@ Currency::Currency(std::string name) : engine::HBoxContainer(std::move(name)) {
     amount_ = make_child<engine::Label>(std::string(), "Amount");
     amount_->set_custom_minimum_size({56.0f, 0.0f});
     amount_->set_vertical_alignment(engine::VAlign::Center);
-    amount_->set_h_size_flags(engine::kSizeExpandFill);
     // The difference comes and goes with every gain: it sits in a slot of its own width, outside
     // the row's layout, so the amount and the "?" stay where they are.
     auto* diff_slot = make_child<ClipInput>("DiffSlot");

@@ -23,10 +23,12 @@ namespace {
 constexpr std::string_view kCursorPicture = "art/ui/cursor.png";
 constexpr engine::Color kOutline{1.0f, 0.85f, 0.29f, 1.0f};
 
-// The tile's background is white so that its tint is the tier colour itself (white for the
-// swipe); the toolkit's dark panel would turn every tint nearly black.
+// The tile's background is a light veil so that its tint shows as the tier colour (white for
+// the swipe) over what lies behind; the toolkit's dark panel would turn every tint nearly black.
+constexpr float kVeil = 0.4f;
+
 engine::StyleBox tile_box() {
-    engine::StyleBox box = engine::StyleBox::flat(engine::colors::kWhite, 8, 2, {0.55f, 0.55f, 0.55f, 1.0f});
+    engine::StyleBox box = engine::StyleBox::flat({1.0f, 1.0f, 1.0f, kVeil}, 8, 2, {1.0f, 1.0f, 1.0f, 0.8f});
     box.set_content_margin_all(0);
     return box;
 }

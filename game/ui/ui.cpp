@@ -198,6 +198,8 @@ void UI::build() {
         auto* c = (i < 2 ? row1 : row2)->make_child<Currency>(std::string(r.key));
         c->set_texture(t.load(r.icon));
         c->set_custom_minimum_size({180.0f, 30.0f});
+        // The amount takes the row's spare width, so the "?" keeps to the row's right end.
+        c->amount_label()->set_h_size_flags(engine::kSizeExpandFill);
         currencies_.emplace(std::string(r.key), c);
     }
     daily_ruby_ = row2->make_child<Currency>("DailyRuby");
