@@ -25,7 +25,7 @@ constexpr engine::Color kOutline{1.0f, 0.85f, 0.29f, 1.0f};
 
 // The tile's background is a light veil so that its tint shows as the tier colour (white for
 // the swipe) over what lies behind; the toolkit's dark panel would turn every tint nearly black.
-constexpr float kVeil = 0.4f;
+constexpr float kVeil = 0.3f;
 
 engine::StyleBox tile_box() {
     engine::StyleBox box = engine::StyleBox::flat({1.0f, 1.0f, 1.0f, kVeil}, 8, 2, {1.0f, 1.0f, 1.0f, 0.8f});

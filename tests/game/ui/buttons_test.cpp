@@ -232,7 +232,7 @@ TEST_F(ButtonsTest, HeroItemBackgroundIsDrawnInTheTierColourAndWhiteForTheSwipe)
         EXPECT_NEAR(got.r, c.expected.r, 0.02f) << c.key;
         EXPECT_NEAR(got.g, c.expected.g, 0.02f) << c.key;
         EXPECT_NEAR(got.b, c.expected.b, 0.02f) << c.key;
-        EXPECT_GT(got.a, 0.25f) << c.key << " shows";
+        EXPECT_GT(got.a, 0.2f) << c.key << " shows";
     }
 }
 
