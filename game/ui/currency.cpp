@@ -8,6 +8,7 @@
 #include "game/core/colors.hpp"
 #include "game/core/global.hpp"
 #include "game/services.hpp"
+#include "game/ui/clip_input.hpp"
 #include "game/ui/tool_tip_button.hpp"
 
 namespace game {
@@ -22,7 +23,13 @@ Currency::Currency(std::string name) : engine::HBoxContainer(std::move(name)) {
     amount_ = make_child<engine::Label>(std::string(), "Amount");
     amount_->set_custom_minimum_size({56.0f, 0.0f});
     amount_->set_vertical_alignment(engine::VAlign::Center);
-    diff_label_ = make_child<engine::Label>(std::string(), "Diff");
+    // The difference comes and goes with every gain: it sits in a slot of its own width, outside
+    // the row's layout, so the amount and the "?" stay where they are.
+    auto* diff_slot = make_child<ClipInput>("DiffSlot");
+    diff_slot->set_custom_minimum_size({DIFF_WIDTH, 0.0f});
+    diff_slot->set_mouse_filter(engine::MouseFilter::Ignore);
+    diff_label_ = diff_slot->make_child<engine::Label>(std::string(), "Diff");
+    diff_label_->set_anchors_and_offsets_preset(engine::LayoutPreset::FullRect);
     diff_label_->set_vertical_alignment(engine::VAlign::Center);
     diff_label_->set_opacity(0.0f);
     tooltip_ = make_child<ToolTipButton>("?", "ToolTip");

@@ -23,6 +23,9 @@ class ToolTipButton;
 // icon-and-amount row (show_amount, show_text).
 class Currency : public engine::HBoxContainer, public CurrencyTarget {
 public:
+    // Room kept for the difference label; a longer difference is cut, never moves the row.
+    static constexpr float DIFF_WIDTH = 48.0f;
+
     explicit Currency(std::string name = "Currency");
 
     // -1 until the first amount arrives, so the first amount always updates the row.

@@ -11,6 +11,7 @@
 namespace game {
 
 class Pool;
+class Tracker;
 
 // A burst of currency icons flying from where a gain happened to its HUD counter. Pooled under
 // "Currency Icon"; it returns itself to the pool when the icons arrive.
@@ -31,7 +32,10 @@ public:
 
     engine::Signal<> finished;
 
-    int icon_count() const { return static_cast<int>(icons_.size()); }
+    // Icons flying in the current burst.
+    int icon_count() const { return active_; }
+    // Every icon the effect keeps, flying or idle (kept between uses).
+    const std::vector<Tracker*>& icons() const { return trackers_; }
     bool flying() const { return flying_; }
     float start_scale() const { return start_scale_; }
 
@@ -39,20 +43,25 @@ public:
 
 protected:
     void process(double delta) override;
-    void draw() override;
 
 private:
-    struct Icon {
+    struct Flight {
         engine::Vec2 from;
-        engine::TransitionType trans;
-        engine::EaseType ease;
+        double time_x = DURATION;
+        double time_y = DURATION;
+        engine::TransitionType trans_x = engine::TransitionType::Linear;
+        engine::TransitionType trans_y = engine::TransitionType::Linear;
+        engine::EaseType ease_x = engine::EaseType::Out;
+        engine::EaseType ease_y = engine::EaseType::Out;
     };
     void finish();
-    engine::Vec2 icon_position(const Icon& icon) const;
+    void place_icons();
 
-    std::vector<Icon> icons_;
+    std::vector<Tracker*> trackers_;
+    std::vector<Flight> flights_;
+    int active_ = 0;
     engine::Vec2 target_;
-    engine::TextureId texture_{};
+    float size_scale_ = 1.0f;  // the texture's pixels to the icon's base size
     double elapsed_ = 0.0;
     float start_scale_ = 2.5f;
     bool flying_ = false;

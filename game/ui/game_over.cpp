@@ -23,6 +23,7 @@
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
 #include "game/services.hpp"
+#include "game/ui/circle.hpp"
 #include "game/ui/currency.hpp"
 #include "game/ui/hero_item.hpp"
 
@@ -79,6 +80,16 @@ GameOver::GameOver(std::string name) : Pop(std::move(name)) {
     auto_restart_ = buttons->make_child<engine::CheckBox>("", "AutoRestart");
     auto_restart_->set_toggle_mode(true);
     auto_restart_->toggled.connect(this, [this](bool on) { on_auto_restart_toggled(on); });
+    // A ring beside the box empties as the automatic restart comes nearer.
+    countdown_slot_ = buttons->make_child<engine::Control>("CountdownRing");
+    countdown_slot_->set_custom_minimum_size({2.0f * RING_RADIUS, 2.0f * RING_RADIUS});
+    countdown_slot_->set_v_size_flags(engine::kSizeShrinkCenter);
+    countdown_slot_->set_mouse_filter(engine::MouseFilter::Ignore);
+    countdown_ring_ = countdown_slot_->make_child<Circle>("Ring");
+    countdown_ring_->set_position({RING_RADIUS, RING_RADIUS});
+    countdown_ring_->set_r(RING_RADIUS - 2.0f);
+    countdown_ring_->set_inner_r(RING_RADIUS - 7.0f);
+    countdown_slot_->hide();
     restart_button_ = buttons->make_child<engine::Button>("RESTART", "Restart");
     restart_button_->pressed.connect(this, [this] { on_restart_pressed(); });
     ok_ = buttons->make_child<engine::Button>("OK", "OK");
@@ -232,10 +243,12 @@ void GameOver::setup_auto_restart() {
     const double wait = restart_wait();
     set_box_text(wait);
     refreshing_ = false;
+    show_countdown_ring(false);
     if (from_retreat) return;  // a retreat never restarts by itself
     if (!researched || !s.global.auto_restart) return;
     refreshing_ = true;
     countdown_->start(wait);
+    show_countdown_ring(true);
 }
 
 void GameOver::on_auto_restart_toggled(bool on) {
@@ -247,7 +260,15 @@ void GameOver::on_auto_restart_toggled(bool on) {
 
 void GameOver::process(double delta) {
     Pop::process(delta);
-    if (refreshing_ && counting_down()) set_box_text(countdown_->time_left());
+    const bool counting = refreshing_ && counting_down();
+    if (counting) set_box_text(countdown_->time_left());
+    show_countdown_ring(counting);
+}
+
+void GameOver::show_countdown_ring(bool counting) {
+    countdown_slot_->set_visible(counting);
+    const double wait = countdown_->wait_time();
+    if (counting && wait > 0.0) countdown_ring_->set_value(std::clamp(countdown_->time_left() / wait, 0.0, 1.0));
 }
 
 void GameOver::on_countdown_over() {

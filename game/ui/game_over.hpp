@@ -21,6 +21,7 @@ class VBoxContainer;
 namespace game {
 
 class BagItems;
+class Circle;
 class Currency;
 class Hero;
 class HeroItem;
@@ -35,6 +36,7 @@ class GameOver : public Pop {
 public:
     static constexpr double RESTART_WAIT = 5.0;
     static constexpr double FASTER_RESTART_WAIT = 1.0;
+    static constexpr float RING_RADIUS = 14.0f;
     static constexpr int COLUMNS_WITH_CURRENCIES = 9;
     static constexpr int COLUMNS_ALONE = 12;
     static constexpr std::string_view MATERIAL = "material";
@@ -87,6 +89,8 @@ public:
     engine::Button* restart_button() const { return restart_button_; }
     engine::Button* info_button() const { return info_; }
     engine::Timer* countdown() const { return countdown_; }
+    // The ring of the automatic restart: shown while it counts, full at the start.
+    Circle* countdown_ring() const { return countdown_ring_; }
 
 protected:
     void process(double delta) override;
@@ -121,6 +125,9 @@ private:
     engine::Button* restart_button_ = nullptr;
     engine::Button* info_ = nullptr;
     engine::Timer* countdown_ = nullptr;
+    engine::Control* countdown_slot_ = nullptr;
+    Circle* countdown_ring_ = nullptr;
+    void show_countdown_ring(bool counting);
 };
 
 }  // namespace game

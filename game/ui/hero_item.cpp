@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
+#include "engine/ui/style_box.hpp"
 #include "game/combat/heroes.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/cut_texture_rect.hpp"
@@ -21,6 +22,16 @@ namespace {
 
 constexpr std::string_view kCursorPicture = "art/ui/cursor.png";
 constexpr engine::Color kOutline{1.0f, 0.85f, 0.29f, 1.0f};
+
+// The tile's background is a light veil so that its tint shows as the tier colour (white for
+// the swipe) over what lies behind; the toolkit's dark panel would turn every tint nearly black.
+constexpr float kVeil = 0.3f;
+
+engine::StyleBox tile_box() {
+    engine::StyleBox box = engine::StyleBox::flat({1.0f, 1.0f, 1.0f, kVeil}, 8, 2, {1.0f, 1.0f, 1.0f, 0.8f});
+    box.set_content_margin_all(0);
+    return box;
+}
 
 engine::Color times(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -43,6 +54,7 @@ HeroItem::HeroItem(std::string name) : engine::MarginContainer(std::move(name)) 
     set_mouse_filter(engine::MouseFilter::Ignore);
     panel_ = make_child<engine::Panel>("Panel");
     panel_->set_mouse_filter(engine::MouseFilter::Ignore);
+    panel_->add_theme_stylebox_override("panel", tile_box());
     shine_ = make_child<Shine>();
     shine_->hide();
 

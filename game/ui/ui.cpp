@@ -73,12 +73,14 @@
 #include "game/ui/pop.hpp"
 #include "game/ui/pop_look.hpp"
 #include "game/ui/popup_layer.hpp"
+#include "game/ui/popup_router.hpp"
 #include "game/ui/save_indicator.hpp"
 #include "game/ui/save_management.hpp"
 #include "game/ui/screen_saver.hpp"
 #include "game/ui/segment.hpp"
 #include "game/ui/team_widget.hpp"
 #include "game/ui/terms_pop.hpp"
+#include "game/ui/ui_text.hpp"
 #include "game/ui/unstoppable_popup.hpp"
 #include "game/ui/vignette.hpp"
 #include "game/ui/weather_panel.hpp"
@@ -87,23 +89,6 @@ namespace game {
 namespace {
 
 engine::Color darkened(engine::Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
-
-// A translated text with its printf arguments; a text whose directives do not match (an
-// untranslated key) shows the arguments after it instead.
-std::string tr_format(std::string_view key, const std::vector<engine::FormatArg>& args) {
-    const std::string text = engine::tr(key);
-    std::string error;
-    std::string out = engine::format_text(text, args, error);
-    if (error.empty()) return out;
-    out = text;
-    for (const auto& a : args) {
-        out += " ";
-        if (const auto* s = std::get_if<std::string>(&a.value)) out += *s;
-        else if (const auto* i = std::get_if<std::int64_t>(&a.value)) out += std::to_string(*i);
-        else out += svc().global.number(std::get<double>(a.value), false);
-    }
-    return out;
-}
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -213,6 +198,8 @@ void UI::build() {
         auto* c = (i < 2 ? row1 : row2)->make_child<Currency>(std::string(r.key));
         c->set_texture(t.load(r.icon));
         c->set_custom_minimum_size({180.0f, 30.0f});
+        // The amount takes the row's spare width, so the "?" keeps to the row's right end.
+        c->amount_label()->set_h_size_flags(engine::kSizeExpandFill);
         currencies_.emplace(std::string(r.key), c);
     }
     daily_ruby_ = row2->make_child<Currency>("DailyRuby");
@@ -253,7 +240,8 @@ void UI::build() {
     home_button_->add_to_group("battle");
 
     run_info_ = main_part_->make_child<engine::VBoxContainer>("RunInfo");
-    run_info_->set_position({16.0f, 180.0f});
+    // Right of the button row, clear of the heroes' names and of the damage panel below.
+    run_info_->set_position({440.0f, 130.0f});
     run_info_->set_mouse_filter(engine::MouseFilter::Ignore);
     score_label_ = run_info_->make_child<engine::Label>(std::string(), "Score");
     goal_label_ = run_info_->make_child<engine::Label>(std::string(), "Goal");
@@ -278,11 +266,44 @@ void UI::build() {
     bag_->pressed.connect([this] { on_bag_pressed(); });
     bag_->hide();
 
+    build_developer_tools();
+
+    castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
+    castle_icons_->set_position({16.0f, 470.0f});
+    castle_icons_->set_mouse_filter(engine::MouseFilter::Ignore);
+
+    drop_list_ = main_part_->make_child<engine::VBoxContainer>("Drops");
+    drop_list_->set_position({470.0f, 520.0f});
+    drop_list_->set_mouse_filter(engine::MouseFilter::Ignore);
+    drop_list_->set_alignment(engine::BoxContainer::Alignment::End);
+
+    damage_info_ = main_part_->make_child<DamageInfo>("DamageInfo");
+    damage_info_->set_position({16.0f, 220.0f});
+    damage_info_->set_custom_minimum_size({260.0f, 0.0f});
+    damage_info_->background()->add_theme_stylebox_override("panel", PopLook::panel());
+    // It shows while the battle is paused, and its bars still run up then.
+    damage_info_->set_process_mode(engine::ProcessMode::Always);
+
+    saving_ = main_part_->make_child<engine::HBoxContainer>("Saving");
+    saving_->set_position({900.0f, 104.0f});
+    saving_->set_mouse_filter(engine::MouseFilter::Ignore);
+    loading_icon_ = saving_->make_child<engine::TextureRect>(engine::TextureId{}, "Loading");
+    loading_icon_->set_texture(t.load(LOADING));
+    loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
+    loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
+    loading_icon_->set_expand(true);
+    save_indicator_ = saving_->make_child<SaveIndicator>(engine::tr("SAVING"), "SavingLabel");
+    saving_->hide();
+
+    build_popups();
+}
+
+void UI::build_developer_tools() {
     // Developer save copies: only a debug build shows them (group "debug"), and its handlers
     // check the build again.
     backup_box_ = main_part_->make_child<engine::HBoxContainer>("Backup");
-    backup_box_->set_position({640.0f, 508.0f});
-    // The row reaches under the Start button: only its buttons take the pointer.
+    backup_box_->set_position({520.0f, 508.0f});
+    // Left of the Start button; only its buttons take the pointer.
     backup_box_->set_mouse_filter(engine::MouseFilter::Ignore);
     auto* back_up = backup_box_->make_child<ConfirmButton>("Back Up", "BackUp");
     back_up->confirmed.connect([this] { open_backup_dialog(true); });
@@ -291,16 +312,25 @@ void UI::build() {
     backup_label_ = backup_box_->make_child<engine::Label>(std::string(), "BackName");
     backup_box_->add_to_group("debug");
 
-    // Developer buttons: the whole row is in the "debug" group, and each handler checks debug().
-    auto* dev = main_part_->make_child<engine::VBoxContainer>("DebugButtons");
-    // Three rows of six, bottom left, clear of the battle button on the right; the rows' gaps
-    // let clicks through to the field.
-    dev->set_position({16.0f, 448.0f});
+    // Developer buttons: only a debug build shows them (group "debug"), and each handler checks
+    // debug(). A "Dev" switch in the bottom strip, where nothing of the town stands, opens their
+    // three rows above it; closed, they cover none of the town's buildings.
+    auto* dev = main_part_->make_child<engine::Control>("DebugButtons");
     dev->set_mouse_filter(engine::MouseFilter::Ignore);
     dev->add_to_group("debug");
-    const std::array<engine::HBoxContainer*, 3> dev_rows{dev->make_child<engine::HBoxContainer>("Row1"),
-                                                         dev->make_child<engine::HBoxContainer>("Row2"),
-                                                         dev->make_child<engine::HBoxContainer>("Row3")};
+    auto* dev_switch = dev->make_child<engine::Button>("Dev", "Switch");
+    dev_switch->set_auto_translate(false);
+    dev_switch->set_toggle_mode(true);
+    dev_switch->set_position({270.0f, 520.0f});
+    dev_switch->set_custom_minimum_size({64.0f, 40.0f});
+    auto* dev_rows_box = dev->make_child<engine::VBoxContainer>("Rows");
+    dev_rows_box->set_position({16.0f, 376.0f});
+    dev_rows_box->set_mouse_filter(engine::MouseFilter::Ignore);
+    dev_rows_box->hide();
+    dev_switch->toggled.connect([dev_rows_box](bool on) { dev_rows_box->set_visible(on); });
+    const std::array<engine::HBoxContainer*, 3> dev_rows{dev_rows_box->make_child<engine::HBoxContainer>("Row1"),
+                                                         dev_rows_box->make_child<engine::HBoxContainer>("Row2"),
+                                                         dev_rows_box->make_child<engine::HBoxContainer>("Row3")};
     for (auto* row : dev_rows) row->set_mouse_filter(engine::MouseFilter::Ignore);
     int dev_count = 0;
     auto dev_button = [&dev_rows, &dev_count](const char* text, std::function<void()> fn) {
@@ -359,34 +389,9 @@ void UI::build() {
     test_console_->set_position({300.0f, 140.0f});
     test_console_->set_visible(svc().test.test());
     test_console_->show_ascension.connect(this, [this](int index) { show_ascension(index); });
+}
 
-    castle_icons_ = main_part_->make_child<engine::HBoxContainer>("CastleIcons");
-    castle_icons_->set_position({16.0f, 470.0f});
-    castle_icons_->set_mouse_filter(engine::MouseFilter::Ignore);
-
-    drop_list_ = main_part_->make_child<engine::VBoxContainer>("Drops");
-    drop_list_->set_position({470.0f, 520.0f});
-    drop_list_->set_mouse_filter(engine::MouseFilter::Ignore);
-    drop_list_->set_alignment(engine::BoxContainer::Alignment::End);
-
-    damage_info_ = main_part_->make_child<DamageInfo>("DamageInfo");
-    damage_info_->set_position({16.0f, 220.0f});
-    damage_info_->set_custom_minimum_size({260.0f, 0.0f});
-    damage_info_->background()->add_theme_stylebox_override("panel", PopLook::panel());
-    // It shows while the battle is paused, and its bars still run up then.
-    damage_info_->set_process_mode(engine::ProcessMode::Always);
-
-    saving_ = main_part_->make_child<engine::HBoxContainer>("Saving");
-    saving_->set_position({900.0f, 104.0f});
-    saving_->set_mouse_filter(engine::MouseFilter::Ignore);
-    loading_icon_ = saving_->make_child<engine::TextureRect>(engine::TextureId{}, "Loading");
-    loading_icon_->set_texture(t.load(LOADING));
-    loading_icon_->set_region({{0.0f, 0.0f}, {32.0f, 32.0f}});
-    loading_icon_->set_custom_minimum_size({24.0f, 24.0f});
-    loading_icon_->set_expand(true);
-    save_indicator_ = saving_->make_child<SaveIndicator>(engine::tr("SAVING"), "SavingLabel");
-    saving_->hide();
-
+void UI::build_popups() {
     // The popup layer with the popups the run controller asks for; the toasts sit over it.
     auto layer = std::make_unique<PopupLayer>();
     warning_ = layer->make_child<Vignette>("Warning");
@@ -404,6 +409,9 @@ void UI::build() {
     credits_ = layer->make_child<CreditsPop>();
     leaderboard_pop_ = layer->make_child<LeaderboardPop>();
     popup_layer_ = add(std::move(layer));
+    router_ = std::make_unique<PopupRouter>(PopupRouter::Popups{popup_layer_, boost_choices_, wave_choices_, hero_choices_,
+                                                                relic_choices_, terms_pop_, save_management_, change_log_,
+                                                                credits_});
     notification_pop_ = make_child<NotificationPop>("NotificationPop");
     notification_pop_->set_position({size().x * 0.5f - Notification::WIDTH * 0.5f, 110.0f});
     dialogue_ = make_child<Dialogue>("Dialogue");
@@ -441,7 +449,6 @@ void UI::build() {
         svc().saves.force_load();
         refresh_back_label();
     });
-
 }
 
 void UI::ready() {
@@ -918,56 +925,24 @@ void UI::refresh_screen_saver() { screen_saver_->enable(svc().global.screen_save
 
 void UI::show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index) {
-    popup->run_auto = automatic;
-    popup->show_cards(title, cards, index);
+    PopupRouter::show_choice_popup(popup, title, cards, automatic, index);
 }
 
 bool UI::show_choices(std::string_view hero_name, const std::vector<std::string>& choices,
                       const std::vector<ChoiceRecord>& cards) {
-    // The hero keeps the point and offers it again later.
-    if (!popup_layer_->showing().empty() || cards.size() < static_cast<std::size_t>(Choices::CARDS)) return false;
-    int index = -1;
-    if (auto pick = svc().skill_boosts.choose_boost(choices)) {
-        auto it = std::find(choices.begin(), choices.end(), *pick);
-        if (it != choices.end()) index = static_cast<int>(it - choices.begin());
-    }
-    Global& hub = svc().global;
-    show_choice_popup(boost_choices_, tr_format("CHOOSE_TRAIT", {std::string(hero_name)}), cards,
-                      hub.auto_choose && hub.auto_boost, index);
-    return boost_choices_->is_visible();
+    return router_->show_trait_choices(hero_name, choices, cards);
 }
 
 bool UI::show_choices(Hero& hero, const std::vector<std::string>& choices) {
-    if (!popup_layer_->showing().empty()) return false;
-    return show_choices(hero.character_name(), choices, svc().global.create_boost_choices(&hero, choices));
+    return router_->show_trait_choices(hero, choices);
 }
 
 void UI::show_wave_choices(const std::vector<ChoiceRecord>& choices, int index) {
-    Global& hub = svc().global;
-    show_choice_popup(wave_choices_, engine::tr("CHOOSE_WAVE_COMPLETE_REWARD"), choices, hub.auto_choose && hub.auto_reward,
-                      index);
+    router_->show_wave_choices(choices, index);
 }
-
-void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) {
-    Global& hub = svc().global;
-    hero_choices_->set_show_refresh(svc().difficulty.refresh_hero > 0);
-    // Each hero card wears the frame of the hero's rarity.
-    for (int i = 0; i < Choices::CARDS && i < static_cast<int>(choices.size()); ++i) {
-        const std::string& hero = choices[static_cast<std::size_t>(i)].key;
-        hero_choices_->card(i)->set_face(Card::face_of_tier(svc().heroes.tier(hero).name));
-    }
-    show_choice_popup(hero_choices_, engine::tr("CHOOSE_A_NEW_HERO"), choices, hub.auto_choose && hub.auto_hero, -1);
-}
-
-void UI::show_relic_choices(const std::vector<ChoiceRecord>& choices) {
-    Global& hub = svc().global;
-    show_choice_popup(relic_choices_, engine::tr("CHOOSE_A_RELIC"), choices, hub.auto_choose && hub.auto_relics, -1);
-}
-
-void UI::show_terms() {
-    terms_pop_->set_message(tr_format(C::TERMS_AND_POLICY, {std::string(C::TERMS), std::string(C::POLICY)}));
-    terms_pop_->show_plain();
-}
+void UI::show_hero_choices(const std::vector<ChoiceRecord>& choices) { router_->show_hero_choices(choices); }
+void UI::show_relic_choices(const std::vector<ChoiceRecord>& choices) { router_->show_relic_choices(choices); }
+void UI::show_terms() { router_->show_terms(); }
 
 void UI::show_game_goal() { svc().notifications.emit(goal()); }
 
@@ -998,38 +973,16 @@ void UI::over(bool restart, bool clear_and_save, bool quit) {
     engine::os().reset_cursor();
 }
 
-void UI::on_show_hero(std::string_view key) {
-    // Owned is what the roster holds, not who stands on the castle in a battle.
-    if (!svc().heroes.unlocked(key)) {
-        svc().global.show_info("Locked", tr_format("Summon Heroes To Unlock %s", {svc().heroes.show_name(key)}));
-        return;
-    }
-    if (prepare_hero_popup) prepare_hero_popup(std::string(key));
-    if (Pop* hero = extra_popups_.count("HERO") ? extra_popups_["HERO"] : nullptr) hero->pop();
-}
+void UI::on_show_hero(std::string_view key) { router_->show_hero(key, prepare_hero_popup); }
 
 void UI::show_boosts(Hero& hero) {
     if (show_hero_boosts) show_hero_boosts(hero);
 }
 
-void UI::set_extra_popup(std::string_view key, Pop* popup) {
-    extra_popups_[std::string(key)] = popup;
-    // The dice game keeps the backdrop as it is.
-    if (key == "WISH_POOL" && popup) popup_layer_->add_blur_ignore(popup);
-}
-
-Pop* UI::extra_popup(std::string_view key) const {
-    auto it = extra_popups_.find(key);
-    return it == extra_popups_.end() ? nullptr : it->second;
-}
-void UI::set_building_popup(Pop* popup) { building_popup_ = popup; }
-
-void UI::on_show_extra(std::string_view key) {
-    if (svc().global.in_battle) return;
-    if (key == "ACHIEVEMENT") svc().test.p(key);
-    else if (auto it = extra_popups_.find(key); it != extra_popups_.end() && it->second) it->second->pop();
-    if (building_popup_) building_popup_->hide();
-}
+void UI::set_extra_popup(std::string_view key, Pop* popup) { router_->set_screen(key, popup); }
+Pop* UI::extra_popup(std::string_view key) const { return router_->screen(key); }
+void UI::set_building_popup(Pop* popup) { router_->set_building_popup(popup); }
+void UI::on_show_extra(std::string_view key) { router_->open_extra(key); }
 
 void UI::on_battle_pressed() {
     if (svc().global.need_block() || has_pop()) return;
@@ -1038,19 +991,15 @@ void UI::on_battle_pressed() {
 
 void UI::on_settings_pressed() {
     if (svc().global.need_block()) return;
-    if (Pop* settings = extra_popups_.count("SETTINGS") ? extra_popups_["SETTINGS"] : nullptr) settings->pop();
+    (void)router_->open("SETTINGS");
     show_damage_info();
 }
 
 void UI::on_settings_retreat() { give_up.emit(true); }
 
-void UI::show_saves() { save_management_->pop(); }
-
-void UI::show_change_log() {
-    if (!ChangeLog::empty()) change_log_->pop();
-}
-
-void UI::show_credits() { credits_->pop(); }
+void UI::show_saves() { router_->show_saves(); }
+void UI::show_change_log() { router_->show_change_log(); }
+void UI::show_credits() { router_->show_credits(); }
 
 void UI::on_leaderboard_pressed() {
     leaderboard_pop_->scores = svc().leaderboards.score_board().value_or(Leaderboards::ScoreBoard{});

@@ -47,6 +47,7 @@ class SaveManagement;
 class NotificationPop;
 class Pop;
 class PopupLayer;
+class PopupRouter;
 class ScreenSaver;
 class Segment;
 class TeamWidget;
@@ -214,6 +215,8 @@ public:
 
     // ---- Parts, for the run controller's screens and tests -------------------------------------
     PopupLayer* popup_layer() const { return popup_layer_; }
+    // Which popup opens for which request.
+    PopupRouter& popups() const { return *router_; }
     Choices* boost_choices() const { return boost_choices_; }
     Choices* wave_choices() const { return wave_choices_; }
     Choices* hero_choices() const { return hero_choices_; }
@@ -287,6 +290,8 @@ private:
     void fold_run_info();
     void on_team_changed();
     engine::Task play_dialogue(DialogueScript lines);
+    void build_developer_tools();
+    void build_popups();
     void show_choice_popup(Choices* popup, std::string_view title, const std::vector<ChoiceRecord>& cards,
                            bool automatic, int index);
 
@@ -353,8 +358,7 @@ private:
     std::shared_ptr<engine::Tween> hp_tween_;
     std::shared_ptr<engine::Tween> wave_tween_;
     std::shared_ptr<engine::Tween> saving_tween_;
-    Pop* building_popup_ = nullptr;
-    std::map<std::string, Pop*, std::less<>> extra_popups_;
+    std::unique_ptr<PopupRouter> router_;
 };
 
 }  // namespace game

@@ -23,7 +23,10 @@ protected:
     // Clicks a debug button of the HUD and waits for its scene.
     template <class T>
     T* open(const char* button, std::string_view scene) {
-        [&] { ASSERT_TRUE(click(hud<engine::Button>(std::string("Main/DebugButtons/Row3/") + button))) << button; }();
+        // The rows stand closed behind their switch.
+        if (auto* rows = hud<engine::Control>("Main/DebugButtons/Rows"); rows && !rows->is_visible())
+            [&] { ASSERT_TRUE(click(hud<engine::Button>("Main/DebugButtons/Switch"))); }();
+        [&] { ASSERT_TRUE(click(hud<engine::Button>(std::string("Main/DebugButtons/Rows/Row3/") + button))) << button; }();
         if (!until([&] { return scene_name() == scene; }, 10.0)) return nullptr;
         return dynamic_cast<T*>(tree.current_scene());
     }

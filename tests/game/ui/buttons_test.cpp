@@ -208,6 +208,34 @@ TEST_F(ButtonsTest, TheRaisedStarFlashesInAndItsCopyGoes) {
     EXPECT_EQ(copies(), 0);
 }
 
+// The colour the tile's background is drawn in: its box's colour under the tile's tint.
+engine::Color drawn_background(const HeroItem& item) {
+    const engine::StyleBox box = item.panel()->theme_stylebox("panel");
+    const engine::Color base = box.kind == engine::StyleBox::Kind::Texture ? box.modulate : box.bg_color;
+    const engine::Color tint = item.panel()->self_modulate();
+    return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+}
+
+TEST_F(ButtonsTest, HeroItemBackgroundIsDrawnInTheTierColourAndWhiteForTheSwipe) {
+    // Under the game's theme, as the damage panel and the hero cards show it.
+    auto* item = tree.root()->make_child<HeroItem>();
+    item->set_theme(svc().global.theme());
+    struct Case {
+        std::string key;
+        engine::Color expected;
+    };
+    const Case cases[] = {{std::string(C::MOUSE_NAME), engine::colors::kWhite},
+                          {"Ice Rat", svc().heroes.tier_color("Ice Rat")}};
+    for (const Case& c : cases) {
+        item->init(c.key, "", 56, 56);
+        const engine::Color got = drawn_background(*item);
+        EXPECT_NEAR(got.r, c.expected.r, 0.02f) << c.key;
+        EXPECT_NEAR(got.g, c.expected.g, 0.02f) << c.key;
+        EXPECT_NEAR(got.b, c.expected.b, 0.02f) << c.key;
+        EXPECT_GT(got.a, 0.2f) << c.key << " shows";
+    }
+}
+
 TEST_F(ButtonsTest, HeroItemShowsAHeroOrTheSwipe) {
     // The catalogue's row, given a picture, a recolouring and another tier for this test.
     Heroes::HeroRow& row = *std::find_if(svc().heroes.HEROES.begin(), svc().heroes.HEROES.end(),

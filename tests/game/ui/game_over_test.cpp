@@ -15,6 +15,7 @@
 #include "game/progression/bag_items.hpp"
 #include "game/progression/global_tree.hpp"
 #include "game/progression/relics.hpp"
+#include "game/ui/circle.hpp"
 #include "game/ui/currency.hpp"
 #include "game/ui/game_over.hpp"
 #include "popup_fixture.hpp"
@@ -112,11 +113,16 @@ TEST_F(GameOverTest, TheCountdownRunsInRealTimeAndRestartsOnce) {
     EXPECT_TRUE(summary->auto_restart_box()->is_visible());
     EXPECT_EQ(box_text(), "Restart(5.00)");
     ASSERT_TRUE(summary->counting_down());
+    // The ring beside the box starts full and empties with the time left.
+    game::Circle* ring = summary->countdown_ring();
+    EXPECT_TRUE(ring->is_visible_in_tree());
+    EXPECT_DOUBLE_EQ(ring->value(), 1.0);
     svc().global.pause(true);
     tree.set_time_scale(3.0);
     run(2.0);
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(box_text().substr(0, 9), "Restart(3");
+    EXPECT_NEAR(ring->value(), 0.6, 0.02);
     run(3.2);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(go_backs, 0);
@@ -147,6 +153,7 @@ TEST_F(GameOverTest, ARetreatNeverRestartsByItselfButTheBoxStillWorks) {
     EXPECT_EQ(box_text(), "Restart(5.00)");
     run(6.0);
     EXPECT_EQ(restarts, 0);
+    EXPECT_FALSE(summary->countdown_ring()->is_visible_in_tree()) << "no ring when nothing counts";
 }
 
 TEST_F(GameOverTest, WithoutTheResearchTheBoxIsHiddenAndNothingCounts) {
