@@ -111,11 +111,16 @@ void PopupLayer::on_less_effect_changed() {
     bg_->show_now(!svc().global.less_effect && !showing_.empty());
 }
 
-void PopupLayer::pause_over() {
+bool PopupLayer::holds_pause() const {
     for (const auto& child : children()) {
         auto* u = dynamic_cast<UnstoppablePopup*>(child.get());
-        if (u && u->is_visible()) return;
+        if (u && u->is_visible()) return true;
     }
+    return false;
+}
+
+void PopupLayer::pause_over() {
+    if (holds_pause()) return;
     svc().global.pause(false);
     unpaused.emit();
 }

@@ -49,6 +49,8 @@ public:
     // The HUD's half of the pause rule: when no UnstoppablePopup among the direct children is
     // visible, un-pause the tree and emit unpaused (the HUD steps its speed button off pause).
     void pause_over();
+    // An UnstoppablePopup among the direct children is open, so the battle stays paused.
+    bool holds_pause() const;
 
     engine::Signal<> all_hide;  // the list became empty
     engine::Signal<> unpaused;  // pause_over un-paused the tree

@@ -754,7 +754,9 @@ void UI::apply_speed_step(double speed, std::string_view icon) {
     speed_button_->set_texture_normal(engine::textures().load(icon));
     speed_label_->set_text(speed == 0.0 ? "" : "×" + hub.number(speed, false));
     if (speed > 0.0) hub.set_speed_scale(speed);
-    hub.pause(speed == 0.0);
+    // A step that runs the battle waits for the open popups: they hold the pause until the last
+    // one closes (a wave's start sets the speed again while the player may have the menu open).
+    hub.pause(speed == 0.0 || (popup_layer_ && popup_layer_->holds_pause()));
     if (speed == 0.0) show_damage_info();
     else hide_damage_info();
 }

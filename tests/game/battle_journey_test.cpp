@@ -412,6 +412,23 @@ TEST_P(BattleJourneyTest, TheFieldShowsOpenPortalsAndHealthFills) {
 
 // The swipe's trail belongs to the field: clicks and moves inside a popup opened over the battle
 // add nothing to it, and the popup is drawn over it.
+// The menu opened as a wave begins keeps the battle paused under it, though the wave's start
+// sets the chosen speed again a second in; closing it lets the battle go on at that speed.
+TEST_P(BattleJourneyTest, AMenuOpenedAsAWaveBeginsKeepsTheBattlePaused) {
+    start_first_wave();
+    click(hud_control("Settings"));
+    Pop* menu = popup<Pop>("Settings");
+    ASSERT_TRUE(until([&] { return menu->is_visible() && !menu->changing(); }, 2.0));
+    ASSERT_TRUE(tree.paused());
+    frames(2.0);  // past the wave start's speed set-up
+    EXPECT_TRUE(menu->is_visible());
+    EXPECT_TRUE(tree.paused()) << "the battle runs on under the open menu";
+    key(engine::key::kEscape);
+    ASSERT_TRUE(until([&] { return !menu->is_visible(); }, 2.0));
+    frames(0.2);
+    EXPECT_FALSE(tree.paused());
+}
+
 TEST_P(BattleJourneyTest, ThePopupsOverTheBattleCoverTheSwipeAndKeepItsTrail) {
     start_first_wave();
     MouseLine& line = svc().mouse_tracker.line();
