@@ -42,6 +42,7 @@
 #include "game/core/global.hpp"
 #include "game/core/saves.hpp"
 #include "game/progression/dialogue.hpp"
+#include "game/progression/global_tree.hpp"
 #include "game/start_up.hpp"
 #include "engine/ui/label.hpp"
 #include "game/ui/card.hpp"
@@ -412,6 +413,38 @@ TEST_P(BattleJourneyTest, TheFieldShowsOpenPortalsAndHealthFills) {
 
 // The swipe's trail belongs to the field: clicks and moves inside a popup opened over the battle
 // add nothing to it, and the popup is drawn over it.
+// A hero's unspent trait point opens the trait choice by itself once the research that shows
+// it is learned (and its switches in the settings are on); without it the point waits for a
+// click on the hero.
+TEST_P(BattleJourneyTest, TheCastlesTraitCheckOpensTheChoiceOnlyWithItsResearch) {
+    start_first_wave();
+    // The switches as the settings set them; the save's settings are read at start.
+    svc().global.auto_choose = true;
+    svc().global.auto_show_hero_traits = true;
+    for (const bool researched : {false, true}) {
+        SCOPED_TRACE(researched ? "researched" : "not researched");
+        svc().global_tree.set_row("auto_show_hero_traits", {researched ? 1.0 : 0.0, 0.0, false});
+        Choices* trait_cards = ui()->boost_choices();
+        ASSERT_FALSE(trait_cards->is_visible());
+        Hero* hero = heroes().front();
+        ASSERT_NE(hero->status.get(), nullptr);
+        hero->status->unused_point += 1;
+        const bool opened = until([&] { return trait_cards->is_visible(); }, Castle::TRAIT_CHECK_INTERVAL * 2.0);
+        EXPECT_EQ(opened, researched);
+        if (!opened) continue;
+        const int points = hero->status->unused_point;
+        Main* run = dynamic_cast<Main*>(svc().global.main.get());
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->current_boost_choices().size(), 3u);
+        const std::string trait = run->current_boost_choices()[0];
+        frames(1.0);  // slid in
+        click(trait_cards->card(0));
+        click(trait_cards->confirm_button());
+        ASSERT_TRUE(until([&] { return hero->chose_count(trait) > 0; }, 5.0));
+        EXPECT_EQ(hero->status->unused_point, points - 1) << "the pick spends one point";
+    }
+}
+
 // The menu opened as a wave begins keeps the battle paused under it, though the wave's start
 // sets the chosen speed again a second in; closing it lets the battle go on at that speed.
 TEST_P(BattleJourneyTest, AMenuOpenedAsAWaveBeginsKeepsTheBattlePaused) {
