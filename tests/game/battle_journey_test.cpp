@@ -20,6 +20,7 @@
 #include "engine/ui/gui.hpp"
 #include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
+#include "tests/game/main_scene_fixture.hpp"
 #include "game/battle/analyzer.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/difficulty.hpp"
@@ -57,85 +58,14 @@
 namespace game {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
-
 // The program as a player starts it on a new save: a release build's display (no developer
 // speeds or buttons), the window at the design size, and every event through the program's
 // input path. It is played in each shipped language (the parameter): a language other than
 // English is the one a fresh save names at its top, the player's progress still that of a new one.
-class BattleJourneyTest : public fakes::ServicesTest, public ::testing::WithParamInterface<const char*> {
+class BattleJourneyTest : public testing::MainSceneTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    BattleJourneyTest() {
-        // The scene registry and the texts outlive the test: what it adds goes again afterwards.
-        translated_ = engine::translations().has("TITLE");
-        const std::vector<std::string> before = engine::scenes().names();
-        svc().global.debug_build = false;
-        svc().global.show_debug = false;
-        if (std::string(GetParam()) != "en") {
-            svc().global.locale = GetParam();
-            EXPECT_TRUE(svc().saves.save_all());
-        }
-        engine::Gui::of(tree).set_window_size({1080.0f, 576.0f});
-        start_up::begin(svc().global);
-        const std::vector<std::string> after = engine::scenes().names();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
-    }
-    ~BattleJourneyTest() override {
-        for (const std::string& name : added_) engine::scenes().remove(name);
-        engine::translations().set_locale("en");
-        if (!translated_) engine::translations().clear();
-    }
-    void TearDown() override {
-        // The shipped tables' load reports belong to other suites; what matters here is the path.
-        log.warnings();
-        log.errors();
-        fakes::ServicesTest::TearDown();
-    }
+    BattleJourneyTest() : testing::MainSceneTest(false, GetParam()) {}
 
-    void frames(double seconds) { tree.run_for(seconds, FRAME); }
-    bool until(const std::function<bool()>& done, double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / FRAME); i < n; ++i) {
-            if (done()) return true;
-            tree.step(FRAME);
-        }
-        return done();
-    }
-    void send(const engine::InputEvent& e) { (void)start_up::route_input(tree, svc().global, e); }
-    void move_to(engine::Vec2 p) {
-        engine::MouseMotionEvent m;
-        m.position = p;
-        send({m});
-    }
-    void click_at(engine::Vec2 p) {
-        move_to(p);
-        engine::MouseButtonEvent b;
-        b.position = p;
-        send({b});
-        b.pressed = false;
-        send({b});
-        tree.step(FRAME);
-    }
-    // A click in the middle of a control as the player sees it.
-    void click(const engine::Control* c) {
-        ASSERT_NE(c, nullptr);
-        ASSERT_TRUE(c->is_visible_in_tree()) << c->path();
-        const engine::Rect2 r = c->screen_rect();
-        click_at(r.position + r.size * 0.5f);
-    }
-    void key(int code) {
-        engine::KeyEvent k;
-        k.keycode = code;
-        send({k});
-        k.pressed = false;
-        send({k});
-        tree.step(FRAME);
-    }
-
-    UI* ui() const {
-        engine::Node* scene = tree.current_scene();
-        return scene ? dynamic_cast<UI*>(scene->find_child("UI", true)) : nullptr;
-    }
-    engine::Control* hud_control(const char* name) const { return dynamic_cast<engine::Control*>(ui()->find_child(name, true)); }
     template <class T>
     T* popup(const char* name) const {
         return dynamic_cast<T*>(ui()->popup_layer()->find_child(name, false));
@@ -217,9 +147,6 @@ protected:
         }
         return {lo, hi - lo};
     }
-
-    std::vector<std::string> added_;
-    bool translated_ = false;
 };
 
 TEST_P(BattleJourneyTest, ANewPlayerPlaysARunAndRetreatsToTheTown) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
@@ -16,7 +17,9 @@
 #include "engine/resources/scene_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
+#include "fakes/scoped_scenes.hpp"
 #include "fakes/services_fixture.hpp"
+#include "game/core/saves.hpp"
 #include "game/core/global.hpp"
 #include "game/progression/dialogue.hpp"
 #include "game/start_up.hpp"
@@ -31,21 +34,17 @@ class MainSceneTest : public fakes::ServicesTest {
 protected:
     static constexpr double FRAME = 1.0 / 60.0;
 
-    // A release build's display unless `debug_build`; the window at the design size.
-    explicit MainSceneTest(bool debug_build = false) {
-        // The scene registry and the texts outlive the test: what it adds goes again afterwards.
-        translated_ = engine::translations().has("TITLE");
-        const std::vector<std::string> before = engine::scenes().names();
+    // A release build's display unless `debug_build`; the window at the design size. A language
+    // other than English is the one a new player's save names at its top.
+    explicit MainSceneTest(bool debug_build = false, std::string_view locale = "en") {
         svc().global.debug_build = debug_build;
         svc().global.show_debug = debug_build;
+        if (locale != "en") {
+            svc().global.locale = std::string(locale);
+            EXPECT_TRUE(svc().saves.save_all());
+        }
         engine::Gui::of(tree).set_window_size({engine::Gui::kDesignWidth, engine::Gui::kDesignHeight});
         start_up::begin(svc().global);
-        const std::vector<std::string> after = engine::scenes().names();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
-    }
-    ~MainSceneTest() override {
-        for (const std::string& name : added_) engine::scenes().remove(name);
-        if (!translated_) engine::translations().clear();
     }
     void TearDown() override {
         // The shipped tables' load reports belong to other suites.
@@ -77,11 +76,20 @@ protected:
         send({b});
         tree.step(FRAME);
     }
+    // A click in the middle of a control as the player sees it.
     void click(const engine::Control* c) {
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(c->is_visible_in_tree()) << c->path();
         const engine::Rect2 r = c->screen_rect();
         click_at(r.position + r.size * 0.5f);
+    }
+    void key(int code) {
+        engine::KeyEvent k;
+        k.keycode = code;
+        send({k});
+        k.pressed = false;
+        send({k});
+        tree.step(FRAME);
     }
 
     UI* ui() const {
@@ -111,8 +119,7 @@ protected:
     }
 
 private:
-    std::vector<std::string> added_;
-    bool translated_ = false;
+    fakes::ScopedScenes scenes_;  // what the start-up registers and reads goes again afterwards
 };
 
 }  // namespace game::testing

@@ -10,6 +10,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "fakes/fake_os.hpp"
+#include "fakes/scoped_scenes.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/core/global.hpp"
 #include "game/core/saves.hpp"
@@ -26,28 +27,18 @@ struct LanguageCase {
 
 class StartUpLanguageTest : public fakes::ServicesTest, public ::testing::WithParamInterface<LanguageCase> {
 protected:
-    ~StartUpLanguageTest() override {
-        for (const std::string& name : added_) engine::scenes().remove(name);
-        engine::translations().set_locale("en");
-        if (!translated_) engine::translations().clear();
-    }
     void TearDown() override {
         log.warnings();  // the shipped tables' load reports belong to other suites
         log.errors();
         fakes::ServicesTest::TearDown();
     }
     void start() {
-        translated_ = engine::translations().has("TITLE");
-        const std::vector<std::string> before = engine::scenes().names();
         start_up::begin(svc().global);
-        const std::vector<std::string> after = engine::scenes().names();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
         for (int i = 0; i < 600 && !svc().global.main; ++i) tree.step(1.0 / 60.0);
     }
 
 private:
-    bool translated_ = false;
-    std::vector<std::string> added_;
+    fakes::ScopedScenes scenes_;
 };
 
 TEST_P(StartUpLanguageTest, TheTextsSpeakTheSystemsLanguageUnlessTheSaveNamesOne) {

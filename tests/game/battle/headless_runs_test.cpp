@@ -9,6 +9,7 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
+#include "fakes/scoped_scenes.hpp"
 #include "fakes/no_missed_texts.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/auto_player.hpp"
@@ -44,12 +45,8 @@ protected:
     HeadlessRunTest() {
         // The registry outlives the test: what this test adds goes again afterwards, so suites
         // that register stand-in fighters of their own still get theirs.
-        translated = engine::translations().has("TITLE");
-        const std::vector<std::string> before = engine::scenes().names();
         register_main_scene();
         MainLoader::register_scenes();
-        const std::vector<std::string> after = engine::scenes().names();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
         player = tree.root()->make_child<AutoPlayer>();
         (void)svc().global.back_to_main(false);
     }
@@ -62,9 +59,6 @@ protected:
     }
     ~HeadlessRunTest() override {
         links.clear();
-        for (const std::string& name : added) engine::scenes().remove(name);
-        // So are the texts the loader read.
-        if (!translated) engine::translations().clear();
     }
     Main* main() const { return dynamic_cast<Main*>(svc().global.main.get()); }
     Castle* castle() const { return svc().global.castle.get(); }
@@ -103,8 +97,7 @@ protected:
         ASSERT_TRUE(until([this] { return battle_running() && svc().monster_manager.summoned_count() > 0; }, 60.0));
     }
 
-    std::vector<std::string> added;
-    bool translated = false;
+    fakes::ScopedScenes scenes;
     AutoPlayer* player = nullptr;
     Main* hooked = nullptr;
     std::vector<engine::ScopedConnection> links;

@@ -21,6 +21,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
 #include "engine/util/random.hpp"
+#include "fakes/scoped_scenes.hpp"
 #include "fakes/services_fixture.hpp"
 #include "game/battle/auto_player.hpp"
 #include "game/battle/difficulty.hpp"
@@ -95,24 +96,15 @@ void set_every_number(Json& v, const Json& to, int& count) {
 class HostileNumbersTest : public ::testing::Test {
 protected:
     HostileNumbersTest() {
-        translated_ = engine::translations().has("TITLE");
-        const std::vector<std::string> before = engine::scenes().names();
         register_main_scene();
         MainLoader::register_scenes();
-        const std::vector<std::string> after = engine::scenes().names();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added_));
-    }
-    ~HostileNumbersTest() override {
-        for (const std::string& name : added_) engine::scenes().remove(name);
-        if (!translated_) engine::translations().clear();
     }
 
     ::fakes::TempUserDirs dirs;
     fakes::LogCapture log;
 
 private:
-    std::vector<std::string> added_;
-    bool translated_ = false;
+    fakes::ScopedScenes scenes_;
 };
 
 TEST_F(HostileNumbersTest, EveryNumberOfARealSaveAndImportAtItsExtremesLoadsAndPlaysAWave) {

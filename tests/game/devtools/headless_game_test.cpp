@@ -14,6 +14,7 @@
 
 #include "engine/i18n/translations.hpp"
 #include "engine/resources/scene_registry.hpp"
+#include "fakes/scoped_scenes.hpp"
 #include "fakes/services_fixture.hpp"
 #include "fakes/temp_user_dirs.hpp"
 #include "engine/io/crypto.hpp"
@@ -51,14 +52,6 @@ using Options = HeadlessGame::Options;
 // load reports are other suites' work.
 class HeadlessGameTest : public ::testing::Test {
 protected:
-    HeadlessGameTest() : before_(engine::scenes().names()), translated_(engine::translations().has("TITLE")) {}
-    ~HeadlessGameTest() override {
-        const std::vector<std::string> after = engine::scenes().names();
-        std::vector<std::string> added;
-        std::set_difference(after.begin(), after.end(), before_.begin(), before_.end(), std::back_inserter(added));
-        for (const std::string& name : added) engine::scenes().remove(name);
-        if (!translated_) engine::translations().clear();
-    }
 
     static Main* main() { return dynamic_cast<Main*>(svc().global.main.get()); }
     static bool in_wave() {
@@ -98,8 +91,7 @@ protected:
     fakes::LogCapture log;
 
 private:
-    std::vector<std::string> before_;
-    bool translated_;
+    fakes::ScopedScenes scenes_;
 };
 
 // ---- Plays on from any save ----------------------------------------------------------------------------
