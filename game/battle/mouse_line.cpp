@@ -111,8 +111,16 @@ void MouseLine::refresh_cursor() {
     const std::string_view want = wanted_cursor();
     engine::Os& os = engine::os();
     if (os.cursor() == want) return;
-    // An image the window cannot use leaves the system cursor; the next change tries again.
-    if (want.empty() || !os.set_cursor(want, CURSOR_HOTSPOT)) os.reset_cursor();
+    // An image the window cannot use leaves the system cursor; it is tried again only once another
+    // cursor was wanted in between, not every frame.
+    if (!want.empty() && want == refused_cursor_) return;
+    refused_cursor_.clear();
+    if (want.empty()) {
+        os.reset_cursor();
+    } else if (!os.set_cursor(want, CURSOR_HOTSPOT)) {
+        refused_cursor_ = std::string(want);
+        os.reset_cursor();
+    }
 }
 
 bool MouseLine::battle_running() { return has_services() && svc().global.in_battle; }

@@ -104,6 +104,7 @@ private:
     double fullscreen_bullet_timer_ = 0.0;
     double click_hit_timer_ = 0.0;
     bool cursor_pressed_ = false;
+    std::string refused_cursor_;  // the cursor image the window last refused
 };
 
 }  // namespace game

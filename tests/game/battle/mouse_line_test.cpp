@@ -278,5 +278,28 @@ TEST_F(MouseLineTest, TheSwipeCursorShowsInABattleAndPressesOnAClick) {
     engine::set_os(nullptr);
 }
 
+// A cursor image the window refuses leaves the system cursor and is not asked for again every
+// frame; wanting another cursor in between tries it once more.
+TEST_F(MouseLineTest, ARefusedCursorIsNotAskedForEveryFrame) {
+    struct RefusingOs : engine::Os {
+        int asked = 0;
+        bool set_cursor(std::string_view, engine::Vec2i) override {
+            ++asked;
+            return false;
+        }
+    };
+    auto owned = std::make_unique<RefusingOs>();
+    RefusingOs* os = owned.get();
+    engine::set_os(std::move(owned));
+    seconds(30 * kFrame);
+    EXPECT_EQ(os->asked, 1);
+    EXPECT_EQ(os->cursor(), "");
+    line().pointer_moved({300.0f, 300.0f});
+    line().click();  // the pressed cursor, then the normal one again
+    seconds(0.2);
+    EXPECT_EQ(os->asked, 3);
+    engine::set_os(nullptr);
+}
+
 }  // namespace
 }  // namespace game
