@@ -23,6 +23,7 @@
 #include "game/core/logo.hpp"
 #include "game/core/main_loader.hpp"
 #include "tests/fakes/main_stand_in.hpp"
+#include "tests/fakes/scoped_scenes.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/saves.hpp"
 #include "game/core/scene_loader.hpp"
@@ -108,6 +109,7 @@ protected:
         return raw;
     }
 
+    fakes::ScopedScenes scenes_;  // the stand-ins go again, for the suites that start the real game
     ::fakes::TempUserDirs dirs;
     fakes::LogCapture log;
     engine::SceneTree tree;
@@ -244,6 +246,7 @@ TEST_F(StartUpTest, TheWholeChainEndsInTheTownWithTheDailyClockRunning) {
 }
 
 TEST(StartUpTwice, ASecondStartFindsWhatTheFirstLeft) {
+    fakes::ScopedScenes scenes;
     ::fakes::TempUserDirs dirs;
     fakes::LogCapture log;
     MainLoader::register_scenes();
