@@ -23,6 +23,7 @@ constexpr std::size_t kContactRoom = 8;
 constexpr std::size_t kWatcherRoom = 16;
 constexpr std::size_t kRoomGrowth = 4;
 constexpr std::size_t kFetchAhead = 4;  // rows of the report loop
+constexpr std::size_t kNearBatch = 32;  // grid items bounds-tested before any is looked at
 
 // Room for `need` and three times as much again. An area's overlaps swing around some
 // number (a body among bullets: 10 one step, 30 a few seconds later); with room for only
@@ -144,18 +145,28 @@ struct PhysicsWorld::State {
         if (g.items.empty()) return;
         CellRange r = g.cells(lo, hi);
         const bool one_cell = r.x0 == r.x1 && r.y0 == r.y1;
+        std::array<std::uint32_t, kNearBatch> near;
         for (int y = r.y0; y <= r.y1; ++y) {
-            for (int x = r.x0; x <= r.x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(y) * g.cols + x;
-                const CellItem* it = g.items.data() + g.cell_start[c];
-                const CellItem* end = g.items.data() + g.cell_start[c + 1];
-                for (; it != end; ++it) {
-                    if (!bounds_meet(lo, hi, it->lo, it->hi)) continue;
+            // The cells of one row lie side by side in the items: one run per row.
+            const std::size_t row = static_cast<std::size_t>(y) * g.cols;
+            const CellItem* it = g.items.data() + g.cell_start[row + r.x0];
+            const CellItem* const end = g.items.data() + g.cell_start[row + r.x1 + 1];
+            while (it != end) {
+                // The bounds test keeps its hits without a branch per item: most neighbours
+                // miss, and which ones cannot be foretold.
+                const CellItem* const stop = end - it > std::ptrdiff_t{kNearBatch} ? it + kNearBatch : end;
+                std::size_t n = 0;
+                for (; it != stop; ++it) {
+                    near[n] = it->index;
+                    n += bounds_meet(lo, hi, it->lo, it->hi);
+                }
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint32_t i = near[k];
                     if (!one_cell) {
-                        if (stamp[it->index] == stamp_now) continue;
-                        stamp[it->index] = stamp_now;
+                        if (stamp[i] == stamp_now) continue;
+                        stamp[i] = stamp_now;
                     }
-                    f(it->index);
+                    f(i);
                 }
             }
         }
