@@ -425,11 +425,17 @@ bool PhysicsWorld::place_areas(bool fresh) {
         p.mask = a->mask_;
         p.monitoring = a->monitoring_;
         p.monitorable = a->monitorable_;
+        // An area that only moved (a bullet's flight) keeps its radius and axes.
+        const bool moved_only = shape && p.from_shape == shape && p.from_version == version && p.active &&
+                                xf.x == p.from_xf.x && xf.y == p.from_xf.y;
         p.from_shape = shape;
         p.from_version = version;
         p.from_xf = xf;
         p.active = false;
-        if (shape) {
+        if (moved_only) {
+            detail::move_shape(p.shape, *shape, xf);
+            p.active = p.shape.finite;
+        } else if (shape) {
             p.shape = detail::place_shape(*shape, xf);
             p.active = p.shape.finite;
         }
