@@ -209,6 +209,14 @@ public:
     }
     void operator()(Args... args) const { emit(std::forward<Args>(args)...); }
 
+    // Asks for the receiver list to be fetched ahead of an emit coming soon, so that a loop
+    // emitting many signals waits on memory for several at once rather than for each in turn.
+    void prefetch() const noexcept {
+        if (!state_) return;
+        __builtin_prefetch(state_.get());
+        __builtin_prefetch(&state_->emitting);
+    }
+
 private:
     struct Slot {
         std::uint64_t id = 0;

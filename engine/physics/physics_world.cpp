@@ -14,11 +14,16 @@ namespace {
 
 constexpr double kMaxCells = 1 << 16;  // per layer grid
 constexpr int kLargeSpan = 64;        // an area over more cells is tested against every probe
+// A layer with no more areas than this (the walls) is a plain list: walking a probe's cells
+// costs more than testing each of its bounds.
+constexpr std::size_t kListedLayer = 8;
 // The room an area's lists start with, and how much more when full: overlaps come and go every
 // step, and growing them one at a time would allocate for weeks of play.
 constexpr std::size_t kContactRoom = 8;
 constexpr std::size_t kWatcherRoom = 16;
 constexpr std::size_t kRoomGrowth = 4;
+constexpr std::size_t kFetchAhead = 4;  // rows of the report loop
+constexpr std::size_t kNearBatch = 32;  // grid items bounds-tested before any is looked at
 
 // Room for `need` and three times as much again. An area's overlaps swing around some
 // number (a body among bullets: 10 one step, 30 a few seconds later); with room for only
@@ -87,6 +92,13 @@ struct LayerGrid {
     }
 };
 
+bool same_hits(const std::uint32_t* a, const std::uint32_t* a_end, const std::uint32_t* b, const std::uint32_t* b_end) {
+    if (a_end - a != b_end - b) return false;
+    for (; a != a_end; ++a, ++b)
+        if (*a != *b) return false;
+    return true;
+}
+
 // One branch instead of four: most neighbours in a cell miss, and the misses are unpredictable.
 bool bounds_meet(Vec2 lo, Vec2 hi, Vec2 lo2, Vec2 hi2) {
     return (lo.x <= hi2.x) & (lo2.x <= hi.x) & (lo.y <= hi2.y) & (lo2.y <= hi.y);
@@ -103,7 +115,8 @@ struct PhysicsWorld::State {
     std::vector<std::uint32_t> hit_begin;  // proxy i's hits are [hit_begin[i], hit_begin[i + 1])
     std::vector<std::uint32_t> old_hits;   // the last step's, kept for monitors nothing touched
     std::vector<std::uint32_t> old_begin;
-    std::vector<std::uint8_t> probe_again;  // per proxy: its hits may have changed this step
+    // The monitors whose hits may differ from what they reported, in index order.
+    std::vector<std::uint32_t> to_report;
     std::vector<std::uint32_t> found;
     std::vector<std::uint32_t> stamp;  // dedupes areas that span several cells
     std::uint32_t stamp_now = 0;
@@ -132,18 +145,28 @@ struct PhysicsWorld::State {
         if (g.items.empty()) return;
         CellRange r = g.cells(lo, hi);
         const bool one_cell = r.x0 == r.x1 && r.y0 == r.y1;
+        std::array<std::uint32_t, kNearBatch> near;
         for (int y = r.y0; y <= r.y1; ++y) {
-            for (int x = r.x0; x <= r.x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(y) * g.cols + x;
-                const CellItem* it = g.items.data() + g.cell_start[c];
-                const CellItem* end = g.items.data() + g.cell_start[c + 1];
-                for (; it != end; ++it) {
-                    if (!bounds_meet(lo, hi, it->lo, it->hi)) continue;
+            // The cells of one row lie side by side in the items: one run per row.
+            const std::size_t row = static_cast<std::size_t>(y) * g.cols;
+            const CellItem* it = g.items.data() + g.cell_start[row + r.x0];
+            const CellItem* const end = g.items.data() + g.cell_start[row + r.x1 + 1];
+            while (it != end) {
+                // The bounds test keeps its hits without a branch per item: most neighbours
+                // miss, and which ones cannot be foretold.
+                const CellItem* const stop = end - it > std::ptrdiff_t{kNearBatch} ? it + kNearBatch : end;
+                std::size_t n = 0;
+                for (; it != stop; ++it) {
+                    near[n] = it->index;
+                    n += bounds_meet(lo, hi, it->lo, it->hi);
+                }
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::uint32_t i = near[k];
                     if (!one_cell) {
-                        if (stamp[it->index] == stamp_now) continue;
-                        stamp[it->index] = stamp_now;
+                        if (stamp[i] == stamp_now) continue;
+                        stamp[i] = stamp_now;
                     }
-                    f(it->index);
+                    f(i);
                 }
             }
         }
@@ -192,8 +215,9 @@ struct PhysicsWorld::State {
         grid.large.clear();
         grid.ranges.clear();
         grid.items.clear();
-        if (grid.members.empty()) {
+        if (grid.members.size() <= kListedLayer) {
             grid.cols = grid.rows = 0;
+            grid.large.assign(grid.members.begin(), grid.members.end());
             return;
         }
         Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
@@ -401,11 +425,17 @@ bool PhysicsWorld::place_areas(bool fresh) {
         p.mask = a->mask_;
         p.monitoring = a->monitoring_;
         p.monitorable = a->monitorable_;
+        // An area that only moved (a bullet's flight) keeps its radius and axes.
+        const bool moved_only = shape && p.from_shape == shape && p.from_version == version && p.active &&
+                                xf.x == p.from_xf.x && xf.y == p.from_xf.y;
         p.from_shape = shape;
         p.from_version = version;
         p.from_xf = xf;
         p.active = false;
-        if (shape) {
+        if (moved_only) {
+            detail::move_shape(p.shape, *shape, xf);
+            p.active = p.shape.finite;
+        } else if (shape) {
             p.shape = detail::place_shape(*shape, xf);
             p.active = p.shape.finite;
         }
@@ -422,7 +452,7 @@ void PhysicsWorld::find_overlaps(bool fresh) {
     std::swap(st.hit_begin, st.old_begin);
     st.hits.clear();
     st.hit_begin.resize(n + 1);
-    st.probe_again.assign(n, 0);
+    st.to_report.clear();
     for (std::size_t i = 0; i < n; ++i) {
         st.hit_begin[i] = static_cast<std::uint32_t>(st.hits.size());
         const Proxy& p = st.proxies[i];
@@ -431,10 +461,16 @@ void PhysicsWorld::find_overlaps(bool fresh) {
             st.hits.insert(st.hits.end(), st.old_hits.begin() + st.old_begin[i], st.old_hits.begin() + st.old_begin[i + 1]);
             continue;
         }
-        st.probe_again[i] = 1;
-        if (!p.active || !p.monitoring) continue;
-        st.probe(p.shape, p.mask, static_cast<std::uint32_t>(i), st.found);
-        st.hits.insert(st.hits.end(), st.found.begin(), st.found.end());
+        if (p.active && p.monitoring) {
+            st.probe(p.shape, p.mask, static_cast<std::uint32_t>(i), st.found);
+            st.hits.insert(st.hits.end(), st.found.begin(), st.found.end());
+        }
+        // Between two steps that kept the numbering, what a monitor has reported is exactly its
+        // last hits (an area leaving or joining renumbers them all): the same hits again leave
+        // nothing to report.
+        if (fresh || !same_hits(st.hits.data() + st.hit_begin[i], st.hits.data() + st.hits.size(),
+                                st.old_hits.data() + st.old_begin[i], st.old_hits.data() + st.old_begin[i + 1]))
+            st.to_report.push_back(static_cast<std::uint32_t>(i));
     }
     st.hit_begin[n] = static_cast<std::uint32_t>(st.hits.size());
 }
@@ -442,11 +478,25 @@ void PhysicsWorld::find_overlaps(bool fresh) {
 void PhysicsWorld::report() {
     State& st = *state_;
     std::vector<Event>& events = events_;
-    const std::size_t n = st.proxies.size();
     reporting_ = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        // A monitor whose overlaps were kept has reported them all already.
-        if (!st.probe_again[i]) continue;
+    // The monitors to report are spread over memory, and most have only an entry or an exit:
+    // fetching a monitor's area some rows ahead, and its lists and receivers a few rows ahead,
+    // makes the loop wait on memory for many of them at once rather than for each in turn.
+    const std::vector<std::uint32_t>& rows = st.to_report;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k + 2 * kFetchAhead < rows.size())
+            if (const Area2D* a = areas_[rows[k + 2 * kFetchAhead]]) {
+                __builtin_prefetch(&a->contacts_);
+                __builtin_prefetch(&a->area_entered);
+                __builtin_prefetch(&a->area_exited);
+            }
+        if (k + kFetchAhead < rows.size())
+            if (const Area2D* a = areas_[rows[k + kFetchAhead]]) {
+                __builtin_prefetch(a->contacts_.data());
+                a->area_entered.prefetch();
+                a->area_exited.prefetch();
+            }
+        const std::size_t i = rows[k];
         Area2D* m = areas_[i];
         if (!m) continue;  // left during this step
         const std::uint32_t* hit = st.hits.data() + st.hit_begin[i];

@@ -141,6 +141,24 @@ WorldShape place_shape(const Shape2D& shape, const Transform2D& xf) {
     return s;
 }
 
+void move_shape(WorldShape& s, const Shape2D& shape, const Transform2D& xf) {
+    switch (shape.kind()) {
+        case ShapeKind::Circle:
+        case ShapeKind::Rectangle: s.a = xf.origin; break;
+        case ShapeKind::Capsule: {
+            float half = shape.height() * 0.5f - shape.radius();
+            s.a = xf.xform({0.0f, -half});
+            s.b = xf.xform({0.0f, half});
+            break;
+        }
+        case ShapeKind::Segment:
+            s.a = xf.xform(shape.a());
+            s.b = xf.xform(shape.b());
+            break;
+    }
+    set_bounds(s);
+}
+
 bool shapes_overlap(const WorldShape& s0, const WorldShape& t0) {
     const WorldShape* s = &s0;
     const WorldShape* t = &t0;

@@ -20,6 +20,9 @@ struct WorldShape {
 };
 
 WorldShape place_shape(const Shape2D& shape, const Transform2D& xf);
+// Places `s`, last placed from `shape` under a transform with the same axes as `xf`, at xf's
+// origin: the same result as place_shape, without working out the radius and axes again.
+void move_shape(WorldShape& s, const Shape2D& shape, const Transform2D& xf);
 WorldShape place_point(Vec2 p, float radius);
 bool shapes_overlap(const WorldShape& s, const WorldShape& t);
 

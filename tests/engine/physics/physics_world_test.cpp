@@ -419,3 +419,91 @@ TEST(PhysicsWorld, AreasLeavingAndJoiningKeepEveryOverlapExact) {
     }
     EXPECT_GT(total, 1000u) << "the scene must overlap enough to mean something";
 }
+
+// Areas in flight as bullets fly: most steps they only move (often across several cells), some
+// steps some turn or grow, under parents that move too, while a thin layer of walls grows past
+// the size at which it is kept as a plain list and shrinks back. Every step what each area holds
+// must be what pairwise tests find, and what it was told (entries minus exits) must be just that.
+TEST(PhysicsWorld, AreasInFlightKeepEveryOverlapAndEveryReportExact) {
+    for (float cell : {16.0f, 64.0f}) {
+        std::unordered_map<const Area2D*, int> told;  // outlives the tree, whose teardown still reports
+        SceneTree tree;
+        PhysicsWorld::of(tree).set_cell_size(cell);
+        Random rng(2027);
+        auto listen = [&](Area2D* a) {
+            a->area_entered.connect(a, [&, a](Area2D*) { ++told[a]; });
+            a->area_exited.connect(a, [&, a](Area2D*) { --told[a]; });
+        };
+        std::vector<Node2D*> parents;
+        for (int i = 0; i < 3; ++i) {
+            auto* p = tree.root()->make_child<Node2D>("p" + std::to_string(i));
+            p->set_position({float(rng.randf_range(0, 400)), float(rng.randf_range(0, 300))});
+            if (i == 2) p->set_rotation(0.7f);
+            parents.push_back(p);
+        }
+        std::vector<Area2D*> flying, walls;
+        std::vector<Vec2> velocity;
+        for (int i = 0; i < 160; ++i) {
+            std::shared_ptr<Shape2D> shape;
+            switch (i % 4) {
+                case 0: shape = Shape2D::circle(float(rng.randf_range(2, 20))); break;
+                case 1: shape = Shape2D::capsule(float(rng.randf_range(2, 10)), float(rng.randf_range(10, 50))); break;
+                case 2: shape = Shape2D::rectangle({float(rng.randf_range(2, 20)), float(rng.randf_range(2, 20))}); break;
+                default: shape = Shape2D::segment({-8, 0}, {8, float(rng.randf_range(-8, 8))}); break;
+            }
+            Node* parent = rng.chance(0.3) ? static_cast<Node*>(parents[rng.randi_range(0, 2)]) : tree.root();
+            Area2D* a = add_area(parent, "f" + std::to_string(i), {float(rng.randf_range(0, 600)), float(rng.randf_range(0, 400))},
+                                 shape, std::uint32_t(rng.randi_range(0, 2)), std::uint32_t(rng.randi_range(0, 15)));
+            if (rng.chance(0.3)) a->set_rotation(float(rng.randf_range(-3, 3)));
+            listen(a);
+            flying.push_back(a);
+            velocity.push_back(Vec2::from_angle(float(rng.randf_range(0, 6.3))) * float(rng.randf_range(1, 45)));
+        }
+        auto add_wall = [&] {
+            Area2D* w = add_area(tree.root(), "w" + std::to_string(walls.size()),
+                                 {float(rng.randf_range(0, 600)), float(rng.randf_range(0, 400))},
+                                 Shape2D::rectangle({float(rng.randf_range(20, 200)), float(rng.randf_range(5, 30))}), 8, 1);
+            listen(w);
+            walls.push_back(w);
+        };
+        for (int i = 0; i < 6; ++i) add_wall();
+        std::size_t total = 0;
+        for (int frame = 0; frame < 48; ++frame) {
+            for (std::size_t i = 0; i < flying.size(); ++i) {
+                Vec2 p = flying[i]->position() + velocity[i];
+                if (p.x < -50 || p.x > 650) velocity[i].x = -velocity[i].x;
+                if (p.y < -50 || p.y > 450) velocity[i].y = -velocity[i].y;
+                flying[i]->set_position(p);
+            }
+            if (frame % 5 == 0) parents[rng.randi_range(0, 2)]->translate({float(rng.randf_range(-20, 20)), 0});
+            if (frame % 7 == 3)
+                for (int k = 0; k < 10; ++k) flying[rng.randi_range(0, 159)]->rotate(float(rng.randf_range(-1, 1)));
+            if (frame % 11 == 5) flying[rng.randi_range(0, 159)]->set_scale({1.5f, 0.75f});
+            if (frame % 13 == 7) flying[rng.randi_range(0, 159)]->shape()->set_radius(float(rng.randf_range(2, 20)));
+            // The walls: 6, up to 10 past the list's size, and back again.
+            if (frame >= 10 && frame < 14) add_wall();
+            if (frame >= 30 && frame < 34) {
+                walls.back()->detach();  // reports its exits as it goes
+                told.erase(walls.back());
+                walls.pop_back();
+            }
+            tree.step(1.0 / 60);
+            std::vector<Area2D*> all = flying;
+            all.insert(all.end(), walls.begin(), walls.end());
+            for (Area2D* a : all) {
+                std::vector<Area2D*> expected;
+                for (Area2D* b : all) {
+                    if (b == a || !(a->collision_mask() & b->collision_layer())) continue;
+                    if (Shape2D::overlaps(*a->shape(), a->shape_global_transform(), *b->shape(), b->shape_global_transform()))
+                        expected.push_back(b);
+                }
+                std::sort(expected.begin(), expected.end(),
+                          [](Area2D* x, Area2D* y) { return x->instance_id() < y->instance_id(); });
+                ASSERT_EQ(names(a->overlapping_areas()), names(expected)) << a->name() << " frame " << frame << " cell " << cell;
+                ASSERT_EQ(told[a], int(expected.size())) << a->name() << " frame " << frame << " cell " << cell;
+                total += expected.size();
+            }
+        }
+        EXPECT_GT(total, 1500u) << "the scene must overlap enough to mean something";
+    }
+}
