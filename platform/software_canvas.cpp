@@ -453,8 +453,8 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     for (int y = 0; y < yb - ya; ++y) rows_[static_cast<std::size_t>(y)] -= r0;
     // Draws the tinted rows in `pre`, one texel a pixel: picked when they are all clear or opaque.
     auto draw_tinted = [&](const PixelSource& pre, bool part_covered) {
-        for (int x = 0; x < w; ++x) columns_[x] = x;
         if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
+        for (int x = 0; x < w; ++x) columns_[x] = x;
         dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
     };
 #if defined(__SSE2__)
@@ -531,9 +531,11 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
 
 void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows) {
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
-    // Other layouts repack each texel (columns_ already runs 0, 1, 2...).
-    if (!usual_layout(s))
+    // Other layouts repack each texel.
+    if (!usual_layout(s)) {
+        for (int x = 0; x < xb - xa; ++x) columns_[x] = x;
         return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
+    }
     const int w = xb - xa;
     [[maybe_unused]] const int whole = w & ~3;
     const std::ptrdiff_t stride = src.stride;  // read once, as in blit_rows
