@@ -218,15 +218,18 @@ TEST(SoftwareCanvas, TintedSpritesDrawnLargerMatchTheirPreTintedPicture) {
                                     const float lo = float(pad + from), hi = float(pad + kW - from);
                                     const float u0 = mirrored ? hi : lo, u1 = mirrored ? lo : hi;
                                     const float x1 = x0 + float((kW - 2 * from) * scale);
-                                    auto with = [&](const PixelSource& src, Rgba8 t) {
-                                        return drawn(SDL_PIXELFORMAT_ARGB8888, 40, 24, [&](SoftwareCanvas& c) {
-                                            c.blit(src, u0, 0, u1, kH, x0, y0, x1, y0 + scale * kH, t, BlendMode::Mix);
-                                        });
-                                    };
-                                    EXPECT_EQ(with(plain, tint), with(pre, Rgba8{}))
-                                        << "scale " << scale << " at " << x0 << "," << y0 << (mirrored ? " mirrored" : "")
-                                        << (hard_edged ? " hard-edged" : "") << " tint alpha " << int(tint.a) << " pad "
-                                        << pad << " from texel " << from;
+                                    // ABGR: a layout whose texels are repacked one by one.
+                                    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+                                        auto with = [&](const PixelSource& src, Rgba8 t) {
+                                            return drawn(format, 40, 24, [&](SoftwareCanvas& c) {
+                                                c.blit(src, u0, 0, u1, kH, x0, y0, x1, y0 + scale * kH, t, BlendMode::Mix);
+                                            });
+                                        };
+                                        EXPECT_EQ(with(plain, tint), with(pre, Rgba8{}))
+                                            << SDL_GetPixelFormatName(format) << " scale " << scale << " at " << x0 << ","
+                                            << y0 << (mirrored ? " mirrored" : "") << (hard_edged ? " hard-edged" : "")
+                                            << " tint alpha " << int(tint.a) << " pad " << pad << " from texel " << from;
+                                    }
                                 }
             }
 }
