@@ -453,8 +453,8 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
     for (int y = 0; y < yb - ya; ++y) rows_[static_cast<std::size_t>(y)] -= r0;
     // Draws the tinted rows in `pre`, one texel a pixel: picked when they are all clear or opaque.
     auto draw_tinted = [&](const PixelSource& pre, bool part_covered) {
-        for (int x = 0; x < w; ++x) columns_[x] = x;
         if (mode == BlendMode::Mix && !part_covered) return pick_rows(pre, xa, xb, ya, yb, rows_.data());
+        for (int x = 0; x < w; ++x) columns_[x] = x;
         dispatch(mode, [&]<BlendMode M>() { blit_rows<M>(pre, columns_.data(), xa, xb, ya, yb, rows_.data(), Rgba8{}); });
     };
 #if defined(__SSE2__)
@@ -467,6 +467,38 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
         tinted_.resize(static_cast<std::size_t>(stride) * sh + spare);
         std::uint32_t* texel_row = tinted_.data() + static_cast<std::size_t>(stride) * sh + 4;
         bool part_covered = false;
+        // Where the row's texels can be read in whole fours from the page itself (past the
+        // row's far end going right, before its near end mirrored), they are tinted in registers
+        // and doubled straight into place; lanes outside the row only fill the spare room.
+        const int fours = (n + 3) & ~3;
+        const bool in_place = doubled.step > 0 ? left + fours <= src.width : left + n - fours >= 0;
+        if (in_place) {
+            const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+            const __m128i t16 = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+            // The lanes of the last four that hold no texel of the row: its high lanes going
+            // right, its low lanes mirrored (that four starts before the row).
+            const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
+            const __m128i last_outside = doubled.step > 0 ? _mm_cmpgt_epi32(lane, _mm_set1_epi32(3 - (fours - n)))
+                                                          : _mm_cmplt_epi32(lane, _mm_set1_epi32(fours - n));
+            __m128i whole = _mm_set1_epi32(-1);  // lanes that stayed clear or opaque
+            for (int y = 0; y < sh; ++y) {
+                const std::uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left;
+                std::uint32_t* out = tinted_.data() + static_cast<std::size_t>(y) * stride;
+                for (int j = 0; j < n; j += 4) {
+                    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(doubled.step > 0 ? in + j : in + n - 4 - j));
+                    p = _mm_packus_epi16(mul255_epi16(_mm_unpacklo_epi8(p, zero), t16),
+                                         mul255_epi16(_mm_unpackhi_epi8(p, zero), t16));
+                    const __m128i a = _mm_srli_epi32(p, 24);
+                    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, opaque));
+                    whole = _mm_and_si128(whole, j + 4 > n ? _mm_or_si128(kept, last_outside) : kept);
+                    if (doubled.step < 0) p = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 1, 2, 3));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j), _mm_unpacklo_epi32(p, p));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * j + 4), _mm_unpackhi_epi32(p, p));
+                }
+            }
+            part_covered = _mm_movemask_epi8(whole) != 0xFFFF;
+            return draw_tinted(PixelSource{tinted_.data() + doubled.single, w, sh, stride}, part_covered);
+        }
         for (int y = 0; y < sh; ++y) {
             part_covered |=
                 tint_row(src.pixels + static_cast<std::ptrdiff_t>(r0 + y) * src.stride + left, texel_row, n, tint);
@@ -499,9 +531,11 @@ void SoftwareCanvas::blit(const PixelSource& src, float u0, float v0, float u1, 
 
 void SoftwareCanvas::pick_rows(const PixelSource& src, int xa, int xb, int ya, int yb, const int* rows) {
     const Shifts s{format_.r, format_.g, format_.b, format_.a};
-    // Other layouts repack each texel (columns_ already runs 0, 1, 2...).
-    if (!usual_layout(s))
+    // Other layouts repack each texel.
+    if (!usual_layout(s)) {
+        for (int x = 0; x < xb - xa; ++x) columns_[x] = x;
         return blit_rows<BlendMode::Mix>(src, columns_.data(), xa, xb, ya, yb, rows, Rgba8{});
+    }
     const int w = xb - xa;
     [[maybe_unused]] const int whole = w & ~3;
     const std::ptrdiff_t stride = src.stride;  // read once, as in blit_rows

@@ -189,35 +189,49 @@ TEST(SoftwareCanvas, TrailSliversMatchTheGeneralPathPixelForPixel) {
 // Tinted pictures drawn larger are tinted once per texel (at double size, doubled four at a
 // time; all clear or opaque, picked without blending); they must land exactly as the same
 // picture tinted beforehand and drawn untinted, at any sub-pixel position, mirrored or not.
+// The picture sits alone in its page, or amid other pixels (`pad` texels each side, partly
+// covered, which must not leak in): a page with room around the picture is read a whole four
+// at a time.
 TEST(SoftwareCanvas, TintedSpritesDrawnLargerMatchTheirPreTintedPicture) {
     constexpr int kW = 13, kH = 6;  // an odd width, so rows end part way through a four
     auto times = [](std::uint32_t c, std::uint32_t t) { return (2 * c * t + 255) / 510; };  // c * t / 255, rounded
-    for (bool hard_edged : {false, true})
-        for (const Rgba8 tint : {Rgba8{200, 150, 90, 180}, Rgba8{200, 150, 90, 255}}) {
-            std::vector<std::uint32_t> picture(kW * kH), tinted(kW * kH);
-            for (int i = 0; i < kW * kH; ++i) {
-                const std::uint32_t a = (i % 5 == 0) ? 0 : (i % 3 == 0 || hard_edged ? 255 : 40u + i * 3 % 200);
-                const std::uint32_t r = (i * 29) & 255, g = (i * 53) & 255, b = (i * 97) & 255;
-                picture[i] = a << 24 | r << 16 | g << 8 | b;
-                tinted[i] = times(a, tint.a) << 24 | times(r, tint.r) << 16 | times(g, tint.g) << 8 | times(b, tint.b);
+    for (int pad : {0, 4})
+        for (bool hard_edged : {false, true})
+            for (const Rgba8 tint : {Rgba8{200, 150, 90, 180}, Rgba8{200, 150, 90, 255}}) {
+                const int page = kW + 2 * pad;
+                std::vector<std::uint32_t> picture(page * kH, 0x80406080u), tinted(page * kH, 0x80203040u);
+                for (int i = 0; i < kW * kH; ++i) {
+                    const std::uint32_t a = (i % 5 == 0) ? 0 : (i % 3 == 0 || hard_edged ? 255 : 40u + i * 3 % 200);
+                    const std::uint32_t r = (i * 29) & 255, g = (i * 53) & 255, b = (i * 97) & 255;
+                    const int at = (i / kW) * page + pad + i % kW;
+                    picture[at] = a << 24 | r << 16 | g << 8 | b;
+                    tinted[at] = times(a, tint.a) << 24 | times(r, tint.r) << 16 | times(g, tint.g) << 8 | times(b, tint.b);
+                }
+                const PixelSource plain{picture.data(), page, kH, page}, pre{tinted.data(), page, kH, page};
+                for (int scale : {2, 3})
+                    for (float x0 : {3.0f, 3.25f, 3.5f, 3.75f, 2.9f, -2.75f, 30.5f})  // the last two cut by the edges
+                        for (float y0 : {1.0f, 1.6f})
+                            for (bool mirrored : {false, true})
+                                for (int from : {1, 0}) {
+                                    // Texels from..kW - from of each row (all of it from 0), mirrored by
+                                    // swapping the source's ends.
+                                    const float lo = float(pad + from), hi = float(pad + kW - from);
+                                    const float u0 = mirrored ? hi : lo, u1 = mirrored ? lo : hi;
+                                    const float x1 = x0 + float((kW - 2 * from) * scale);
+                                    // ABGR: a layout whose texels are repacked one by one.
+                                    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+                                        auto with = [&](const PixelSource& src, Rgba8 t) {
+                                            return drawn(format, 40, 24, [&](SoftwareCanvas& c) {
+                                                c.blit(src, u0, 0, u1, kH, x0, y0, x1, y0 + scale * kH, t, BlendMode::Mix);
+                                            });
+                                        };
+                                        EXPECT_EQ(with(plain, tint), with(pre, Rgba8{}))
+                                            << SDL_GetPixelFormatName(format) << " scale " << scale << " at " << x0 << ","
+                                            << y0 << (mirrored ? " mirrored" : "") << (hard_edged ? " hard-edged" : "")
+                                            << " tint alpha " << int(tint.a) << " pad " << pad << " from texel " << from;
+                                    }
+                                }
             }
-            const PixelSource plain{picture.data(), kW, kH, kW}, pre{tinted.data(), kW, kH, kW};
-            for (int scale : {2, 3})
-                for (float x0 : {3.0f, 3.25f, 3.5f, 3.75f, 2.9f})
-                    for (float y0 : {1.0f, 1.6f})
-                        for (bool mirrored : {false, true}) {
-                            // Texels 1..12 of each row, mirrored by swapping the source's ends.
-                            const float u0 = mirrored ? 12 : 1, u1 = mirrored ? 1 : 12;
-                            auto with = [&](const PixelSource& src, Rgba8 t) {
-                                return drawn(SDL_PIXELFORMAT_ARGB8888, 40, 24, [&](SoftwareCanvas& c) {
-                                    c.blit(src, u0, 0, u1, kH, x0, y0, x0 + 11 * scale, y0 + scale * kH, t, BlendMode::Mix);
-                                });
-                            };
-                            EXPECT_EQ(with(plain, tint), with(pre, Rgba8{}))
-                                << "scale " << scale << " at " << x0 << "," << y0 << (mirrored ? " mirrored" : "")
-                                << (hard_edged ? " hard-edged" : "") << " tint alpha " << int(tint.a);
-                        }
-        }
 }
 
 // Pictures drawn at their own size (glyphs, UI) are span copies mixed four pixels at a time,
