@@ -151,7 +151,7 @@ void CanvasItem::draw_polyline(const std::vector<Vec2>& points, Color c, float w
     cache_.point_colors.resize(cache_.points.size(), c);
 }
 
-void CanvasItem::draw_polygon(const std::vector<Vec2>& points, Color c, const std::vector<Color>& vertex_colors) {
+void CanvasItem::draw_polygon_points(std::span<const Vec2> points, Color c, std::span<const Color> vertex_colors) {
     DrawItem& it = push(DrawKind::Polygon);
     it.color = c;
     it.data_offset = static_cast<std::uint32_t>(cache_.points.size());
