@@ -15,8 +15,8 @@
 // back as made; allocs_per_frame, heap allocations of a frame once warm (after the first 600,
 // step and draw), draw_allocs_per_frame of the drawing alone, and the same total split by what the
 // frame did: save_allocs_per_frame in the save_frames that saved the game, event_allocs_per_frame
-// in the event_frames of a wave's events (a monster summoned, put on the field or gone, the wave
-// over, a popup opening or closing), quiet_allocs_per_frame in the rest, each over all warm frames;
+// in the event_frames of a wave's events (a monster summoned or gone, the wave over, a popup
+// opening or closing), quiet_allocs_per_frame in the rest, each over all warm frames;
 // monsters_max and heroes, what the field held. Goals: p99 at most 8 ms and max at most 16.7 ms
 // on the late-game save, and no allocation in a warm frame. Real time is the reference, so there
 // is no peer. TOLVANE_ALLOC_SITES=12 prints where the quiet frames' allocations come from (see
@@ -122,8 +122,8 @@ void BM_RealGameFrames(benchmark::State& state) {
         engine::DrawList list;
         bool made_late = !late;
         game::Pop* open = nullptr;
-        // What a frame did besides playing on: a save, or an event (a monster summoned, put on
-        // the field or gone, the wave over, a popup opening or closing).
+        // What a frame did besides playing on: a save, or an event (a monster summoned or gone,
+        // the wave over, a popup opening or closing).
         services.saves.save_all_signal.connect([&saves] { ++saves; });
         services.monster_manager.wave_finished.connect([&waves_over] { ++waves_over; });
         int summoned = 0, left = 0, since_pop_change = 1 << 20;
