@@ -39,10 +39,39 @@ int sites_wanted() {
     return wanted;
 }
 
+// A deferred region's stacks wait here until it is kept or dropped.
+constexpr int kPending = 1024;
+struct Pending {
+    void* frames[kDepth + 1];
+    int n;
+};
+Pending g_pending[kPending];
+int g_pending_count = 0;
+std::uint64_t g_pending_lost = 0;
+thread_local bool g_deferring = false;
+
+void add_site(void* const* frames, int n);
+
 [[gnu::noinline]] void record_site() {
     g_recording = true;
     void* frames[kDepth + 1];
     const int n = backtrace(frames, kDepth + 1) - 1;  // this function left out
+    if (g_deferring) {
+        if (g_pending_count < kPending) {
+            Pending& p = g_pending[g_pending_count++];
+            std::memcpy(p.frames, frames, sizeof(frames));
+            p.n = n;
+        } else {
+            ++g_pending_lost;
+        }
+        g_recording = false;
+        return;
+    }
+    add_site(frames, n);
+    g_recording = false;
+}
+
+void add_site(void* const* frames, int n) {
     std::size_t h = 1469598103934665603ull;
     for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(frames[i + 1])) * 1099511628211ull;
     const std::size_t bytes = sizeof(void*) * static_cast<std::size_t>(n);
@@ -55,11 +84,9 @@ int sites_wanted() {
             continue;
         }
         ++s.count;
-        g_recording = false;
         return;
     }
     ++g_lost;
-    g_recording = false;
 }
 
 void print_sites() {
@@ -99,8 +126,12 @@ void* allocate_aligned(std::size_t size, std::align_val_t align) {
 
 std::uint64_t bench::heap_allocations() { return g_allocations; }
 
-bench::TracedRegion::TracedRegion() {
+bench::TracedRegion::TracedRegion(bool deferred) {
     if (!sites_wanted()) return;
+    if (deferred) {
+        g_deferring = true;
+        g_pending_count = 0;
+    }
     static const bool ready = [] {
         // The first backtrace loads the unwinder, which allocates: do it before arming.
         void* frame[1];
@@ -110,11 +141,29 @@ bench::TracedRegion::TracedRegion() {
     }();
     (void)ready;
     ++g_armed;
+    armed_ = true;
 }
 
-bench::TracedRegion::~TracedRegion() {
-    if (g_armed) --g_armed;
+void bench::TracedRegion::stop() {
+    if (armed_) --g_armed;
+    armed_ = false;
 }
+
+void bench::TracedRegion::end(bool keep) {
+    if (ended_) return;
+    ended_ = true;
+    stop();
+    if (!g_deferring) return;
+    g_deferring = false;
+    if (keep) {
+        for (int i = 0; i < g_pending_count; ++i) add_site(g_pending[i].frames, g_pending[i].n);
+        g_lost += g_pending_lost;
+    }
+    g_pending_count = 0;
+    g_pending_lost = 0;
+}
+
+bench::TracedRegion::~TracedRegion() { end(false); }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

@@ -13,12 +13,19 @@ std::uint64_t heap_allocations();
 // as addresses; `addr2line -f -C -i -e build/rel/bench 0x...` names the "bench(+0x...)" ones.
 // Without the variable a region costs a flag test. Benchmarks put one around exactly what their
 // allocation counter measures.
+// A deferred region holds its stacks back until end(): kept (end(true)) they join the report,
+// else they are dropped, for a benchmark that knows only afterwards which frames it lists.
 class TracedRegion {
 public:
-    TracedRegion();
-    ~TracedRegion();
+    explicit TracedRegion(bool deferred = false);
+    ~TracedRegion();  // keeps an ordinary region's stacks, drops a deferred one's
+    void stop();  // records no more; a deferred region still waits for end()
+    void end(bool keep);
     TracedRegion(const TracedRegion&) = delete;
     TracedRegion& operator=(const TracedRegion&) = delete;
+
+private:
+    bool armed_ = false, ended_ = false;
 };
 
 }  // namespace bench

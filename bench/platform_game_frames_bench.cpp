@@ -13,10 +13,14 @@
 // first 600 frames (the first ones load the main scene), split into max_warm_step_ms and
 // max_warm_draw_ms (the game's step and the drawing of that frame); over_16ms, frames over a 60 Hz frame; popup_frames, frames with a popup open, and reused, those whose backdrop was put
 // back as made; allocs_per_frame, heap allocations of a frame once warm (after the first 600,
-// step and draw), draw_allocs_per_frame of the drawing alone; monsters_max and heroes, what the
-// field held. Goals: p99 at most 8 ms and max at most 16.7 ms on the late-game save, and no
-// allocation in a warm frame. Real time is the reference, so there is no peer.
-// TOLVANE_ALLOC_SITES=12 prints where the drawing's allocations come from (see alloc_count.hpp).
+// step and draw), draw_allocs_per_frame of the drawing alone, and the same total split by what the
+// frame did: save_allocs_per_frame in the save_frames that saved the game, event_allocs_per_frame
+// in the event_frames of a wave's events (a monster summoned or gone, the wave over, a popup
+// opening or closing), quiet_allocs_per_frame in the rest, each over all warm frames;
+// monsters_max and heroes, what the field held. Goals: p99 at most 8 ms and max at most 16.7 ms
+// on the late-game save, and no allocation in a warm frame. Real time is the reference, so there
+// is no peer. TOLVANE_ALLOC_SITES=12 prints where the quiet frames' allocations come from (see
+// alloc_count.hpp).
 // Run a Release build on one core, a single repetition is 20,000 frames:
 //   taskset -c 2 build/release/bench --benchmark_filter=RealGameFrames
 #include <SDL.h>
@@ -46,6 +50,7 @@
 #include "game/core/global.hpp"
 #include "game/core/log.hpp"
 #include "game/core/main_loader.hpp"
+#include "game/core/saves.hpp"
 #include "game/progression/building_boosts.hpp"
 #include "game/services.hpp"
 #include "game/ui/pop.hpp"
@@ -60,6 +65,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 20000;
 constexpr int kWarm = 600;
 constexpr int kMenuAt = 4000, kResearchAt = 12000, kOpenFor = 300;
+constexpr int kPopMoving = 30;  // frames a popup takes to open or close, and a little more
 
 // The late game, set on the save as it stands once the main scene is up: every hero owned, the
 // most hero spots, the highest difficulty unlocked and chosen, crowded waves of the most monsters
@@ -93,7 +99,9 @@ void BM_RealGameFrames(benchmark::State& state) {
     std::vector<double> ms;
     double worst_step = 0.0, worst_draw = 0.0;  // the slowest warm frame's two halves
     long popup_frames = 0, reused = 0, over = 0;
-    std::uint64_t allocs = 0, draw_allocs = 0;
+    std::uint64_t allocs = 0, draw_allocs = 0, save_allocs = 0, event_allocs = 0;
+    long save_frames = 0, event_frames = 0;
+    int saves = 0, waves_over = 0;  // outlive the services that count into them
     int monsters_max = 0, heroes = 0;
     for (auto _ : state) {
         const fakes::TempUserDirs dirs;  // a new save every time
@@ -114,6 +122,12 @@ void BM_RealGameFrames(benchmark::State& state) {
         engine::DrawList list;
         bool made_late = !late;
         game::Pop* open = nullptr;
+        // What a frame did besides playing on: a save, or an event (a monster summoned or gone,
+        // the wave over, a popup opening or closing).
+        services.saves.save_all_signal.connect([&saves] { ++saves; });
+        services.monster_manager.wave_finished.connect([&waves_over] { ++waves_over; });
+        int summoned = 0, left = 0, since_pop_change = 1 << 20;
+        bool had_pop = false;
         ms.clear();
         ms.reserve(kFrames);
         for (int f = 0; f < kFrames; ++f) {
@@ -130,27 +144,40 @@ void BM_RealGameFrames(benchmark::State& state) {
                 open->hide();
                 open = nullptr;
             }
+            std::optional<bench::TracedRegion> traced;
+            if (f >= kWarm) traced.emplace(true);
             const std::uint64_t a0 = bench::heap_allocations();
             const auto t0 = std::chrono::steady_clock::now();
             tree.step(kFrame);
             const std::uint64_t a1 = bench::heap_allocations();
             const auto t_step = std::chrono::steady_clock::now();
-            {
-                std::optional<bench::TracedRegion> traced;
-                if (f >= kWarm) traced.emplace();
-                list.clear();
-                collector.collect(tree, list);
-                renderer->render(list);
-            }
+            list.clear();
+            collector.collect(tree, list);
+            renderer->render(list);
             const auto t1 = std::chrono::steady_clock::now();
             const std::uint64_t a2 = bench::heap_allocations();
+            if (traced) traced->stop();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             if (f >= kWarm && ms.back() > worst_step + worst_draw) {
                 worst_step = std::chrono::duration<double, std::milli>(t_step - t0).count();
                 worst_draw = ms.back() - worst_step;
             }
-            if (f >= kWarm) allocs += a2 - a0, draw_allocs += a2 - a1;
-            if (main && main->ui().has_pop()) ++popup_frames;
+            const bool has_pop = main && main->ui().has_pop();
+            since_pop_change = has_pop != had_pop ? 0 : since_pop_change + 1;
+            const bool event = waves_over || since_pop_change < kPopMoving ||
+                               services.monster_manager.summoned_count() != summoned ||
+                               services.monster_manager.left() != left;
+            if (traced) traced->end(!saves && !event);  // the stacks of the quiet frames
+            if (f >= kWarm) {
+                allocs += a2 - a0, draw_allocs += a2 - a1;
+                if (saves) save_allocs += a2 - a0, ++save_frames;
+                else if (event) event_allocs += a2 - a0, ++event_frames;
+            }
+            saves = waves_over = 0;
+            summoned = services.monster_manager.summoned_count();
+            left = services.monster_manager.left();
+            had_pop = has_pop;
+            if (has_pop) ++popup_frames;
             reused += renderer->stats().backdrops_reused;
             monsters_max = std::max(monsters_max, services.monster_manager.left());
             if (f % 600 == 599) heroes = std::max(heroes, count_heroes(*tree.root()));
@@ -176,6 +203,11 @@ void BM_RealGameFrames(benchmark::State& state) {
     state.counters["reused"] = static_cast<double>(reused);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / warm;
     state.counters["draw_allocs_per_frame"] = static_cast<double>(draw_allocs) / warm;
+    state.counters["save_frames"] = static_cast<double>(save_frames);
+    state.counters["save_allocs_per_frame"] = static_cast<double>(save_allocs) / warm;
+    state.counters["event_frames"] = static_cast<double>(event_frames);
+    state.counters["event_allocs_per_frame"] = static_cast<double>(event_allocs) / warm;
+    state.counters["quiet_allocs_per_frame"] = static_cast<double>(allocs - save_allocs - event_allocs) / warm;
     state.counters["monsters_max"] = monsters_max;
     state.counters["heroes"] = heroes;
     game::log::set_sink(std::move(quiet));

@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
@@ -108,10 +110,26 @@ _TTF_Font* FontLibrary::face_for(const Face& f, char32_t cp) const {
 
 bool FontLibrary::usable(engine::FontId font) const { return face(font, 16, 0).font != nullptr; }
 
+FontLibrary::AsciiMetrics& FontLibrary::ascii_metrics(engine::FontId font, int size) const {
+    AsciiMetrics& m = ascii_[glyph_key(font, size, 0)];
+    if (m.advance.empty()) {
+        m.advance.assign(kAscii, std::numeric_limits<float>::quiet_NaN());
+        m.kerning.assign(kAscii * kAscii, std::numeric_limits<float>::quiet_NaN());
+    }
+    return m;
+}
+
+namespace {
+bool is_ascii(char32_t cp) { return cp >= 0x20 && cp < 0x7F; }
+}  // namespace
+
 float FontLibrary::advance(engine::FontId font, int size, char32_t cp) const {
     size = clamp_size(size);
+    float* slot = is_ascii(cp) ? &ascii_metrics(font, size).advance[cp - kAsciiFirst] : nullptr;
+    if (slot && !std::isnan(*slot)) return *slot;
     const std::uint64_t key = glyph_key(font, size, cp);
-    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (!slot)
+        if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     const Face& f = face(font, size, 0);
     float adv;
     if (!f.font) {
@@ -122,19 +140,26 @@ float FontLibrary::advance(engine::FontId font, int size, char32_t cp) const {
         TTF_GlyphMetrics32(face_for(f, cp), cp, &minx, &maxx, &miny, &maxy, &a);
         adv = static_cast<float>(a);
     }
-    advances_.emplace(key, adv);
+    if (slot) *slot = adv;
+    else advances_.emplace(key, adv);
     return adv;
 }
 
 float FontLibrary::kerning(engine::FontId font, int size, char32_t prev, char32_t cp) const {
     if (prev == 0) return 0.0f;
     size = clamp_size(size);
+    float* slot = is_ascii(prev) && is_ascii(cp)
+                      ? &ascii_metrics(font, size).kerning[(prev - kAsciiFirst) * kAscii + (cp - kAsciiFirst)]
+                      : nullptr;
+    if (slot && !std::isnan(*slot)) return *slot;
     const PairKey key{glyph_key(font, size, cp), prev};
-    if (auto it = kernings_.find(key); it != kernings_.end()) return it->second;
+    if (!slot)
+        if (auto it = kernings_.find(key); it != kernings_.end()) return it->second;
     const Face& f = face(font, size, 0);
     TTF_Font* t = f.font ? face_for(f, cp) : nullptr;
     const float k = t && t == face_for(f, prev) ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(t, prev, cp)) : 0.0f;
-    kernings_.emplace(key, k);
+    if (slot) *slot = k;
+    else kernings_.emplace(key, k);
     return k;
 }
 

@@ -75,6 +75,15 @@ private:
         }
     };
     mutable std::unordered_map<PairKey, float, PairHash> kernings_;
+    // Printable ASCII, asked on every line drawn, in a flat table made once per font and size
+    // rather than a map entry for every new letter and pair (NaN: not asked yet).
+    static constexpr char32_t kAsciiFirst = 0x20, kAsciiEnd = 0x7F;
+    static constexpr std::size_t kAscii = kAsciiEnd - kAsciiFirst;
+    struct AsciiMetrics {
+        std::vector<float> advance, kerning;  // by code point; by first * kAscii + second
+    };
+    AsciiMetrics& ascii_metrics(engine::FontId font, int size) const;
+    mutable std::unordered_map<std::uint64_t, AsciiMetrics> ascii_;
     mutable std::vector<std::string> reported_;
     engine::HeadlessFontMetrics no_font_;
 };

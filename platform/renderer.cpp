@@ -457,6 +457,7 @@ void Renderer::render(const engine::DrawList& list) {
     const Rect2 content = vp.content_rect();
     const Rect2 view{{std::floor(content.position.x), std::floor(content.position.y)}, content.size};
     screen_ = engine::Transform2D{{scale, 0}, {0, scale}, view.position};
+    screen_scale_ = scale;
     batch_texture_ = nullptr;
     batch_pixels_ = {};
     vertices_.clear();
@@ -502,6 +503,17 @@ void Renderer::render(const engine::DrawList& list) {
         SDL_RenderFlush(renderer_);  // so the pixels are there for a read-back
     }
     stats_.items = static_cast<int>(list.items.size());
+}
+
+int Renderer::glyph_pixel_size(int size, float scale, float screen_scale) {
+    const auto px = [size](float k) { return std::clamp(static_cast<int>(std::lround(size * k)), 1, 512); };
+    const float own = screen_scale > 0 ? scale / screen_scale : 1.0f;
+    if (std::fabs(own - 1.0f) < 1e-3f) return px(scale);
+    // Text of its own scale (a popup or a number growing in and out) would make new glyphs at
+    // every step of its scale. It shares the full-size glyphs while smaller, and past that takes
+    // the next of four sizes an octave, each shrunk a little by the drawing.
+    if (own < 1.0f) return px(screen_scale);
+    return px(screen_scale * std::exp2(std::ceil(std::log2(own) * 4.0f - 1e-3f) / 4.0f));
 }
 
 void Renderer::draw_item(const engine::DrawList& list, const DrawItem& item) {
@@ -720,7 +732,7 @@ void Renderer::draw_text(const engine::DrawList& list, const DrawItem& item) {
     const std::string_view text = list.text_of(item);
     const int size = std::max<int>(item.font_size, 1);
     // Glyphs are drawn at the size they appear on screen, placed by the layout's metrics.
-    const int pixel_size = std::clamp(static_cast<int>(std::lround(size * xform_scale_)), 1, 512);
+    const int pixel_size = glyph_pixel_size(size, xform_scale_, screen_scale_);
     const float k = static_cast<float>(size) / static_cast<float>(pixel_size);
     const int outline = item.outline > 0 ? std::max(1, static_cast<int>(std::lround(item.outline / k))) : 0;
     const bool usable = fonts_.usable(item.font);

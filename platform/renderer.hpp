@@ -81,6 +81,11 @@ public:
     // Recoloured copies held now.
     int swapped_copy_count() const { return swaps_.copy_count(); }
     SDL_Renderer* sdl() const { return renderer_; }
+    // Glyph images made so far (each font, size, outline and character once).
+    int glyph_count() const { return static_cast<int>(glyphs_.size()); }
+    // The pixel size text of `size` is rasterised at under a total scale `scale`, of which
+    // `screen_scale` is the output's: exact at the screen's scale, shared sizes otherwise.
+    static int glyph_pixel_size(int size, float scale, float screen_scale);
 
     engine::Color clear_color{0.08f, 0.09f, 0.12f, 1.0f};
     // Geometry path only: pictures and glyphs go one by one through SDL_RenderCopy (turned or
@@ -157,6 +162,7 @@ private:
     engine::Transform2D screen_;  // design to output
     engine::Transform2D xform_;   // current item to output
     float xform_scale_ = 1.0f;
+    float screen_scale_ = 1.0f;  // screen_'s own
     bool custom_blend_ = true;
     bool reported_target_ = false;
 

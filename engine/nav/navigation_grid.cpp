@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
 #include "engine/scene/tile_map_layer.hpp"
 
@@ -106,32 +105,29 @@ std::optional<Vec2> NavigationGrid::nearest_walkable_point(Vec2 point) const {
 int NavigationGrid::search(int start, int goal, std::vector<int>& came_from) const {
     const std::size_t n = walkable_.size();
     came_from.assign(n, -1);
-    std::vector<float> cost(n, std::numeric_limits<float>::infinity());
-    std::vector<unsigned char> closed(n, 0);
+    std::vector<float>& cost = cost_;
+    std::vector<unsigned char>& closed = closed_;
+    cost.assign(n, std::numeric_limits<float>::infinity());
+    closed.assign(n, 0);
     const Vec2i goal_cell = cell_of(goal);
 
-    struct Open {
-        float f;
-        float h;
-        int index;
-        // Smallest f first; then nearer the goal; then the lower index, so ties never depend on
-        // the heap's internals.
-        bool operator<(const Open& o) const {
-            if (f != o.f) return f > o.f;
-            if (h != o.h) return h > o.h;
-            return index > o.index;
-        }
+    // A heap on a kept list, in the order a priority queue of Open would give.
+    std::vector<Open>& open = open_;
+    open.clear();
+    auto push = [&open](Open o) {
+        open.push_back(o);
+        std::push_heap(open.begin(), open.end());
     };
-    std::priority_queue<Open> open;
     cost[static_cast<std::size_t>(start)] = 0;
     const float h0 = octile(cell_of(start), goal_cell);
-    open.push({h0, h0, start});
+    push({h0, h0, start});
     int nearest = start;
     float nearest_h = h0;
 
     while (!open.empty()) {
-        const Open top = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end());
+        const Open top = open.back();
+        open.pop_back();
         const auto at = static_cast<std::size_t>(top.index);
         if (closed[at]) continue;
         closed[at] = 1;
@@ -152,21 +148,24 @@ int NavigationGrid::search(int start, int goal, std::vector<int>& came_from) con
             cost[ni] = g;
             came_from[ni] = top.index;
             const float h = octile(next, goal_cell);
-            open.push({g + h, h, static_cast<int>(ni)});
+            push({g + h, h, static_cast<int>(ni)});
         }
     }
     return nearest;
 }
 
+void NavigationGrid::trace_back(int reached) const {
+    cells_.clear();
+    for (int i = reached; i != -1; i = came_from_[static_cast<std::size_t>(i)]) cells_.push_back(cell_of(i));
+    std::reverse(cells_.begin(), cells_.end());
+}
+
 std::vector<Vec2i> NavigationGrid::find_cell_path(Vec2i from, Vec2i to) const {
     if (!is_walkable(from) || !is_walkable(to)) return {};
-    std::vector<int> came_from;
     const int goal = index_of(to);
-    if (search(index_of(from), goal, came_from) != goal) return {};
-    std::vector<Vec2i> cells;
-    for (int i = goal; i != -1; i = came_from[static_cast<std::size_t>(i)]) cells.push_back(cell_of(i));
-    std::reverse(cells.begin(), cells.end());
-    return cells;
+    if (search(index_of(from), goal, came_from_) != goal) return {};
+    trace_back(goal);
+    return cells_;
 }
 
 std::vector<Vec2> NavigationGrid::find_path(Vec2 from, Vec2 to, bool allow_partial) const {
@@ -178,14 +177,11 @@ std::vector<Vec2> NavigationGrid::find_path(Vec2 from, Vec2 to, bool allow_parti
     auto goal = goal_walkable ? std::optional<Vec2i>(to_cell) : nearest_walkable_cell(to_cell);
     if (!goal) return {};
 
-    std::vector<int> came_from;
     const int goal_index = index_of(*goal);
-    const int reached = search(index_of(*start), goal_index, came_from);
+    const int reached = search(index_of(*start), goal_index, came_from_);
     if (reached != goal_index && !allow_partial) return {};
-
-    std::vector<Vec2i> cells;
-    for (int i = reached; i != -1; i = came_from[static_cast<std::size_t>(i)]) cells.push_back(cell_of(i));
-    std::reverse(cells.begin(), cells.end());
+    trace_back(reached);
+    const std::vector<Vec2i>& cells = cells_;
 
     std::vector<Vec2> path;
     path.push_back(is_walkable(cell_at(from)) ? from : cell_center(*start));

@@ -59,12 +59,34 @@ private:
     // A* from `start` towards `goal`; fills `came_from` and returns the cell it ended on (the goal,
     // or the explored cell nearest to it).
     int search(int start, int goal, std::vector<int>& came_from) const;
+    // Walks `came_from_` back from `reached` into `cells_`, start first.
+    void trace_back(int reached) const;
 
     Vec2i first_;
     Vec2i size_;
     Vec2 cell_size_{16, 16};
     Vec2 origin_;
     std::vector<unsigned char> walkable_;
+
+    // A search's working lists, kept from one search to the next so that the paths asked all
+    // through play make none of them again (one search at a time, on the thread that owns the grid).
+    struct Open {
+        float f;
+        float h;
+        int index;
+        // Smallest f first; then nearer the goal; then the lower index, so ties never depend on
+        // the heap's internals.
+        bool operator<(const Open& o) const {
+            if (f != o.f) return f > o.f;
+            if (h != o.h) return h > o.h;
+            return index > o.index;
+        }
+    };
+    mutable std::vector<float> cost_;
+    mutable std::vector<unsigned char> closed_;
+    mutable std::vector<int> came_from_;
+    mutable std::vector<Open> open_;
+    mutable std::vector<Vec2i> cells_;
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ const TextureInfo* TextureTable::info(TextureId id) const {
 }
 
 TextureId TextureTable::find(std::string_view path) const {
-    auto it = by_path_.find(std::string(path));
+    auto it = by_path_.find(path);
     return it == by_path_.end() ? 0 : it->second;
 }
 

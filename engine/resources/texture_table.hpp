@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.hpp"
+#include "engine/util/string_map.hpp"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ public:
 
 private:
     std::vector<TextureInfo> infos_;  // id - 1
-    std::unordered_map<std::string, TextureId> by_path_;
+    StringMap<TextureId> by_path_;  // looked up by view, with no key string made
 };
 
 TextureTable& textures();

@@ -1,5 +1,7 @@
 #include "engine/scene/canvas_item.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/canvas_layer.hpp"
 
 namespace engine {
@@ -149,14 +151,16 @@ void CanvasItem::draw_polyline(const std::vector<Vec2>& points, Color c, float w
     cache_.point_colors.resize(cache_.points.size(), c);
 }
 
-void CanvasItem::draw_polygon(const std::vector<Vec2>& points, Color c, const std::vector<Color>& vertex_colors) {
+void CanvasItem::draw_polygon_points(std::span<const Vec2> points, Color c, std::span<const Color> vertex_colors) {
     DrawItem& it = push(DrawKind::Polygon);
     it.color = c;
     it.data_offset = static_cast<std::uint32_t>(cache_.points.size());
     it.data_count = static_cast<std::uint32_t>(points.size());
     cache_.points.insert(cache_.points.end(), points.begin(), points.end());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        cache_.point_colors.push_back(i < vertex_colors.size() ? vertex_colors[i] : colors::kWhite);
+    // Grown once for the whole shape, not colour by colour.
+    const std::size_t first = cache_.point_colors.size();
+    cache_.point_colors.resize(first + points.size(), colors::kWhite);
+    std::copy_n(vertex_colors.begin(), std::min(vertex_colors.size(), points.size()), cache_.point_colors.begin() + first);
 }
 
 void CanvasItem::draw_texture_rect_region(TextureId tex, const Rect2& dst, const Rect2& src, Color tint, bool flip_h,

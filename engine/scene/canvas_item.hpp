@@ -70,7 +70,11 @@ public:
     void draw_line(Vec2 a, Vec2 b, Color c, float width = 1.0f, bool antialiased = false);
     void draw_polyline(const std::vector<Vec2>& points, Color c, float width = 1.0f, bool antialiased = true,
                        bool closed = false);
-    void draw_polygon(const std::vector<Vec2>& points, Color c, const std::vector<Color>& vertex_colors = {});
+    void draw_polygon(const std::vector<Vec2>& points, Color c, const std::vector<Color>& vertex_colors = {}) {
+        draw_polygon_points(points, c, vertex_colors);
+    }
+    // The same from any run of points and colours (a fixed array drawn every frame makes no list).
+    void draw_polygon_points(std::span<const Vec2> points, Color c, std::span<const Color> vertex_colors = {});
     void draw_texture_rect_region(TextureId tex, const Rect2& dst, const Rect2& src, Color tint = colors::kWhite,
                                   bool flip_h = false, bool flip_v = false);
     void draw_nine_patch(TextureId tex, const Rect2& dst, const Rect2& src, const float margins[4],

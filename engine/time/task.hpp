@@ -214,7 +214,7 @@ public:
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         waker_ = Waker{h.promise().root, h, h.promise().owner};
-        auto guard = std::make_shared<SenderGuard>(waker_.root);
+        auto guard = std::allocate_shared<SenderGuard>(SmallAllocator<SenderGuard>{}, waker_.root);
         guard_ = guard;
         // One-shot: the connection is gone before the call, and leaving the co_await (or the
         // frame's destruction) disconnects a call that never came. The receiver holds the

@@ -32,7 +32,9 @@ void Vignette::draw_control() {
     const Vec2 in[4] = {inset, {s.x - inset.x, inset.y}, s - inset, {inset.x, s.y - inset.y}};
     for (int k = 0; k < 4; ++k) {
         const int n = (k + 1) % 4;
-        draw_polygon({o[k], o[n], in[n], in[k]}, colors::kWhite, {dark, dark, clear, clear});
+        const Vec2 band[4] = {o[k], o[n], in[n], in[k]};
+        const Color shade[4] = {dark, dark, clear, clear};
+        draw_polygon_points(band, colors::kWhite, shade);
     }
 }
 

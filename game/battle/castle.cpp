@@ -490,10 +490,17 @@ std::vector<std::string> Castle::hero_keys() const {
     return out;
 }
 
-Status* Castle::bruno() const {
-    for (const Hero* h : heroes())
-        if (h->character_key == Heroes::BRUNO) return h->status.get();
+const Hero* Castle::hero_of(std::string_view key) const {
+    // Walked in place: asked on every attack, so no list is made for it.
+    for (const auto& c : hero_spots_->children())
+        if (auto* h = dynamic_cast<const Hero*>(c.get()); h && !h->is_queued_for_deletion() && h->character_key == key)
+            return h;
     return nullptr;
+}
+
+Status* Castle::bruno() const {
+    const Hero* h = hero_of(Heroes::BRUNO);
+    return h ? h->status.get() : nullptr;
 }
 
 void Castle::refresh_position_array() {

@@ -125,7 +125,11 @@ public:
     // ---- Heroes ----------------------------------------------------------------------------
     // The character keys of the heroes of the run, in order.
     virtual std::vector<std::string> hero_keys() const;
+    // Whether hero_keys() holds `key`, without making the list.
+    virtual bool has_hero(std::string_view key) const { return hero_of(key) != nullptr; }
     std::vector<Hero*> heroes() const;
+    // The hero of that character key on the spots, or null.
+    const Hero* hero_of(std::string_view key) const;
     // The stat block of the "Constructor" when it fights in this run.
     Status* bruno() const;
     void put_hero(std::unique_ptr<Hero> hero);

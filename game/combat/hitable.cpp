@@ -61,13 +61,20 @@ void Hitable::show_number(double v, engine::Color color, bool is_damage, bool cr
             show_text(engine::tr("IMMNUE"), Colors::DAMAGE, 1.0f, color);
             return;
         }
-        std::string text = engine::format_text("-%s%s", {hub.number(v, false), extra});
+        // Put together in place: a short number stays in the string's own buffer, with no heap
+        // allocation on every hit.
+        std::string text = "-";
+        text += hub.number(v, false);
+        text += extra;
         if (critical) text += "!";
         show_text(text, critical ? Colors::DAMAGE_CRITICAL : Colors::DAMAGE, scale, color);
         return;
     }
     if (!hub.other_number) return;
-    show_text(engine::format_text("+%s%s", {hub.number(v, false), extra}), Colors::HEAL, scale, color);
+    std::string text = "+";
+    text += hub.number(v, false);
+    text += extra;
+    show_text(text, Colors::HEAL, scale, color);
 }
 
 void Hitable::invincible(bool b) {

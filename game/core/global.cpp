@@ -539,8 +539,7 @@ std::unique_ptr<engine::Node> Global::instance(std::string_view res) const {
 bool Global::has_hero(std::string_view key) const {
     const Castle* c = castle.get();
     if (!c) return false;
-    const auto keys = c->hero_keys();
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+    return c->has_hero(key);
 }
 
 float Global::left_most() const {

@@ -19,6 +19,7 @@
 #include "game/core/trait_card.hpp"
 #include "game/core/version.hpp"
 #include "game/services.hpp"
+#include "game/skills/bullet_scenes.hpp"
 
 namespace game {
 
@@ -85,6 +86,8 @@ engine::Task MainLoader::run() {
     version_->set_text(Version::longer_name());
     step("load_all");
     svc().saves.load_all();
+    // The bullets' descriptions are read with the rest of the loading, not at a battle's first shot.
+    (void)BulletScenes::description({});
     co_await engine::next_frame();
     step("frame");
     step("start_loading");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/time/timer.hpp"
@@ -26,7 +27,28 @@
 #include "game/skills/skill_owner.hpp"
 
 namespace game {
+
 namespace {
+
+constexpr double kNotAsked = std::numeric_limits<double>::quiet_NaN();
+
+// Every boost name a skill is asked about gets a small number the first time it is seen, so each
+// skill keeps its answers in a flat list instead of a map of names. Skills live on the main thread.
+engine::StringMap<std::size_t>& boost_slots() {
+    static engine::StringMap<std::size_t> slots;
+    return slots;
+}
+
+std::size_t boost_slot(std::string_view key) {
+    auto& slots = boost_slots();
+    if (auto it = slots.find(key); it != slots.end()) return it->second;
+    const std::size_t slot = slots.size();
+    slots.emplace(std::string(key), slot);
+    return slot;
+}
+
+std::size_t boost_slot_count() { return boost_slots().size(); }
+
 
 double building_value(std::string_view key) { return has_services() ? svc().building_boosts.value(key) : 0.0; }
 bool slow_motion() { return has_services() && svc().difficulty.slow_motion(); }
@@ -125,7 +147,7 @@ void Skill::set_boosts(TraitLevels levels) {
 
 void Skill::refresh_boost() {
     combination_boosts_ = trait_table().combinations(boosts_);
-    boost_value_.clear();
+    std::fill(boost_value_.begin(), boost_value_.end(), kNotAsked);
     // Refilled in place: bullets in flight share the list and see the skill's current effects.
     attach_effects_->clear();
     for (const Effects::Row& row : Effects::all()) {
@@ -135,11 +157,14 @@ void Skill::refresh_boost() {
 }
 
 double Skill::skill_boost_f(std::string_view key) const {
-    if (auto it = boost_value_.find(key); it != boost_value_.end()) return it->second;
+    const std::size_t slot = boost_slot(key);
+    if (slot < boost_value_.size() && !std::isnan(boost_value_[slot])) return boost_value_[slot];
     auto extra = combination_boosts_.find(key);
     const double v =
         trait_table().value(key, level(key), extra == combination_boosts_.end() ? 0.0 : extra->second);
-    boost_value_.emplace(std::string(key), v);
+    // Room for every boost named so far at once: a new skill makes its list once, not per name.
+    if (slot >= boost_value_.size()) boost_value_.resize(std::max(slot + 1, boost_slot_count()), kNotAsked);
+    boost_value_[slot] = v;
     return v;
 }
 

@@ -213,7 +213,8 @@ private:
     const SkillBoosts* table_ = nullptr;
     TraitLevels boosts_;
     TraitBonus combination_boosts_;
-    mutable engine::StringMap<double> boost_value_;
+    // The answers of skill_boost_f by the boost's slot (NaN: not asked since the last refresh).
+    mutable std::vector<double> boost_value_;
     std::shared_ptr<AttachEffects> attach_effects_ = std::make_shared<AttachEffects>();
     engine::Timer* wave_timer_ = nullptr;
     engine::Timer* random_timer_ = nullptr;

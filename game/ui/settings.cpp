@@ -225,7 +225,10 @@ void Settings::build() {
     refresh_timer_->set_wait_time(REFRESH_INTERVAL);
     refresh_timer_->set_ignore_time_scale(true);
     refresh_timer_->set_autostart(true);
-    refresh_timer_->timeout.connect(this, [this] { refresh_time_labels(); });
+    // Only what is on screen: the menu refreshes them again when it opens.
+    refresh_timer_->timeout.connect(this, [this] {
+        if (is_visible_in_tree()) refresh_time_labels();
+    });
 }
 
 engine::VBoxContainer* Settings::page(Page p) const { return pages_[static_cast<std::size_t>(p)]; }

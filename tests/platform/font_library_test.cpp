@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "engine/resources/resource_root.hpp"
 #include "engine/resources/texture_table.hpp"
@@ -46,6 +49,33 @@ TEST_F(FontLibraryTest, WidthIsTheSumOfAdvancesAndKerning) {
         prev = cp;
     }
     EXPECT_FLOAT_EQ(fonts.text_width(0, 24, text), sum);
+}
+
+// Letters and pairs are kept per font and size once asked: asked again, in another order or
+// beside another size, they answer as the first time.
+TEST_F(FontLibraryTest, MetricsAskedAgainOrBesideAnotherSizeAnswerTheSame) {
+    struct Ask {
+        engine::FontId font;
+        int size;
+        char32_t prev, cp;
+    };
+    const engine::FontId bold = engine::fonts().find("bold");
+    const Ask asks[] = {{0, 24, 'A', 'V'},     {0, 48, 'A', 'V'},      {0, 24, 'T', 'o'}, {bold, 24, 'T', 'o'},
+                        {0, 24, U'Ж', 'A'},    {0, 24, 'A', U'城'},    {0, 24, '~', ' '}, {0, 24, ' ', '!'}};
+    auto answers = [&](const FontLibrary& f, bool backwards) {
+        std::vector<std::pair<float, float>> out(std::size(asks));
+        for (std::size_t n = 0; n < std::size(asks); ++n) {
+            const std::size_t i = backwards ? std::size(asks) - 1 - n : n;
+            out[i] = {f.kerning(asks[i].font, asks[i].size, asks[i].prev, asks[i].cp),
+                      f.advance(asks[i].font, asks[i].size, asks[i].cp)};
+        }
+        return out;
+    };
+    const FontLibrary other;
+    const auto first = answers(fonts, false);
+    EXPECT_EQ(answers(fonts, true), first);
+    EXPECT_EQ(answers(other, true), first);
+    EXPECT_NEAR(first[1].second, 2 * first[0].second, 1.0) << "V at 48 is twice V at 24";
 }
 
 TEST_F(FontLibraryTest, CodePointsTheFontLacksComeFromTheFallback) {

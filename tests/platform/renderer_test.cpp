@@ -232,6 +232,51 @@ TEST_P(RendererTest, OutlinedTextGrowsByTheOutlineInItsColour) {
     EXPECT_LT(x, plain.x + plain.w / 2) << "no white stroke inside the outline";
 }
 
+TEST(RendererGlyphSize, ExactAtTheScreensScaleSharedWhileScaled) {
+    struct Case {
+        int size;
+        float scale, screen;
+        int want;
+    } cases[] = {
+        {16, 1.0f, 1.0f, 16},   {16, 2.0f, 2.0f, 32},  {15, 1.5f, 1.5f, 23},  // the screen's own: exact
+        {16, 0.3f, 1.0f, 16},   {16, 0.97f, 1.0f, 16}, {16, 1.0f, 2.0f, 32},  // smaller: the full size
+        {16, 1.05f, 1.0f, 19},  {16, 1.18f, 1.0f, 19}, {16, 1.2f, 1.0f, 23},  // larger: 2^(1/4) steps
+        {16, 2.0f, 1.0f, 32},   {400, 4.0f, 1.0f, 512},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Renderer::glyph_pixel_size(c.size, c.scale, c.screen), c.want)
+            << c.size << " at " << c.scale << " on a screen of " << c.screen;
+}
+
+// A popup scaling in and out draws its text at a new scale every frame: the glyphs made for it
+// are a few sizes, not one set a frame, and the text still shrinks and grows with it.
+TEST_P(RendererTest, TextScalingInAndOutReusesAFewGlyphSizes) {
+    auto draw = [&](float scale) {
+        list.clear();
+        list.text = "Wave 12";
+        DrawItem it = item(DrawKind::Text, {}, {1, 1, 1, 1});
+        it.font_size = 20;
+        it.a = {0, 0};
+        it.data_count = static_cast<std::uint32_t>(list.text.size());
+        it.xform = Transform2D::make(0, {20, 60}, {scale, scale});
+        list.items.push_back(it);
+        target.draw(list);
+        return target.ink();
+    };
+    const SDL_Rect full = draw(1.0f);
+    const int at_full = target.renderer->glyph_count();
+    ASSERT_GT(full.w, 0);
+    for (int f = 0; f <= 40; ++f) draw(0.1f + 0.03f * static_cast<float>(f));  // 0.1 to 1.3 and back
+    for (int f = 40; f >= 0; --f) draw(0.1f + 0.03f * static_cast<float>(f));
+    EXPECT_LE(target.renderer->glyph_count(), at_full * 3) << "two more sizes (past 1) for 80 scales";
+    const SDL_Rect half = draw(0.5f);
+    EXPECT_NEAR(half.w, full.w * 0.5, 2);
+    EXPECT_NEAR(half.h, full.h * 0.5, 2);
+    const SDL_Rect grown = draw(1.25f);
+    EXPECT_NEAR(grown.w, full.w * 1.25, 2);
+    EXPECT_EQ(draw(1.0f).w, full.w);
+}
+
 TEST_P(RendererTest, MissingImagesDrawAMagentaBox) {
     ErrorCapture capture;  // the bad input below may be reported (once a process)
     const auto missing = engine::textures().load("no/such/image.png");

@@ -72,6 +72,29 @@ TEST(NavigationGrid, PartialPathsStopNearestTheUnreachableGoal) {
     EXPECT_EQ(p.back(), centre(2, 1));
 }
 
+// One grid keeps its search's lists from path to path: paths asked one after another, long and
+// short, whole and partial, come out as each would from a grid asked for it alone.
+TEST(NavigationGrid, PathsAskedInTurnMatchPathsAskedAlone) {
+    const std::vector<std::string> map = {".......#..", ".####..#..", "....#.....", "#.#.#.###.", "..#......."};
+    struct Ask {
+        Vec2 from, to;
+        bool partial;
+    };
+    const Ask asks[] = {{centre(0, 0), centre(9, 4), false}, {centre(1, 2), centre(3, 2), false},
+                        {centre(0, 4), centre(9, 0), false}, {centre(0, 0), centre(2, 3), true},
+                        {centre(0, 0), centre(9, 4), false}, {centre(3, 4), centre(3, 4), false}};
+    const NavigationGrid shared = grid_from(map);
+    for (int round = 0; round < 2; ++round)
+        for (const Ask& a : asks) {
+            const NavigationGrid alone = grid_from(map);
+            EXPECT_EQ(shared.find_path(a.from, a.to, a.partial), alone.find_path(a.from, a.to, a.partial))
+                << a.from.x << "," << a.from.y << " to " << a.to.x << "," << a.to.y;
+            const Vec2i from = shared.cell_at(a.from), to = shared.cell_at(a.to);
+            EXPECT_EQ(shared.find_cell_path(from, to), alone.find_cell_path(from, to));
+        }
+    EXPECT_FALSE(shared.find_cell_path({0, 0}, {9, 4}).empty());
+}
+
 TEST(NavigationGrid, NearestWalkableCell) {
     const NavigationGrid g = grid_from({"#####", "#####", "##..#", "#####"});
     EXPECT_EQ(g.nearest_walkable_cell({2, 2}), (Vec2i{2, 2}));

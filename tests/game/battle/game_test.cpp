@@ -268,6 +268,9 @@ TEST_F(ResumeTest, AResumedRunRestoresWallRepairsGroundAndHeroes) {
     EXPECT_EQ(back.value("unused_point", 0.0), 2.0);
     EXPECT_EQ(back.value("choice_seed", 0.0), 4242.0);
     EXPECT_EQ(game->hero_keys(), std::vector<std::string>{a});
+    EXPECT_TRUE(game->castle().has_hero(a));
+    EXPECT_EQ(game->castle().hero_of(a), h);
+    EXPECT_FALSE(game->castle().has_hero(svc().heroes.HEROES.at(1).key));
     EXPECT_EQ(d().hero_count, 1);
 }
 
@@ -295,8 +298,10 @@ TEST_F(GameTest, ResetEndsTheBattleSideAndTheRecordHoldsTheRunsHeroes) {
     svc().heroes.add(svc().heroes.HEROES.at(0).key, 1, false);
     game->add_hero(svc().heroes.HEROES.at(0).key);
     ASSERT_EQ(game->castle().heroes().size(), 1u);
+    EXPECT_TRUE(game->castle().has_hero(svc().heroes.HEROES.at(0).key));
     game->reset();
     EXPECT_TRUE(game->hero_keys().empty());
+    EXPECT_FALSE(game->castle().has_hero(svc().heroes.HEROES.at(0).key)) << "a hero on its way out is gone";
     EXPECT_EQ(d().hero_count, 0);
     EXPECT_EQ(game->castle().status.get(), nullptr);
     EXPECT_TRUE(game->timer().is_stopped());

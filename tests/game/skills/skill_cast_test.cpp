@@ -65,6 +65,27 @@ protected:
     WaveSkill* skill = nullptr;
 };
 
+// The values are kept between refreshes; a refresh forgets them all, and a second skill or a
+// name first asked after the first skill's answers were stored keeps its own.
+TEST_F(SkillCastTest, BoostValuesAreKeptUntilTheNextRefresh) {
+    EXPECT_DOUBLE_EQ(skill->skill_boost_f("critical_chance"), 0.0);
+    skill->add_boost("critical_chance", 2);
+    EXPECT_DOUBLE_EQ(skill->skill_boost_f("critical_chance"), 0.0) << "kept until the refresh";
+    skill->refresh_boost();
+    EXPECT_NEAR(skill->skill_boost_f("critical_chance"), 0.08, 1e-9);
+    EXPECT_NEAR(skill->skill_boost_f("cast_speed"), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(skill->skill_boost_f("a_name_no_trait_has"), 0.0);
+
+    auto* other = fighter->make_child<WaveSkill>();
+    other->add_boost("cast_speed", 3, true);
+    EXPECT_NEAR(other->skill_boost_f("cast_speed"), 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(other->skill_boost_f("critical_chance"), 0.0);
+    EXPECT_NEAR(skill->skill_boost_f("critical_chance"), 0.08, 1e-9);
+    EXPECT_NEAR(skill->skill_boost_f("cast_speed"), 0.0, 1e-9);
+    skill->decrease_boost("critical_chance", 2, true);
+    EXPECT_DOUBLE_EQ(skill->skill_boost_f("critical_chance"), 0.0);
+}
+
 TEST_F(SkillCastTest, ThreeWavesApartThenOneSound) {
     skill->additional_waves = 1;
     skill->sfx = "bat";
