@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/io/paths.hpp"
 #include "game/core/files.hpp"
 
 namespace game {
@@ -15,7 +16,7 @@ namespace {
 
 // The one line that waits for a file, kept with its buffer: the next line of that file reuses it.
 struct Slot {
-    std::filesystem::path file;
+    std::string name;
     std::string key;
     std::string line;
     std::uint64_t save = 0;
@@ -44,7 +45,7 @@ struct SaveWriter::State {
 
 void SaveWriter::State::run() {
     std::string line;  // the line being written; swapped with the slot's, so both buffers stay
-    std::filesystem::path file;
+    std::string name;
     std::string key;
     std::unique_lock lock(mutex);
     for (;;) {
@@ -57,15 +58,17 @@ void SaveWriter::State::run() {
         --waiting;
         writing = true;
         line.swap(next->line);
-        file = next->file;
+        name = next->name;
         key = next->key;
         const std::uint64_t save = next->save;
         lock.unlock();
-        engine::Result<void> written = Files::write_line(file, line, key);
+        // Not Files::data_path: that one logs, and the log belongs to the game's thread.
+        engine::Result<std::filesystem::path> file = engine::user_path(engine::UserFolder::Data, name);
+        engine::Result<void> written = file ? Files::write_line(*file, line, key) : engine::Result<void>(file.error());
         lock.lock();
         SaveWriteOutcome& done = outcomes.emplace_back();
         done.save = save;
-        done.file = file;
+        done.name = name;
         if (!written) done.error = written.error();
         has_outcomes.store(true, std::memory_order_release);
         writing = false;
@@ -84,21 +87,21 @@ SaveWriter::~SaveWriter() {
     if (state_->thread.joinable()) state_->thread.join();
 }
 
-void SaveWriter::queue(std::uint64_t save, const std::filesystem::path& file, std::string_view line, std::string_view key) {
+void SaveWriter::queue(std::uint64_t save, std::string_view name, std::string_view line, std::string_view key) {
     {
         std::lock_guard lock(state_->mutex);
         Slot* slot = nullptr;
         for (Slot& s : state_->slots)
-            if (s.file == file) slot = &s;
+            if (s.name == name) slot = &s;
         if (!slot) {
             slot = &state_->slots.emplace_back();
-            slot->file = file;
+            slot->name = name;
         }
         if (slot->waiting) {
             // The older line was never begun: the newer one takes its place (and its turn).
             SaveWriteOutcome& dropped = state_->outcomes.emplace_back();
             dropped.save = slot->save;
-            dropped.file = file;
+            dropped.name = name;
             dropped.replaced = true;
             state_->has_outcomes.store(true, std::memory_order_release);
         } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace game {
 // How one queued file write ended.
 struct SaveWriteOutcome {
     std::uint64_t save = 0;  // the save it belonged to (the number given to `queue`)
-    std::filesystem::path file;
+    std::string name;        // the file's name in the data folder
     // A newer line for the same file came before this one was begun: it was dropped unwritten.
     bool replaced = false;
     std::optional<engine::Error> error;  // set when the write failed (the old file is whole)
@@ -34,9 +35,10 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    // Queues `line` for `file` (encrypted with `key` unless it is empty). The line is copied into
-    // a buffer kept for the file, so a save of the same size allocates nothing here.
-    void queue(std::uint64_t save, const std::filesystem::path& file, std::string_view line, std::string_view key);
+    // Queues `line` for the data folder's file `name` (encrypted with `key` unless it is empty).
+    // The line is copied into a buffer kept for the file, so a save of the same size allocates
+    // nothing here; the file's full path is found on the writer's thread.
+    void queue(std::uint64_t save, std::string_view name, std::string_view line, std::string_view key);
     // Returns once nothing waits and nothing is being written.
     void wait();
     // True while a line waits or is being written.

@@ -106,14 +106,8 @@ bool Saves::save_all_in_background() {
     Queued q;
     q.id = next_save_++;
     const std::string slot = slot_name(hub_slot());
-    const std::filesystem::path files[] = {Files::data_path(NAME), Files::data_path(BACKUP), Files::data_path(slot),
-                                           Files::data_path(HINT_FILE)};
+    const std::string_view files[] = {NAME, BACKUP, slot, HINT_FILE};
     for (std::size_t i = 0; i < std::size(files); ++i) {
-        if (files[i].empty()) {  // the data folder is unusable, and finding that out has said why
-            q.ok = false;
-            if (q.problem == Files::WriteProblem::None) q.problem = Files::WriteProblem::Other;
-            continue;
-        }
         if (i == 2 && !from_file_ && !keep_slot_file(slot)) {
             q.ok = false;  // the file there could not be kept: it is not written over
             continue;
@@ -121,10 +115,6 @@ bool Saves::save_all_in_background() {
         writer_->queue(q.id, files[i], i == 3 ? std::string_view(empty_line_) : std::string_view(line_),
                        i == 3 ? std::string_view() : std::string_view(settings_.save_key));
         ++q.files;
-    }
-    if (q.files == 0) {
-        this_save_ = q.problem;
-        return report_save(false);
     }
     under_way_.push_back(q);
     return true;

@@ -65,7 +65,7 @@ public:
     // The save of save_all made in the frame's time only: the owners write their sections and
     // the line is made now, and the files are written by the background writer. A failure is
     // told through save_failed by a later poll_writes (or any call that waits for the writer),
-    // as a failure of save_all is. False when no file could even be queued.
+    // as a failure of save_all is. True: the save is made and queued.
     bool save_all_in_background();
     // Tells what the background writer has finished: called once a frame; costs nothing when it
     // has finished nothing.

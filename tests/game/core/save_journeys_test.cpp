@@ -254,15 +254,23 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
         return e;
     });
     log.errors();
+    // The next autosave, to its end: its files are written off the frame, and these frames take
+    // far less time than the disk does.
+    auto next_autosave = [&game] {
+        const bool made = game.until([] { return svc().saves.writing(); }, 61.0);
+        svc().saves.finish_writes();
+        return made;
+    };
     // The autosave fails: the word gives the reason, and stays up over the blink of a save.
-    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::ReadOnly; }, 61.0));
+    ASSERT_TRUE(next_autosave());
+    EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::ReadOnly);
     game.until([] { return false; }, 1.0);
     EXPECT_TRUE(word->showing_notice());
     EXPECT_TRUE(word->is_visible());
     EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_READ_ONLY"));
     EXPECT_NE(word->text(), "SAVE_FAILED_READ_ONLY");  // a text for the player, not a key
     // The next failure of the same cause tells nothing new; the log is not flooded.
-    game.until([] { return false; }, 60.0);
+    ASSERT_TRUE(next_autosave());
     EXPECT_FALSE(word->showing_notice());
     const std::vector<std::string> logged = log.errors();
     std::string lines;
@@ -270,11 +278,14 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
     EXPECT_LE(logged.size(), 6u) << lines;
     // Another cause is told at once.
     err = ENOSPC;
-    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::DiskFull; }, 61.0));
+    ASSERT_TRUE(next_autosave());
+    EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::DiskFull);
     EXPECT_TRUE(word->showing_notice());
     EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_DISK_FULL"));
     engine::set_before_rename_hook(nullptr);
-    game.until([] { return false; }, 60.0);  // saving works again: the word is the word again
+    // Saving works again: the word is the word again.
+    ASSERT_TRUE(next_autosave());
+    game.until([] { return false; }, 1.0);
     EXPECT_EQ(word->text(), saving);
     EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::None);
     log.prints();
