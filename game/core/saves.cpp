@@ -98,19 +98,24 @@ bool Saves::save_all() {
 
 bool Saves::save_all_in_background() {
     // A new game's first save looks at the slot file before writing over it: that look must see
-    // the file as the earlier saves left it.
-    if (!from_file_) finish_writes();
+    // the file as the earlier saves left it. Once it has looked (and kept what was there), the
+    // slot file is the new game's own: later saves neither look again nor wait.
+    const std::string slot = slot_name(hub_slot());
+    const bool look = !from_file_ && kept_slot_ != hub_slot();
+    if (look) finish_writes();
     save_all_signal.emit();
     make_line();
     if (empty_line_.empty()) empty_line_ = dump_save_line(Json::object()) + "\n";
     Queued q;
     q.id = next_save_++;
-    const std::string slot = slot_name(hub_slot());
     const std::string_view files[] = {NAME, BACKUP, slot, HINT_FILE};
     for (std::size_t i = 0; i < std::size(files); ++i) {
-        if (i == 2 && !from_file_ && !keep_slot_file(slot)) {
-            q.ok = false;  // the file there could not be kept: it is not written over
-            continue;
+        if (i == 2 && look && !from_file_) {
+            if (!keep_slot_file(slot)) {
+                q.ok = false;  // the file there could not be kept: it is not written over
+                continue;
+            }
+            kept_slot_ = hub_slot();
         }
         writer_->queue(q.id, files[i], i == 3 ? std::string_view(empty_line_) : std::string_view(line_),
                        i == 3 ? std::string_view() : std::string_view(settings_.save_key));
@@ -337,6 +342,7 @@ std::string copy_label(std::string_view name) {
 
 void Saves::load_all() {
     finish_writes();
+    kept_slot_ = -1;
     Files::remove_leftovers();  // nothing is being written now: a temporary file is a dead write's
     load_notice_.clear();
     // Every copy is read, and each damaged one moved aside, before anything is written.

@@ -167,6 +167,8 @@ private:
     std::string line_;                        // the line of the last save, its room reused
     std::string empty_line_;                  // the hint file's line
     std::uint64_t next_save_ = 1;
+    // The slot whose file a new game's background save has already kept aside (see from_file_).
+    int kept_slot_ = -1;
 };
 
 }  // namespace game

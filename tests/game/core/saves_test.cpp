@@ -931,3 +931,34 @@ TEST_F(SavesTest, LoadingAndSwitchingSlotsWaitForAQueuedSave) {
     EXPECT_EQ(read("s")["settings"]["save_slot"], 1.0);
     EXPECT_FALSE(read("s").contains("a"));
 }
+
+TEST_F(SavesTest, ANewGamesBackgroundSavesKeepTheSlotFileOnceAndWaitForNothingAfter) {
+    saves.load_all();  // nothing on disk: a new game
+    ASSERT_TRUE(game::Files::save("s_0", Json{{"Probe", {{"gold", 500}}}}, saves.settings().save_key));
+    WriteGate gate;
+    gate.hook();
+    saves.s("Probe", {{"gold", 1}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    gate.wait_for_writes(1);  // the first save is held inside its first file
+    std::atomic<bool> released{false};
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        gate.release();
+    });
+    saves.s("Probe", {{"gold", 2}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    EXPECT_FALSE(released.load());  // it returned with the first save still held
+    EXPECT_TRUE(saves.writing());
+    opener.join();
+    saves.finish_writes();
+    engine::set_before_rename_hook(nullptr);
+    std::vector<std::string> kept;
+    for (const auto& name : names_in(dirs.data()))
+        if (name.starts_with("s_0.kept-")) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0])["Probe"]["gold"], 500.0);
+    EXPECT_TRUE(took("a new game is saved in slot 0, which held a save"));
+    EXPECT_TRUE(took("moved file s_0 to s_0.kept-"));
+    for (const char* f : {"s", "save.back", "s_0"}) EXPECT_EQ(read(f)["Probe"]["gold"], 2.0) << f;
+}
