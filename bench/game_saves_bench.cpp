@@ -3,6 +3,7 @@
 // 40 ms on one core in a Release build, so an autosave never shows as a hitch. The save reader
 // alone is raced against nlohmann::json::parse of the same text (see peer_timing.hpp): read
 // "ratio", the reader's time over the peer's; the goal is at most 0.8.
+// BM_SaveAllInBackground1MB is the part of an autosave the frame pays for.
 // Run: taskset -c 2 build/release/bench --benchmark_filter='Save|Load|Export' --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "alloc_count.hpp"
 #include "game/core/save_json.hpp"
 #include "game/core/saves.hpp"
 #include "peer_timing.hpp"
@@ -66,6 +68,27 @@ void BM_SaveAll1MB(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(saves.save_all());
 }
 BENCHMARK(BM_SaveAll1MB)->Unit(benchmark::kMillisecond);
+
+// The same save as the game makes it in a frame: only the line is made on the game's thread, the
+// writer thread encrypts and writes the files (not timed: each repetition waits for it outside
+// the clock). `allocs` counts the game thread's heap allocations a save once warm.
+void BM_SaveAllInBackground1MB(benchmark::State& state) {
+    BenchDirs dirs;
+    game::Saves saves;
+    fill(saves);
+    (void)saves.save_all();  // the key derived, the buffers grown
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t a0 = bench::heap_allocations();
+        benchmark::DoNotOptimize(saves.save_all_in_background());
+        allocs += bench::heap_allocations() - a0;
+        state.PauseTiming();
+        saves.finish_writes();
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SaveAllInBackground1MB)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAll1MB(benchmark::State& state) {
     BenchDirs dirs;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -17,9 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Files are written from a background thread too: the hook is set and read under a lock.
+std::mutex& hook_mutex() {
+    static std::mutex m;
+    return m;
+}
+
 BeforeRenameHook& before_rename_hook() {
     static BeforeRenameHook hook;
     return hook;
+}
+
+BeforeRenameHook current_hook() {
+    std::lock_guard lock(hook_mutex());
+    return before_rename_hook();
 }
 
 Error os_error(const fs::path& file, std::string_view what, int err) {
@@ -105,7 +117,10 @@ bool is_stale_temporary(std::string_view name) {
     return ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
 }
 
-void set_before_rename_hook(BeforeRenameHook hook) { before_rename_hook() = std::move(hook); }
+void set_before_rename_hook(BeforeRenameHook hook) {
+    std::lock_guard lock(hook_mutex());
+    before_rename_hook() = std::move(hook);
+}
 
 namespace {
 
@@ -210,7 +225,8 @@ Result<void> write_atomic(const fs::path& file, std::span<const std::uint8_t> by
         return make_error(ErrorCode::Io, "cannot write '" + file.string() + "': it is not a regular file");
     const fs::path tmp = temporary_path(file);
     Result<void> step = write_temporary(tmp, bytes);
-    if (step && before_rename_hook()) step = before_rename_hook()(tmp);
+    if (step)
+        if (const BeforeRenameHook hook = current_hook()) step = hook(tmp);
     if (!step) {
         ::unlink(tmp.c_str());
         return step;

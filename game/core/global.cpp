@@ -631,10 +631,12 @@ void Global::tweak_fps(bool on) {
 bool Global::save_all(bool automatic) {
     if (!real_game) return false;
     if (automatic && in_battle) return false;
-    return svc().saves.save_all();
+    // The files are written off the frame; a failure is told as a save's failure always is.
+    return svc().saves.save_all_in_background();
 }
 
 void Global::process(double) {
+    svc().saves.poll_writes();
     engine::SceneTree* t = tree();
     if (!t) return;
     // The unscaled frame time: real seconds whatever the speed, even at a time scale of 0.
@@ -681,6 +683,8 @@ engine::Task Global::quit_sequence() {
     co_await Util::wait_for(global_timer_, 0.1);
     svc().pool.clean();
     co_await Util::wait_for(global_timer_, 0.3);
+    // The quit's own save is on the disk before the game may end.
+    svc().saves.finish_writes();
     exit_requested_ = true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/i18n/translations.hpp"
 #include "engine/os/os.hpp"
 #include "game/core/files.hpp"
+#include "game/core/saves.hpp"
 #include "game/services.hpp"
 #include "game/core/test.hpp"
 
@@ -64,6 +65,8 @@ std::filesystem::path SaveExporter::save_file_path() const {
 bool SaveExporter::make_dir() { return engine::make_user_dirs(engine::UserFolder::Documents, SUB_FOLDER.substr(1)).ok(); }
 
 std::string SaveExporter::export_save(int id, bool copy_to_clipboard) {
+    // The slot's file as the last save left it, not as it was before the writer got to it.
+    if (has_services()) svc().saves.finish_writes();
     std::string text = export_text(Files::data_path("s_" + std::to_string(id)));
     if (text.empty()) {
         // An empty export file would read as a successful export of nothing.

@@ -14,9 +14,9 @@ namespace {
 // Writes the save form through one pair of nlohmann serializers appending to the text, instead
 // of a serializer and a string for every leaf: keys strictly (a save key is always UTF-8), other
 // leaves with invalid UTF-8 replaced, exactly as each leaf's own dump() writes them.
-class SaveWriter {
+class LineWriter {
 public:
-    explicit SaveWriter(std::string& out)
+    explicit LineWriter(std::string& out)
         : out_(out), keys_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::strict),
           values_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace) {}
 
@@ -434,9 +434,11 @@ private:
 
 std::string dump_save_line(const Json& value) {
     std::string out;
-    SaveWriter(out).write(value);
+    LineWriter(out).write(value);
     return out;
 }
+
+void append_save_line(const Json& value, std::string& out) { LineWriter(out).write(value); }
 
 std::optional<Json> parse_save_line(std::string_view text, SaveParseError* error) {
     Json out;

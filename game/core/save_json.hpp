@@ -13,6 +13,8 @@ namespace game {
 // read back as infinities; NaN is written as 0; whole numbers (and whole reals below 2^53) are
 // written and read back as whole numbers. Strings are never altered on the way in or out.
 std::string dump_save_line(const Json& value);
+// The same appended to `out`, so a caller that keeps its buffer does not allocate a new one.
+void append_save_line(const Json& value, std::string& out);
 
 struct SaveParseError {
     std::string message;

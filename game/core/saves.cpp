@@ -40,7 +40,11 @@ std::string player_text(std::string_view key, const std::vector<engine::FormatAr
 
 }  // namespace
 
-Saves::Saves(SaveSettings settings) : exporter(settings), settings_(std::move(settings)) {}
+Saves::Saves(SaveSettings settings)
+    : exporter(settings), settings_(std::move(settings)), writer_(std::make_unique<SaveWriter>()) {}
+
+// The writer's own destructor writes what it holds; the outcomes are no one's to hear any more.
+Saves::~Saves() = default;
 
 std::string Saves::slot_name(int id) { return "s_" + std::to_string(id); }
 
@@ -70,19 +74,94 @@ bool Saves::write(std::string_view name, const Json& object) {
     return Files::save(name, object, settings_.save_key);
 }
 
-bool Saves::save_all() {
-    save_all_signal.emit();
+void Saves::make_line() {
     stamp();
+    line_.clear();
+    append_save_line(save_, line_);
+    line_ += '\n';
+}
+
+bool Saves::save_all() {
+    finish_writes();  // an older save still queued must not land after this one
+    save_all_signal.emit();
+    make_line();
     // One serialisation for the three copies. Every file is attempted even when one fails, and
     // the result says whether all were written.
-    const std::string line = dump_save_line(save_) + "\n";
     this_save_ = Files::WriteProblem::None;
-    bool ok = write_file(Files::data_path(NAME), line, settings_.save_key);
-    ok = write_file(Files::data_path(BACKUP), line, settings_.save_key) && ok;
-    ok = write_slot_line(line) && ok;
+    bool ok = write_file(Files::data_path(NAME), line_, settings_.save_key);
+    ok = write_file(Files::data_path(BACKUP), line_, settings_.save_key) && ok;
+    ok = write_slot_line(line_) && ok;
     ok = write_file(Files::data_path(HINT_FILE), dump_save_line(Json::object()) + "\n", {}) && ok;
     if (ok) from_file_ = true;
     return report_save(ok);
+}
+
+bool Saves::save_all_in_background() {
+    // A new game's first save looks at the slot file before writing over it: that look must see
+    // the file as the earlier saves left it. Once it has looked (and kept what was there), the
+    // slot file is the new game's own: later saves neither look again nor wait.
+    const std::string slot = slot_name(hub_slot());
+    const bool look = !from_file_ && kept_slot_ != hub_slot();
+    if (look) finish_writes();
+    save_all_signal.emit();
+    make_line();
+    if (empty_line_.empty()) empty_line_ = dump_save_line(Json::object()) + "\n";
+    Queued q;
+    q.id = next_save_++;
+    const std::string_view files[] = {NAME, BACKUP, slot, HINT_FILE};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        if (i == 2 && look && !from_file_) {
+            if (!keep_slot_file(slot)) {
+                q.ok = false;  // the file there could not be kept: it is not written over
+                continue;
+            }
+            kept_slot_ = hub_slot();
+        }
+        writer_->queue(q.id, files[i], i == 3 ? std::string_view(empty_line_) : std::string_view(line_),
+                       i == 3 ? std::string_view() : std::string_view(settings_.save_key));
+        ++q.files;
+    }
+    under_way_.push_back(q);
+    return true;
+}
+
+void Saves::poll_writes() {
+    if (writer_->has_outcomes()) take_outcomes();
+}
+
+void Saves::finish_writes() {
+    if (under_way_.empty()) return;
+    writer_->wait();
+    take_outcomes();
+}
+
+void Saves::take_outcomes() {
+    outcomes_.clear();
+    writer_->take(outcomes_);
+    for (SaveWriteOutcome& o : outcomes_) {
+        auto q = std::find_if(under_way_.begin(), under_way_.end(), [&](const Queued& u) { return u.id == o.save; });
+        if (q == under_way_.end()) continue;
+        ++q->ended;
+        if (o.replaced) {
+            ++q->replaced;
+        } else if (o.error) {
+            q->ok = false;
+            if (q->problem == Files::WriteProblem::None) q->problem = Files::write_problem(*o.error);
+            // A failing folder fails every save: its line once a minute is enough.
+            if (Files::log_allowed(o.error->message)) Errors::log_error_message(o.error->message);
+        }
+    }
+    outcomes_.clear();
+    // Saves end in the order they were queued: each is told once all its files have an outcome.
+    while (!under_way_.empty() && under_way_.front().ended >= under_way_.front().files) {
+        const Queued q = under_way_.front();
+        under_way_.erase(under_way_.begin());
+        // A save whose every file a newer one took over wrote nothing, so it has nothing to tell.
+        if (q.replaced == q.files && q.ok) continue;
+        if (q.ok) from_file_ = true;
+        this_save_ = q.problem;
+        (void)report_save(q.ok);
+    }
 }
 
 bool Saves::write_file(const std::filesystem::path& file, std::string_view line, std::string_view key) {
@@ -122,28 +201,32 @@ bool Saves::report_save(bool ok) {
     return false;
 }
 
+bool Saves::keep_slot_file(const std::string& name) {
+    // A new game over a slot file: keep what is there beside it, whole or not, since it may be
+    // the only copy of the player's progress.
+    SaveFileRead there = Files::read_save(name, settings_.save_key);
+    if (there.state == SaveFileState::Ok) {
+        log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", which held a save");
+        if (Files::move_aside(name, "kept").empty()) return false;
+    } else if (there.state == SaveFileState::Unreadable) {
+        log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", whose file does not read: " +
+                     there.detail);
+        if (Files::move_aside(name, there.other_key ? "other-key" : "corrupt").empty()) return false;
+    }
+    return true;
+}
+
 bool Saves::write_slot_line(const std::string& line) {
     const std::string name = slot_name(hub_slot());
-    if (!from_file_) {
-        // A new game over a slot file: keep what is there beside it, whole or not, since it may be
-        // the only copy of the player's progress.
-        SaveFileRead there = Files::read_save(name, settings_.save_key);
-        if (there.state == SaveFileState::Ok) {
-            log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", which held a save");
-            if (Files::move_aside(name, "kept").empty()) return false;
-        } else if (there.state == SaveFileState::Unreadable) {
-            log::warning("a new game is saved in slot " + std::to_string(hub_slot()) + ", whose file does not read: " +
-                         there.detail);
-            if (Files::move_aside(name, there.other_key ? "other-key" : "corrupt").empty()) return false;
-        }
-    }
+    if (!from_file_ && !keep_slot_file(name)) return false;
     return write_file(Files::data_path(name), line, settings_.save_key);
 }
 
 bool Saves::save() {
-    stamp();
+    finish_writes();
+    make_line();
     this_save_ = Files::WriteProblem::None;
-    return report_save(write_file(Files::data_path(NAME), dump_save_line(save_) + "\n", settings_.save_key));
+    return report_save(write_file(Files::data_path(NAME), line_, settings_.save_key));
 }
 
 void Saves::stamp() {
@@ -163,6 +246,7 @@ void Saves::stamp() {
 }
 
 bool Saves::save_current() {
+    finish_writes();
     this_save_ = Files::WriteProblem::None;
     return report_save(write_slot_line(dump_save_line(save_) + "\n"));
 }
@@ -182,6 +266,7 @@ bool Saves::back_up(std::string_view file, std::string_view key) {
         log::print("refused backup name: " + std::string(file));
         return false;
     }
+    finish_writes();  // the backup file may be one the writer holds
     // Only the name is kept: a full path would travel in slot files and exports.
     if (file != BACKUP) save_[std::string(BACK)] = std::string(file);
     return Files::save_to(path, save_, key);
@@ -256,6 +341,8 @@ std::string copy_label(std::string_view name) {
 }  // namespace
 
 void Saves::load_all() {
+    finish_writes();
+    kept_slot_ = -1;
     Files::remove_leftovers();  // nothing is being written now: a temporary file is a dead write's
     load_notice_.clear();
     // Every copy is read, and each damaged one moved aside, before anything is written.
@@ -389,6 +476,7 @@ Json Saves::recover_from_slots() {
 }
 
 bool Saves::adopt_backup(std::string_view file, std::string_view key, bool at_start) {
+    finish_writes();
     auto path = backup_file(file);
     SaveFileRead read = path.empty() ? SaveFileRead{} : Files::read_save_from(path, key);
     if (read.state == SaveFileState::Unreadable && file == BACKUP) {
@@ -430,6 +518,7 @@ void Saves::force_load() {
 }
 
 bool Saves::load_slot(std::string_view file, int id) {
+    finish_writes();
     SaveFileRead read = Files::read_save(file, settings_.save_key);
     if (read.state == SaveFileState::Unreadable) {
         log::warning("unreadable slot: " + read.detail);
@@ -456,6 +545,7 @@ bool Saves::load_slot(std::string_view file, int id) {
 }
 
 SaveExporter::ImportResult Saves::import_into_slot(std::string_view text, int id) {
+    finish_writes();
     SaveExporter::Imported imported = exporter.read_import(text, id);
     if (imported.result != SaveExporter::ImportResult::Ok) return imported.result;
     // The slot being left gets the latest state; a slot that the import replaces needs none.

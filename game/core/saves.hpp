@@ -1,13 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/signal.hpp"
 #include "game/core/files.hpp"
 #include "game/core/save_exporter.hpp"
 #include "game/core/save_settings.hpp"
+#include "game/core/save_writer.hpp"
 
 namespace game {
 
@@ -25,6 +29,10 @@ public:
     static constexpr std::string_view BACKUP_FOLDER = "backup";  // developer copies live here
 
     explicit Saves(SaveSettings settings = {});
+    // Writes what the background writer still holds before the store goes.
+    ~Saves();
+    Saves(const Saves&) = delete;
+    Saves& operator=(const Saves&) = delete;
 
     // The protocol. Owners connect in start-up order and are called in that order.
     engine::Signal<> save_all_signal;    // "save_all": every owner writes its section now
@@ -46,12 +54,26 @@ public:
     bool has(std::string_view key) const;
 
     // Writing. Each returns false when a file could not be written (the old one stays whole).
+    // These write before they return (after whatever the background writer still holds).
     [[nodiscard]] bool save_all();
     [[nodiscard]] bool save();
     [[nodiscard]] bool save_current();
     // Developer copies: `file` is a name inside the data folder's "backup" folder (or the backup
     // file itself); names that leave it are refused.
     [[nodiscard]] bool back_up(std::string_view file, std::string_view key = {});
+
+    // The save of save_all made in the frame's time only: the owners write their sections and
+    // the line is made now, and the files are written by the background writer. A failure is
+    // told through save_failed by a later poll_writes (or any call that waits for the writer),
+    // as a failure of save_all is. True: the save is made and queued.
+    bool save_all_in_background();
+    // Tells what the background writer has finished: called once a frame; costs nothing when it
+    // has finished nothing.
+    void poll_writes();
+    // Waits until every queued file is written, then tells how it went. Everything that reads,
+    // exports, moves or removes the save files waits here first, and so does quitting.
+    void finish_writes();
+    bool writing() const { return !under_way_.empty(); }
 
     // Reading.
     void load_all();
@@ -93,6 +115,12 @@ private:
     // Where a developer copy named by the player lives; empty when the name is refused.
     std::filesystem::path backup_file(std::string_view file) const;
     bool write(std::string_view name, const Json& object);
+    // Stamps the save and makes its line in line_ (its buffer kept from save to save).
+    void make_line();
+    // A new game's first save into a slot: keeps the whole or damaged file there aside first.
+    bool keep_slot_file(const std::string& name);
+    // Takes the writer's outcomes and tells each background save that has ended.
+    void take_outcomes();
     // One file of a save: the first failure of a save keeps its reason for report_save.
     bool write_file(const std::filesystem::path& file, std::string_view line, std::string_view key);
     // After the files of one save: tells the player of a new reason, logs each reason once a
@@ -123,6 +151,24 @@ private:
     std::string load_notice_;
     Files::WriteProblem problem_ = Files::WriteProblem::None;      // reported to the player
     Files::WriteProblem this_save_ = Files::WriteProblem::None;    // first failure of the save under way
+
+    // A save whose files the background writer holds, until each has an outcome.
+    struct Queued {
+        std::uint64_t id = 0;
+        int files = 0;     // files queued
+        int ended = 0;     // outcomes so far
+        int replaced = 0;  // of them, files a newer save took over before they were written
+        bool ok = true;
+        Files::WriteProblem problem = Files::WriteProblem::None;  // its first failure
+    };
+    std::unique_ptr<SaveWriter> writer_;
+    std::vector<Queued> under_way_;
+    std::vector<SaveWriteOutcome> outcomes_;  // kept to reuse its room
+    std::string line_;                        // the line of the last save, its room reused
+    std::string empty_line_;                  // the hint file's line
+    std::uint64_t next_save_ = 1;
+    // The slot whose file a new game's background save has already kept aside (see from_file_).
+    int kept_slot_ = -1;
 };
 
 }  // namespace game

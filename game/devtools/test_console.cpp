@@ -404,6 +404,7 @@ TestConsole::Outcome TestConsole::backup(std::string_view command, std::string_v
         saves.load_backup(inside);
         return Outcome::Done;
     }
+    saves.finish_writes();  // a queued write must not bring the file back
     Files::remove(file);
     return Outcome::Done;
 }

@@ -72,6 +72,7 @@ SaveManagementItem::SaveManagementItem(int slot)
 bool SaveManagementItem::is_current() const { return svc().global.save_slot == id; }
 
 void SaveManagementItem::init() {
+    svc().saves.finish_writes();  // the slot as the last save left it
     SaveFileRead read = Files::read_save(save_path, svc().saves.settings().save_key);
     // A damaged slot reads as empty here; playing it moves the damaged file aside first.
     if (read.state == SaveFileState::Unreadable) log::print("slot " + std::to_string(id + 1) + ": " + read.detail);
@@ -133,6 +134,7 @@ void SaveManagementItem::on_delete_pressed() {
 
 void SaveManagementItem::delete_now() {
     const bool current = is_current();
+    svc().saves.finish_writes();  // a queued write must not bring the file back
     Files::remove(save_path);
     save = Json::object();
     // The current slot restarts as a new game. Its state in memory is what was just deleted, so

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +14,8 @@
 #include "engine/resources/scene_registry.hpp"
 #include "game/battle/castle.hpp"
 #include "game/core/global.hpp"
+#include "engine/io/files.hpp"
+#include "game/core/files.hpp"
 #include "game/core/pool.hpp"
 #include "game/core/saves.hpp"
 #include "game/services.hpp"
@@ -62,6 +67,7 @@ TEST_F(HubSavingTest, AutomaticSavesAreSkippedInBattleManualOnesAreNot) {
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(hub.save_all());
     EXPECT_EQ(saves, 1);
+    svc().saves.finish_writes();  // the files are written off the frame
     EXPECT_TRUE(std::filesystem::exists(dirs.file("s")));
     hub.in_battle = false;
     EXPECT_TRUE(hub.save_all(true));
@@ -249,6 +255,27 @@ TEST_F(HubSavingTest, GoingToTheBackgroundSavesOutsideBattle) {
     hub.in_battle = true;
     hub.on_app_request(engine::AppRequest::Background);
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(HubSavingTest, TheQuitsSaveIsOnTheDiskBeforeTheGameEndsHoweverSlowTheDisk) {
+    hub.real_game = true;
+    svc().saves.s("Probe", {{"gold", 7}});
+    // A disk slower than the whole quit sequence: each file takes a third of a second.
+    std::atomic<int> written{0};
+    engine::set_before_rename_hook([&](const std::filesystem::path&) -> engine::Result<void> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ++written;
+        return {};
+    });
+    hub.on_app_request(engine::AppRequest::CloseRequest);
+    EXPECT_LT(written.load(), 4);  // the frame that asked did not wait for the disk
+    for (int f = 0; f < 120 && !hub.exit_requested(); ++f) tree.run_for(1.0 / 60.0);
+    ASSERT_TRUE(hub.exit_requested());
+    EXPECT_EQ(written.load(), 4);
+    engine::set_before_rename_hook(nullptr);
+    const game::Json on_disk = game::Files::load_save("s", game::Json::object(), svc().saves.settings().save_key);
+    EXPECT_EQ(on_disk["Probe"]["gold"], 7.0);
+    EXPECT_EQ(on_disk["save_version"], svc().saves.save_version);
 }
 
 TEST_F(HubSavingTest, ForceQuitEndsAtOnceWithoutSaving) {

@@ -7,7 +7,10 @@
 // the game reads them. The save is a real one, made by playing the game from its start.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -217,6 +220,7 @@ TEST_F(HostileNumbersTest, AnOlderWorkingSaveLosesToTheNewerCopiesAndThePlayerIs
         older_kept += e.path().filename().string().starts_with("s.older-");
     EXPECT_EQ(older_kept, 1);
     game.until([] { return false; }, 61.0);  // the autosave, in town
+    svc().saves.finish_writes();  // its files are written off the frame
     for (const char* f : {"s", "save.back", "s_0"}) {
         const Json back = Files::load_save(f, Json::object(), key);
         EXPECT_EQ(back["save_version"], 18) << f;
@@ -243,22 +247,30 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
     auto* main = dynamic_cast<Main*>(svc().global.main.get());
     SaveIndicator* word = main->ui().save_indicator();
     const std::string saving = word->text();
-    int err = EROFS;
+    std::atomic<int> err{EROFS};  // read by the writer's thread
     engine::set_before_rename_hook([&](const std::filesystem::path& tmp) -> engine::Result<void> {
         engine::Error e = engine::make_error(engine::ErrorCode::Io, "cannot replace '" + tmp.string() + "'");
-        e.system_error = err;
+        e.system_error = err.load();
         return e;
     });
     log.errors();
+    // The next autosave, to its end: its files are written off the frame, and these frames take
+    // far less time than the disk does.
+    auto next_autosave = [&game] {
+        const bool made = game.until([] { return svc().saves.writing(); }, 61.0);
+        svc().saves.finish_writes();
+        return made;
+    };
     // The autosave fails: the word gives the reason, and stays up over the blink of a save.
-    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::ReadOnly; }, 61.0));
+    ASSERT_TRUE(next_autosave());
+    EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::ReadOnly);
     game.until([] { return false; }, 1.0);
     EXPECT_TRUE(word->showing_notice());
     EXPECT_TRUE(word->is_visible());
     EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_READ_ONLY"));
     EXPECT_NE(word->text(), "SAVE_FAILED_READ_ONLY");  // a text for the player, not a key
     // The next failure of the same cause tells nothing new; the log is not flooded.
-    game.until([] { return false; }, 60.0);
+    ASSERT_TRUE(next_autosave());
     EXPECT_FALSE(word->showing_notice());
     const std::vector<std::string> logged = log.errors();
     std::string lines;
@@ -266,13 +278,51 @@ TEST_F(HostileNumbersTest, AFailedSaveTurnsTheSavingWordIntoItsReasonOncePerCaus
     EXPECT_LE(logged.size(), 6u) << lines;
     // Another cause is told at once.
     err = ENOSPC;
-    ASSERT_TRUE(game.until([] { return svc().saves.save_problem() == Files::WriteProblem::DiskFull; }, 61.0));
+    ASSERT_TRUE(next_autosave());
+    EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::DiskFull);
     EXPECT_TRUE(word->showing_notice());
     EXPECT_EQ(word->text(), engine::tr("SAVE_FAILED_DISK_FULL"));
     engine::set_before_rename_hook(nullptr);
-    game.until([] { return false; }, 60.0);  // saving works again: the word is the word again
+    // Saving works again: the word is the word again.
+    ASSERT_TRUE(next_autosave());
+    game.until([] { return false; }, 1.0);
     EXPECT_EQ(word->text(), saving);
     EXPECT_EQ(svc().saves.save_problem(), Files::WriteProblem::None);
+    log.prints();
+    log.warnings();
+    log.errors();
+}
+
+TEST_F(HostileNumbersTest, TheRunsFirstSaveLeavesTheFrameAndIsOnTheDiskWhenTheWindowClosesRightAfter) {
+    // A slow disk: every file of a save takes a fifth of a second to land.
+    std::atomic<int> landed{0};
+    engine::set_before_rename_hook([&](const std::filesystem::path&) -> engine::Result<void> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ++landed;
+        return {};
+    });
+    PlayedGame game;
+    // The automatic player clicks its start heroes on their cards; the last one starts the run,
+    // and the run's first save.
+    ASSERT_TRUE(game.until([&] { return game.in_battle() && svc().saves.writing(); }, 240.0));
+    const int queued_version = svc().saves.save_version;
+    const int before = landed.load();
+    // The game plays on while the files are written.
+    for (int f = 0; f < 10; ++f) game.tree.step(kFrame);
+    EXPECT_TRUE(svc().saves.writing());
+    EXPECT_LT(landed.load(), before + 4);
+    // The window is closed at once: the game ends only once the save is on the disk.
+    svc().global.on_app_request(engine::AppRequest::CloseRequest);
+    ASSERT_TRUE(game.until([] { return svc().global.exit_requested(); }, 5.0));
+    EXPECT_FALSE(svc().saves.writing());
+    EXPECT_GE(svc().saves.save_version, queued_version);
+    engine::set_before_rename_hook(nullptr);
+    const std::string key = SaveSettings{}.save_key;
+    for (const char* f : {"s", "save.back", "s_0"}) {
+        const Json on_disk = Files::load_save(f, Json::object(), key);
+        EXPECT_EQ(on_disk["save_version"], svc().saves.save_version) << f;  // the newest save
+        EXPECT_TRUE(on_disk["Difficulty"].is_object()) << f;
+    }
     log.prints();
     log.warnings();
     log.errors();

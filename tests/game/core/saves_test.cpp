@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <csignal>
 #include <map>
 
@@ -763,4 +767,198 @@ TEST(FilesLogThrottle, AKeyIsLoggedOnceAMinuteAndAResetForgetsIt) {
     Files::reset_log_throttle();
     EXPECT_TRUE(Files::log_allowed("throttle test: a"));
     Files::reset_log_throttle();
+}
+
+namespace {
+
+// Holds the background writer inside a write (at its rename) until opened, and counts the
+// writes that got there.
+struct WriteGate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> entered{0};
+
+    void pass() {
+        ++entered;
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return open; });
+    }
+    void release() {
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+    void wait_for_writes(int n) const {
+        while (entered.load() < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void hook() {
+        engine::set_before_rename_hook([this](const std::filesystem::path&) -> engine::Result<void> {
+            pass();
+            return {};
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(SavesTest, ABackgroundSaveKeepsOnlyTheNewestWaitingStateAndItIsOnTheDiskWhenTheStoreGoes) {
+    WriteGate gate;
+    gate.hook();
+    saves.s("a", {{"v", 1}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    gate.wait_for_writes(1);  // the writer is inside the working save's write
+    for (int v : {2, 3}) {
+        saves.s("a", {{"v", v}});
+        ASSERT_TRUE(saves.save_all_in_background());
+    }
+    EXPECT_TRUE(saves.writing());
+    gate.release();
+    saves.finish_writes();
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_FALSE(saves.writing());
+    // The first save's working file, then the third save's four files: the second save's files,
+    // and the first one's other three, were taken over while they waited.
+    EXPECT_EQ(gate.entered.load(), 5);
+    for (const char* f : {"s", "save.back", "s_0"}) {
+        EXPECT_EQ(read(f)["a"]["v"], 3.0) << f;
+        EXPECT_EQ(read(f)["save_version"], 3.0) << f;
+    }
+    EXPECT_TRUE(exists("do_not_delete_files_in_this_folder_XD"));
+
+    // The game closed right after a save: the store's end writes what waits.
+    {
+        WriteGate slow;
+        slow.hook();
+        auto store = std::make_unique<Saves>();
+        store->load_all();
+        store->s("a", {{"v", 4}});
+        ASSERT_TRUE(store->save_all_in_background());
+        std::thread opener([&] {
+            slow.wait_for_writes(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            slow.release();
+        });
+        store.reset();
+        opener.join();
+        engine::set_before_rename_hook(nullptr);
+    }
+    for (const char* f : {"s", "save.back", "s_0"}) EXPECT_EQ(read(f)["a"]["v"], 4.0) << f;
+    for (const auto& e : std::filesystem::directory_iterator(dirs.data()))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+}
+
+TEST_F(SavesTest, ABackgroundSaveThatFailsIsToldOnTheGamesThreadOncePerCause) {
+    const std::thread::id game_thread = std::this_thread::get_id();
+    std::vector<std::string> told;
+    std::vector<std::thread::id> told_on;
+    saves.save_failed.connect([&](const std::string& why) {
+        told.push_back(why);
+        told_on.push_back(std::this_thread::get_id());
+    });
+    std::atomic<int> err{EROFS};
+    std::atomic<bool> on_game_thread{false};
+    engine::set_before_rename_hook([&](const std::filesystem::path& tmp) -> engine::Result<void> {
+        if (std::this_thread::get_id() == game_thread) on_game_thread = true;
+        engine::Error e = engine::make_error(engine::ErrorCode::Io, "cannot replace '" + tmp.string() + "': refused");
+        e.system_error = err.load();
+        return e;
+    });
+    saves.s("Probe", {{"gold", 1}});
+    for (int i = 0; i < 50; ++i) {  // a save every frame, the outcomes taken as the frames go
+        ASSERT_TRUE(saves.save_all_in_background());
+        saves.poll_writes();
+    }
+    saves.finish_writes();
+    EXPECT_EQ(told, (std::vector<std::string>{"SAVE_FAILED_READ_ONLY"}));
+    EXPECT_EQ(saves.save_problem(), game::Files::WriteProblem::ReadOnly);
+    err = ENOSPC;
+    ASSERT_TRUE(saves.save_all_in_background());
+    saves.finish_writes();
+    EXPECT_EQ(told, (std::vector<std::string>{"SAVE_FAILED_READ_ONLY", "SAVE_FAILED_DISK_FULL"}));
+    EXPECT_FALSE(on_game_thread.load());  // the files were written off the game's thread
+    for (const std::thread::id id : told_on) EXPECT_EQ(id, game_thread);
+    // Each failing file once, each cause's summary once: not a line a frame.
+    EXPECT_TRUE(took("save failed"));
+    EXPECT_TRUE(took("refused"));
+    EXPECT_TRUE(logged.empty());
+    engine::set_before_rename_hook(nullptr);
+    ASSERT_TRUE(saves.save_all_in_background());
+    saves.finish_writes();
+    EXPECT_EQ(saves.save_problem(), game::Files::WriteProblem::None);
+    EXPECT_EQ(read("s")["Probe"]["gold"], 1.0);
+    EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(SavesTest, LoadingAndSwitchingSlotsWaitForAQueuedSave) {
+    saves.s("a", {{"v", 1}});
+    ASSERT_TRUE(saves.save_all());
+    WriteGate gate;
+    gate.hook();
+    saves.s("a", {{"v", 2}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    gate.wait_for_writes(1);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gate.release();
+    });
+    saves.s("a", {{"v", 9}});  // never saved
+    // The load reads what the queued save writes, and does not take its temporary file for a
+    // dead writer's.
+    saves.load_all();
+    opener.join();
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_FALSE(saves.writing());
+    EXPECT_EQ(saves.l("a")["v"], 2.0);
+    EXPECT_EQ(read("s_0")["a"]["v"], 2.0);
+
+    // A slot switch right after a save: the slot being left holds that save.
+    WriteGate second;
+    second.hook();
+    saves.s("a", {{"v", 5}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    second.wait_for_writes(1);
+    std::thread opener2([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        second.release();
+    });
+    ASSERT_TRUE(saves.load_slot("s_1", 1));
+    opener2.join();
+    engine::set_before_rename_hook(nullptr);
+    EXPECT_EQ(read("s_0")["a"]["v"], 5.0);
+    EXPECT_EQ(read("s")["settings"]["save_slot"], 1.0);
+    EXPECT_FALSE(read("s").contains("a"));
+}
+
+TEST_F(SavesTest, ANewGamesBackgroundSavesKeepTheSlotFileOnceAndWaitForNothingAfter) {
+    saves.load_all();  // nothing on disk: a new game
+    ASSERT_TRUE(game::Files::save("s_0", Json{{"Probe", {{"gold", 500}}}}, saves.settings().save_key));
+    WriteGate gate;
+    gate.hook();
+    saves.s("Probe", {{"gold", 1}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    gate.wait_for_writes(1);  // the first save is held inside its first file
+    std::atomic<bool> released{false};
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        gate.release();
+    });
+    saves.s("Probe", {{"gold", 2}});
+    ASSERT_TRUE(saves.save_all_in_background());
+    EXPECT_FALSE(released.load());  // it returned with the first save still held
+    EXPECT_TRUE(saves.writing());
+    opener.join();
+    saves.finish_writes();
+    engine::set_before_rename_hook(nullptr);
+    std::vector<std::string> kept;
+    for (const auto& name : names_in(dirs.data()))
+        if (name.starts_with("s_0.kept-")) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(kept[0])["Probe"]["gold"], 500.0);
+    EXPECT_TRUE(took("a new game is saved in slot 0, which held a save"));
+    EXPECT_TRUE(took("moved file s_0 to s_0.kept-"));
+    for (const char* f : {"s", "save.back", "s_0"}) EXPECT_EQ(read(f)["Probe"]["gold"], 2.0) << f;
 }
