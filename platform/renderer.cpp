@@ -13,8 +13,14 @@
 #include "engine/resources/texture_table.hpp"
 #include "engine/io/error_report.hpp"
 #include "platform/font_library.hpp"
+#include "platform/image_prefetch.hpp"
 
 namespace platform {
+
+namespace {
+// Decoded pictures waiting to be drawn for the first time, at most: a few large sheets.
+constexpr std::size_t kPrefetchBudget = std::size_t{32} << 20;
+}  // namespace
 
 using engine::BlendMode;
 using engine::Color;
@@ -126,7 +132,8 @@ Renderer::Renderer(SDL_Renderer* renderer, const FontLibrary& fonts, Vec2 design
       software_(is_software(renderer)),
       direct_(software_ && (software_target || SDL_RenderGetWindow(renderer))),
       atlas_(renderer, 2048, 256, direct_),
-      swaps_(renderer, direct_) {
+      swaps_(renderer, direct_),
+      prefetch_(std::make_unique<ImagePrefetch>(kPrefetchBudget)) {
     if (direct_) return;
     if (auto w = atlas_.white()) custom_blend_ = SDL_SetTextureBlendMode(w->first, premultiplied_mode()) == 0;
     if (auto w = atlas_.white()) SDL_SetTextureBlendMode(w->first, SDL_BLENDMODE_BLEND);
@@ -166,8 +173,9 @@ const Renderer::Image& Renderer::image(engine::TextureId id) {
         engine::log_error("render", "drawing unknown texture id " + std::to_string(id));
     } else if (!info->missing) {
         // The table already reported files it could not read; here only decoding can fail.
-        const std::string file = engine::resource_path(info->path);
-        SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+        SDL_Surface* s = prefetch_->take(id);
+        const std::string file = s ? std::string() : engine::resource_path(info->path);
+        if (!s && !file.empty()) s = IMG_Load(file.c_str());
         if (!s) {
             engine::log_error("render", "cannot decode image '" + info->path + "': " + IMG_GetError());
         } else if (auto region = atlas_.add(s)) {
@@ -449,8 +457,18 @@ void Renderer::apply_clip() {
 
 // ---- items ---------------------------------------------------------------------------------
 
+void Renderer::prefetch_named() {
+    const engine::TextureTable& table = engine::textures();
+    for (; prefetch_scan_ <= table.size(); ++prefetch_scan_) {
+        const engine::TextureInfo* info = table.info(prefetch_scan_);
+        if (!info || info->missing || images_.count(prefetch_scan_) || generated_.count(prefetch_scan_)) continue;
+        prefetch_->want(prefetch_scan_, engine::resource_path(info->path));
+    }
+}
+
 void Renderer::render(const engine::DrawList& list) {
     stats_ = {};
+    prefetch_named();
     const engine::Viewport vp = viewport();
     const float scale = vp.scale();
     // Whole pixels for the bars, so the picture's edges stay sharp.

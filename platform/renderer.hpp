@@ -21,6 +21,7 @@ struct SDL_Color;
 namespace platform {
 
 class FontLibrary;
+class ImagePrefetch;
 
 struct RenderStats {
     int items = 0;
@@ -145,6 +146,7 @@ private:
     bool copy_quad(const engine::Vec2 p[4], const engine::Vec2 uv[4], SDL_Color c);
     void strip(const std::vector<engine::Vec2>& points, bool closed, float width, engine::Color c, bool feather);
     void flush();
+    void prefetch_named();  // hands the pictures named since the last frame to the prefetcher
     void apply_clip();
 
     SDL_Surface* target_surface() const;
@@ -179,6 +181,8 @@ private:
     std::vector<engine::Rect2> clips_;
 
     std::unordered_map<engine::TextureId, Image> images_;
+    std::unique_ptr<ImagePrefetch> prefetch_;  // pictures named since the last frame, decoded ahead
+    engine::TextureId prefetch_scan_ = 1;       // the first id not handed to it yet
     std::unordered_map<engine::TextureId, Image> silhouettes_;
     struct Generated {
         std::vector<std::uint8_t> rgba;
