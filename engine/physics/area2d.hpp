@@ -24,25 +24,46 @@ public:
 
     // The shape and where it sits in the area's local space (the area's global transform,
     // scale included, carries it into the world). An area without a shape meets nothing.
-    void set_shape(std::shared_ptr<Shape2D> shape) { shape_ = std::move(shape); }
+    void set_shape(std::shared_ptr<Shape2D> shape) {
+        shape_ = std::move(shape);
+        ++settings_version_;
+    }
     const std::shared_ptr<Shape2D>& shape() const { return shape_; }
-    void set_shape_offset(Vec2 offset) { shape_offset_ = offset; }
+    void set_shape_offset(Vec2 offset) {
+        shape_offset_ = offset;
+        ++settings_version_;
+    }
     Vec2 shape_offset() const { return shape_offset_; }
-    void set_shape_rotation(float radians) { shape_rotation_ = radians; }
+    void set_shape_rotation(float radians) {
+        shape_rotation_ = radians;
+        ++settings_version_;
+    }
     float shape_rotation() const { return shape_rotation_; }
     Transform2D shape_global_transform() const;
 
     // Bit values: the layers this area is on, and the layers it scans.
-    void set_collision_layer(std::uint32_t bits) { layer_ = bits; }
+    void set_collision_layer(std::uint32_t bits) {
+        layer_ = bits;
+        ++settings_version_;
+    }
     std::uint32_t collision_layer() const { return layer_; }
-    void set_collision_mask(std::uint32_t bits) { mask_ = bits; }
+    void set_collision_mask(std::uint32_t bits) {
+        mask_ = bits;
+        ++settings_version_;
+    }
     std::uint32_t collision_mask() const { return mask_; }
 
     // Switching monitoring off reports the current overlaps as exits at the next step; switching
     // it on reports everything already inside as entries.
-    void set_monitoring(bool on) { monitoring_ = on; }
+    void set_monitoring(bool on) {
+        monitoring_ = on;
+        ++settings_version_;
+    }
     bool is_monitoring() const { return monitoring_; }
-    void set_monitorable(bool on) { monitorable_ = on; }
+    void set_monitorable(bool on) {
+        monitorable_ = on;
+        ++settings_version_;
+    }
     bool is_monitorable() const { return monitorable_; }
 
     // Emitted during the physics step, ordered by this area's instance id, then the other's.
@@ -72,6 +93,7 @@ private:
     std::uint32_t mask_ = 1;
     bool monitoring_ = true;
     bool monitorable_ = true;
+    std::uint64_t settings_version_ = 0;  // counts the setter calls above
 
     // Kept by the world. Every area in these lists is alive and registered: leaving the world
     // takes an area out of all of them.
@@ -86,6 +108,10 @@ private:
     std::array<const CanvasItem*, kChainMax> chain_{};
     std::uint8_t chain_size_ = 0;
     bool chain_cut_ = false;
+    // Every item of the chain is a Node2D and the chain is whole: the sum of their transform
+    // versions, the area's own and its settings' (all only ever grow) tells an area that did not
+    // change without working out where it is.
+    bool chain_versioned_ = false;
 };
 
 }  // namespace engine

@@ -108,6 +108,9 @@ bool bounds_meet(Vec2 lo, Vec2 hi, Vec2 lo2, Vec2 hi2) {
 
 struct PhysicsWorld::State {
     std::vector<Proxy> proxies;
+    // Per proxy, the sum of versions it was last placed from (see Area2D::chain_versioned_); a
+    // flat list, so a step where nothing moved reads it rather than the areas' placements.
+    std::vector<std::uint64_t> placed_versions;
     std::vector<LayerGrid> grids;
     float built_cell_size = 0.0f;  // 0: nothing built yet
 
@@ -296,6 +299,9 @@ void PhysicsWorld::add_area(Area2D* area) {
     }
     for (std::size_t k = 0; k < n; ++k) area->chain_[k] = nearest[n - 1 - k];
     area->chain_size_ = static_cast<std::uint8_t>(n);
+    area->chain_versioned_ = !area->chain_cut_;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!dynamic_cast<const Node2D*>(area->chain_[k])) area->chain_versioned_ = false;
     area->world_ = this;
     area->world_index_ = areas_.size();
     areas_.push_back(area);
@@ -375,6 +381,7 @@ bool PhysicsWorld::place_areas(bool fresh) {
     if (fresh) {
         st.built_cell_size = cell_size_;
         st.proxies.assign(areas_.size(), Proxy{});
+        st.placed_versions.assign(areas_.size(), 0);
         for (LayerGrid& g : st.grids) g.dirty = true;  // kept for their room
     }
     bool any_changed = fresh;
@@ -388,6 +395,19 @@ bool PhysicsWorld::place_areas(bool fresh) {
     for (std::size_t i = 0; i < areas_.size(); ++i) {
         Area2D* a = areas_[i];
         Proxy& p = st.proxies[i];
+        std::uint64_t versions = 0;
+        if (a->chain_versioned_) {
+            // No setter of the area, its shape or any item above it ran since it was placed:
+            // nothing it was placed from can differ.
+            versions = a->transform_version() + a->settings_version_ + (a->shape_ ? a->shape_->version() : 0);
+            for (std::size_t k = 0; k < a->chain_size_; ++k)
+                versions += static_cast<const Node2D*>(a->chain_[k])->transform_version();
+            if (!fresh && versions == st.placed_versions[i]) {
+                p.changed = false;
+                continue;
+            }
+            st.placed_versions[i] = versions;
+        }
         Transform2D xf;
         if (a->shape_) {
             bool same = true;

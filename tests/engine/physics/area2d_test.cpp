@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/physics/area2d.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/ui/control.hpp"
 
 using namespace engine;
 
@@ -406,4 +408,69 @@ TEST_F(AreaScene, DeeplyNestedAreaIsPlacedByItsWholeChain) {
     probe->set_position(xf.xform({2.3f, 1.3f}));
     step();
     EXPECT_EQ(take(), Log{"deep-probe"});
+}
+
+// A still battlefield where one thing changes at a time: the area it touches reports, and only it.
+// The changes come from every place an area's placement can change: an ancestor's transform
+// (under plain nodes, under a control and under a chain too deep to follow whole), the area's
+// shape swapped or resized, its offset, and its monitoring and layer switches.
+TEST_F(AreaScene, OneChangeInAStillFieldIsReportedExactlyOnce) {
+    for (int k = 0; k < 40; ++k) {  // bystanders, enough for the field to need a grid
+        Area2D* still = make("still" + std::to_string(k), {float(k % 8) * 30, 1000.0f + float(k / 8) * 30});
+        still->set_collision_layer(2);
+        still->set_collision_mask(2);
+    }
+    auto* field = tree.root()->make_child<Node2D>("field");
+    auto* holder = field->make_child<Node2D>("holder");
+    Area2D* deep = make("deep", {}, Shape2D::circle(10), holder);
+    deep->set_collision_mask(0);
+    Area2D* probe = make("probe", {315, 0});
+    probe->set_collision_layer(0);
+    auto* panel = tree.root()->make_child<Control>("panel");
+    panel->set_position({0, -500});
+    Area2D* hud = make("hud", {}, Shape2D::circle(10), panel);
+    hud->set_collision_mask(0);
+    Node* top = tree.root();
+    Node2D* chain_top = nullptr;
+    for (int depth = 0; depth < 10; ++depth) {
+        auto* n = top->make_child<Node2D>("n" + std::to_string(depth));
+        if (!chain_top) {
+            chain_top = n;
+            n->set_position({0, 500});
+        }
+        top = n;
+    }
+    Area2D* cut = make("cut", {}, Shape2D::circle(10), top);
+    cut->set_collision_mask(0);
+    step();
+    ASSERT_EQ(take(), Log{});
+
+    std::shared_ptr<Shape2D> small = Shape2D::circle(2);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Log reports;
+    };
+    const std::vector<Change> changes = {
+        {"grandparent moves", [&] { field->set_position({300, 0}); }, {"probe+deep"}},
+        {"shape swapped", [&] { deep->set_shape(small); }, {"probe-deep"}},
+        {"shape resized", [&] { small->set_radius(8); }, {"probe+deep"}},
+        {"shape offset", [&] { deep->set_shape_offset({-20, 0}); }, {"probe-deep"}},
+        {"offset back", [&] { deep->set_shape_offset({}); }, {"probe+deep"}},
+        {"monitoring off", [&] { probe->set_monitoring(false); }, {"probe-deep"}},
+        {"monitoring on", [&] { probe->set_monitoring(true); }, {"probe+deep"}},
+        {"layer off", [&] { deep->set_collision_layer(0); }, {"probe-deep"}},
+        {"layer on", [&] { deep->set_collision_layer(1); }, {"probe+deep"}},
+        {"parent shrinks", [&] { holder->set_scale({0.1f, 0.1f}); }, {"probe-deep"}},
+        {"control moves", [&] { panel->set_position({315, 0}); }, {"probe+hud"}},
+        {"top of a deep chain moves", [&] { chain_top->set_position({300, 0}); }, {"probe+cut"}},
+        {"set to where it is", [&] { field->set_position({300, 0}); }, {}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        step();
+        EXPECT_EQ(take(), c.reports) << c.what;
+        step();
+        EXPECT_EQ(take(), Log{}) << c.what << ", then nothing moves";
+    }
 }
