@@ -15,7 +15,7 @@
 //                       rebuilt and queried in full every step: the practical limit.
 // Read "ratio" (the world's time over the peer's; below 1 the world is faster) and
 // "allocs_per_step" (heap allocations per step once warm: 0 is the goal). Goals: moving
-// <= 0.7x Box2D and <= 2x the flat grid; nothing moved <= 0.1x the moving step.
+// <= 0.7x Box2D and <= 1.5x the flat grid; nothing moved <= 0.1x the moving step.
 // PhysicsAreasLeaveAndJoin takes areas out of the tree and puts them back, as the waves do,
 // against plain nodes doing the same; its goal is no allocation more than the peer's.
 // TOLVANE_ALLOC_SITES=1 prints where the counted allocations come from (see alloc_count.hpp).
