@@ -105,6 +105,9 @@ void StyleBox::draw(CanvasItem& item, const Rect2& rect) const {
         }
     }
     const bool has_border = std::any_of(border.begin(), border.end(), [](float w) { return w > 0.0f; });
+    const Rect2 inner{rect.position + Vec2{border[kSideLeft], border[kSideTop]},
+                      rect.size - Vec2{border[kSideLeft] + border[kSideRight], border[kSideTop] + border[kSideBottom]}};
+    const bool inner_shows = inner.size.x > 0 && inner.size.y > 0;
     if (!rounded) {
         if (has_border && border_color.a > 0.0f) {
             const Vec2 p = rect.position, e = rect.end();
@@ -115,36 +118,22 @@ void StyleBox::draw(CanvasItem& item, const Rect2& rect) const {
             item.draw_rect({e.x - border[kSideRight], p.y + border[kSideTop], border[kSideRight], inner_h},
                            border_color);
         }
-        if (draw_center) {
-            Rect2 inner{rect.position + Vec2{border[kSideLeft], border[kSideTop]},
-                        rect.size - Vec2{border[kSideLeft] + border[kSideRight], border[kSideTop] + border[kSideBottom]}};
-            if (inner.size.x > 0 && inner.size.y > 0) item.draw_rect(inner, bg_color);
-        }
-        return;
-    }
-    const bool see_through = draw_center && bg_color.a < 1.0f;
-    if (has_border && border_color.a > 0.0f && (!draw_center || see_through)) {
-        // A frame alone (a focus ring), or round a centre that lets what lies behind show, is
-        // the band along the edge: filling the outer shape in the border colour would cover
-        // whatever the box is drawn over, and tint a see-through centre nearly solid.
-        const float w = *std::max_element(border.begin(), border.end());
-        std::array<float, 4> rad = corner_radius;
-        for (float& v : rad) v = std::max(0.0f, v - w * 0.5f);
-        item.draw_polyline(rounded_rect(rect.grow(-w * 0.5f), rad, corner_detail), border_color, w, true, true);
-        if (!see_through) return;
-        Rect2 inner{rect.position + Vec2{border[kSideLeft], border[kSideTop]},
-                    rect.size - Vec2{border[kSideLeft] + border[kSideRight], border[kSideTop] + border[kSideBottom]}};
-        std::array<float, 4> inner_rad = corner_radius;
-        for (float& v : inner_rad) v = std::max(0.0f, v - std::max(border[kSideLeft], border[kSideTop]));
-        if (inner.size.x > 0 && inner.size.y > 0)
-            item.draw_polygon(rounded_rect(inner, inner_rad, corner_detail), bg_color);
+        if (draw_center && inner_shows) item.draw_rect(inner, bg_color);
         return;
     }
     if (has_border && border_color.a > 0.0f) {
-        item.draw_polygon(rounded_rect(rect, corner_radius, corner_detail), border_color);
-        if (draw_center) {
-            Rect2 inner{rect.position + Vec2{border[kSideLeft], border[kSideTop]},
-                        rect.size - Vec2{border[kSideLeft] + border[kSideRight], border[kSideTop] + border[kSideBottom]}};
+        if (!draw_center || bg_color.a < 1.0f) {
+            // A frame alone (a focus ring), or round a centre that lets what lies behind show, is
+            // the band along the edge: filling the outer shape in the border colour would cover
+            // whatever the box is drawn over, and tint a see-through centre nearly solid.
+            const float w = *std::max_element(border.begin(), border.end());
+            std::array<float, 4> rad = corner_radius;
+            for (float& v : rad) v = std::max(0.0f, v - w * 0.5f);
+            item.draw_polyline(rounded_rect(rect.grow(-w * 0.5f), rad, corner_detail), border_color, w, true, true);
+        } else {
+            item.draw_polygon(rounded_rect(rect, corner_radius, corner_detail), border_color);
+        }
+        if (draw_center && inner_shows) {
             std::array<float, 4> rad = corner_radius;
             for (float& v : rad) v = std::max(0.0f, v - std::max(border[kSideLeft], border[kSideTop]));
             item.draw_polygon(rounded_rect(inner, rad, corner_detail), bg_color);

@@ -81,6 +81,11 @@ void Saves::make_line() {
     line_ += '\n';
 }
 
+const std::string& Saves::hint_line() {
+    if (empty_line_.empty()) empty_line_ = dump_save_line(Json::object()) + "\n";
+    return empty_line_;
+}
+
 bool Saves::save_all() {
     finish_writes();  // an older save still queued must not land after this one
     save_all_signal.emit();
@@ -91,7 +96,7 @@ bool Saves::save_all() {
     bool ok = write_file(Files::data_path(NAME), line_, settings_.save_key);
     ok = write_file(Files::data_path(BACKUP), line_, settings_.save_key) && ok;
     ok = write_slot_line(line_) && ok;
-    ok = write_file(Files::data_path(HINT_FILE), dump_save_line(Json::object()) + "\n", {}) && ok;
+    ok = write_file(Files::data_path(HINT_FILE), hint_line(), {}) && ok;
     if (ok) from_file_ = true;
     return report_save(ok);
 }
@@ -105,7 +110,6 @@ bool Saves::save_all_in_background() {
     if (look) finish_writes();
     save_all_signal.emit();
     make_line();
-    if (empty_line_.empty()) empty_line_ = dump_save_line(Json::object()) + "\n";
     Queued q;
     q.id = next_save_++;
     const std::string_view files[] = {NAME, BACKUP, slot, HINT_FILE};
@@ -117,7 +121,7 @@ bool Saves::save_all_in_background() {
             }
             kept_slot_ = hub_slot();
         }
-        writer_->queue(q.id, files[i], i == 3 ? std::string_view(empty_line_) : std::string_view(line_),
+        writer_->queue(q.id, files[i], i == 3 ? std::string_view(hint_line()) : std::string_view(line_),
                        i == 3 ? std::string_view() : std::string_view(settings_.save_key));
         ++q.files;
     }

@@ -117,6 +117,8 @@ private:
     bool write(std::string_view name, const Json& object);
     // Stamps the save and makes its line in line_ (its buffer kept from save to save).
     void make_line();
+    // The hint file's line (an empty object), made once.
+    const std::string& hint_line();
     // A new game's first save into a slot: keeps the whole or damaged file there aside first.
     bool keep_slot_file(const std::string& name);
     // Takes the writer's outcomes and tells each background save that has ended.

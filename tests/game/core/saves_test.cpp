@@ -590,9 +590,9 @@ TEST_F(SavesTest, TheNewestWholeCopyWinsAndTheOlderOnesAreKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& name : names_in(dirs.data())) std::filesystem::remove_all(dirs.file(name));
-        if (c.s) ASSERT_TRUE(game::Files::save("s", counted(c.s, c.s), key));
-        if (c.back) ASSERT_TRUE(game::Files::save("save.back", counted(c.back, c.back), key));
-        if (c.slot) ASSERT_TRUE(game::Files::save("s_0", counted(c.slot, c.slot), key));
+        if (c.s) { ASSERT_TRUE(game::Files::save("s", counted(c.s, c.s), key)); }
+        if (c.back) { ASSERT_TRUE(game::Files::save("save.back", counted(c.back, c.back), key)); }
+        if (c.slot) { ASSERT_TRUE(game::Files::save("s_0", counted(c.slot, c.slot), key)); }
         Saves fresh;
         fresh.load_all();
         EXPECT_EQ(fresh.l("Probe")["gold"], c.gold);
@@ -668,8 +668,9 @@ TEST_F(SavesTest, ASaveOfAnotherKeyIsRefusedClearlyAndKeptNotTakenForDamage) {
     for (const auto& name : names_in(dirs.data())) {
         aside += name.find(".other-key-") != std::string::npos;
         corrupt += name.find(".corrupt-") != std::string::npos;
-        if (name.find(".other-key-") != std::string::npos)
+        if (name.find(".other-key-") != std::string::npos) {
             EXPECT_EQ(game::Files::load_save(name, Json::object(), "0x000000000000")["Probe"]["gold"], 30.0);
+        }
     }
     EXPECT_EQ(aside, 2);
     EXPECT_EQ(corrupt, 0);
@@ -895,15 +896,19 @@ TEST_F(SavesTest, ABackgroundSaveThatFailsIsToldOnTheGamesThreadOncePerCause) {
 TEST_F(SavesTest, LoadingAndSwitchingSlotsWaitForAQueuedSave) {
     saves.s("a", {{"v", 1}});
     ASSERT_TRUE(saves.save_all());
+    // A background save of `v` whose first file is held at the gate, let go a moment later.
+    const auto held_save = [&](WriteGate& gate, int v) {
+        gate.hook();
+        saves.s("a", {{"v", v}});
+        EXPECT_TRUE(saves.save_all_in_background());
+        gate.wait_for_writes(1);
+        return std::thread([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            gate.release();
+        });
+    };
     WriteGate gate;
-    gate.hook();
-    saves.s("a", {{"v", 2}});
-    ASSERT_TRUE(saves.save_all_in_background());
-    gate.wait_for_writes(1);
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        gate.release();
-    });
+    std::thread opener = held_save(gate, 2);
     saves.s("a", {{"v", 9}});  // never saved
     // The load reads what the queued save writes, and does not take its temporary file for a
     // dead writer's.
@@ -916,14 +921,7 @@ TEST_F(SavesTest, LoadingAndSwitchingSlotsWaitForAQueuedSave) {
 
     // A slot switch right after a save: the slot being left holds that save.
     WriteGate second;
-    second.hook();
-    saves.s("a", {{"v", 5}});
-    ASSERT_TRUE(saves.save_all_in_background());
-    second.wait_for_writes(1);
-    std::thread opener2([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        second.release();
-    });
+    std::thread opener2 = held_save(second, 5);
     ASSERT_TRUE(saves.load_slot("s_1", 1));
     opener2.join();
     engine::set_before_rename_hook(nullptr);
